@@ -1,0 +1,43 @@
+#include "engine/core/Component.h"
+
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Scene& Component::scene() const { return owner_->scene(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->isBeingDestroyed();
+}
+
+void Component::startRoutine(Routine routine) {
+    assert(owner_ && "startRoutine: the component must be attached to an object first");
+    scene().addRoutine(*this, std::move(routine));
+}
+
+void Component::stopAllRoutines() { scene().stopRoutines(*this); }
+
+void Component::registerCall(const std::string& name, std::function<void()> fn) {
+    calls_[name] = std::move(fn);
+}
+
+void Component::invoke(const std::string& name, float delaySeconds) {
+    assert(owner_ && "invoke: the component must be attached to an object first");
+    if (!hasCall(name)) {
+        log::error("invoke: no call registered under the name " + name);
+        return;
+    }
+    scene().addDelayedCall(*this, name, time::now() + static_cast<double>(delaySeconds));
+}
+
+void Component::runCall(const std::string& name) {
+    auto it = calls_.find(name);
+    if (it != calls_.end()) it->second();
+}
+
+}  // namespace engine

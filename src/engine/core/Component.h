@@ -1,0 +1,80 @@
+#pragma once
+// Behaviour attached to a GameObject. The runtime calls the hooks below; a component
+// overrides the ones it needs.
+//
+// onCreate   when the component is created (for objects built by a scene set-up or a
+//            template: once the whole set-up or copy is built, in creation order, so
+//            the references it wires are already in place)
+// onStart    when its object is first active in the hierarchy, before its first
+//            physics or frame tick
+// onFrame, onPhysicsTick   every frame / fixed step while active
+// onTrigger*, onContact*   physics events, delivered after each physics step
+// onDestroy  when the object is removed (at the end of the frame)
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Collider2D;
+struct Contact2D;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Enabled, its object active in the hierarchy and not being removed.
+    bool isActiveAndEnabled() const;
+
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onPhysicsTick() {}
+    virtual void onTriggerEnter(Collider2D& /*other*/) {}
+    virtual void onTriggerLeave(Collider2D& /*other*/) {}
+    virtual void onContactBegin(const Contact2D& /*contact*/) {}
+    virtual void onContactStay(const Contact2D& /*contact*/) {}
+    virtual void onContactEnd(const Contact2D& /*contact*/) {}
+    // Never raised by the 2D engine; kept so that components written for a 3D contact
+    // compile and are visibly inert.
+    virtual void onContact3D() {}
+    virtual void onDestroy() {}
+
+    // Starts a timed routine owned by this component; it runs at once to its first wait.
+    void startRoutine(Routine routine);
+    // Ends every routine of this component.
+    void stopAllRoutines();
+
+    // Delayed calls by name: register a method under a name, then invoke it later.
+    void registerCall(const std::string& name, std::function<void()> fn);
+    void invoke(const std::string& name, float delaySeconds);
+    bool hasCall(const std::string& name) const { return calls_.count(name) != 0; }
+
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void runCall(const std::string& name);
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::unordered_map<std::string, std::function<void()>> calls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name, std::uint64_t serial)
+    : scene_(&scene), name_(std::move(name)), serial_(serial) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setLayer(int layer) {
+    assert(layer >= 0 && layer < 32 && "setLayer: physics layers are 0..31");
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+bool GameObject::isBeingDestroyed() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->pendingDestroy_) return true;
+    return false;
+}
+
+Vec3 GameObject::worldPosition() const {
+    Vec3 p = transform_.localPosition;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        const Transform& t = o->transform_;
+        float rad = t.rotation * std::numbers::pi_v<float> / 180.0f;
+        float sx = p.x * t.localScale.x, sy = p.y * t.localScale.y;
+        float c = std::cos(rad), s = std::sin(rad);
+        p = {t.localPosition.x + sx * c - sy * s, t.localPosition.y + sx * s + sy * c,
+             t.localPosition.z + p.z};
+    }
+    return p;
+}
+
+void GameObject::setWorldPosition(Vec3 p) {
+    if (!parent_) {
+        transform_.localPosition = p;
+        return;
+    }
+    // Undo the parent's placement: inverse rotation, then inverse scale.
+    Vec3 origin = parent_->worldPosition();
+    float rotation = 0.0f;
+    Vec2 scale{1.0f, 1.0f};
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        rotation += o->transform_.rotation;
+        scale.x *= o->transform_.localScale.x;
+        scale.y *= o->transform_.localScale.y;
+    }
+    float rad = -rotation * std::numbers::pi_v<float> / 180.0f;
+    float dx = p.x - origin.x, dy = p.y - origin.y;
+    float c = std::cos(rad), s = std::sin(rad);
+    float lx = dx * c - dy * s, ly = dx * s + dy * c;
+    transform_.localPosition = {scale.x != 0 ? lx / scale.x : 0.0f, scale.y != 0 ? ly / scale.y : 0.0f,
+                                p.z - origin.z};
+}
+
+std::vector<GameObject*> GameObject::children() const {
+    std::vector<GameObject*> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_) out.push_back(c.get());
+    return out;
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::siblings() {
+    return parent_ ? parent_->children_ : scene_->roots_;
+}
+
+std::size_t GameObject::siblingIndex() const {
+    auto& list = const_cast<GameObject*>(this)->siblings();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void GameObject::setParent(GameObject* parent) {
+    for (const GameObject* p = parent; p; p = p->parent_)
+        assert(p != this && "setParent: an object cannot become a child of itself or its children");
+    auto& from = siblings();
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& u) { return u.get() == this; });
+    assert(it != from.end());
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    parent_ = parent;
+    siblings().push_back(std::move(self));
+}
+
+void GameObject::setAsLastSibling() { setParent(parent_); }
+
+std::string GameObject::path() const {
+    std::string out = name_;
+    for (const GameObject* o = parent_; o; o = o->parent_) out = o->name_ + "/" + out;
+    return out;
+}
+
+void GameObject::markSurvivesSceneChanges() {
+    // Only whole trees move between scenes, so the mark goes on the root.
+    GameObject* root = this;
+    while (root->parent_) root = root->parent_;
+    root->survives_ = true;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    scene_->registerComponent(ref);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/core/Random.h"
+
+#include <random>
+
+namespace engine::random {
+namespace {
+std::uint64_t seedValue = 0x5eed;
+std::mt19937_64 generator(seedValue);
+}  // namespace
+
+void seed(std::uint64_t value) {
+    seedValue = value;
+    generator.seed(value);
+}
+
+std::uint64_t currentSeed() { return seedValue; }
+
+float value() {
+    // 24 bits so every result is exactly representable and 1.0 is reachable.
+    constexpr std::uint32_t kMax = (1u << 24) - 1;
+    auto bits = static_cast<std::uint32_t>(generator() >> 40);
+    return static_cast<float>(bits) / static_cast<float>(kMax);
+}
+
+float range(float min, float max) { return min + (max - min) * value(); }
+
+int range(int min, int max) {
+    if (max <= min) return min;
+    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    // Rejection keeps the choice uniform for spans that do not divide 2^64.
+    std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t bits;
+    do {
+        bits = generator();
+    } while (bits >= limit);
+    return static_cast<int>(min + static_cast<std::int64_t>(bits % span));
+}
+
+}  // namespace engine::random

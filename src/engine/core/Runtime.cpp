@@ -1,0 +1,173 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Runtime* currentRuntime = nullptr;
+}
+
+Runtime::Runtime(std::vector<SceneSetup> buildList) : buildList_(std::move(buildList)) {
+    previous_ = currentRuntime;
+    currentRuntime = this;
+}
+
+Runtime::~Runtime() {
+    active_.reset();
+    currentRuntime = previous_;
+}
+
+Runtime& Runtime::current() {
+    assert(currentRuntime && "Runtime::current: make a Runtime before using scenes");
+    return *currentRuntime;
+}
+
+Runtime* Runtime::currentOrNull() { return currentRuntime; }
+
+Scene& Runtime::activeScene() const {
+    assert(active_ && "activeScene: call Runtime::start first");
+    return *active_;
+}
+
+int Runtime::buildIndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Runtime::start(int buildIndex) {
+    assert(buildIndex >= 0 && buildIndex < sceneCount() && "start: no scene with that build index");
+    switchTo(buildIndex, nullptr);
+}
+
+void Runtime::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log::error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    pendingIndex_ = buildIndex;
+}
+
+void Runtime::loadScene(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        log::error("Scene '" + name + "' is not in the build list");
+        return;
+    }
+    pendingIndex_ = index;
+}
+
+std::shared_ptr<AsyncLoad> Runtime::loadSceneAsync(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) log::error("Scene '" + name + "' is not in the build list");
+    return loadSceneAsync(index);
+}
+
+std::shared_ptr<AsyncLoad> Runtime::loadSceneAsync(int buildIndex) {
+    auto load = std::make_shared<AsyncLoad>();
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return load;  // never completes
+    load->index_ = buildIndex;
+    load->startedAt_ = clockNow_;
+    if (buildList_[buildIndex].prepare) load->preparation_ = buildList_[buildIndex].prepare();
+    asyncLoads_.push_back(load);
+    return load;
+}
+
+void Runtime::advanceAsyncLoads() {
+    for (auto& load : asyncLoads_) {
+        if (load->prepared_) continue;
+        float work = 1.0f;
+        if (load->preparation_) {
+            bool finished = load->preparation_->step();
+            work = finished ? 1.0f : std::clamp(load->preparation_->fraction(), 0.0f, 1.0f);
+        }
+        float timeShare = 1.0f;
+        if (minimumPreparation_ > 0.0f)
+            timeShare = std::min(1.0f, static_cast<float>(clockNow_ - load->startedAt_) / minimumPreparation_);
+        float fraction = std::min(work, timeShare);
+        load->prepared_ = fraction >= 1.0f;
+        load->progress_ = 0.9f * fraction;
+    }
+}
+
+void Runtime::switchTo(int index, ScenePreparation* prepared) {
+    const SceneSetup& setup = buildList_.at(static_cast<std::size_t>(index));
+    // A synchronous load prepares everything at once.
+    std::unique_ptr<ScenePreparation> ownPreparation;
+    if (!prepared && setup.prepare) {
+        ownPreparation = setup.prepare();
+        if (ownPreparation)
+            while (!ownPreparation->step()) {
+            }
+        prepared = ownPreparation.get();
+    }
+    auto next = std::make_unique<Scene>(setup.name, index);
+    if (active_) active_->moveSurvivorsTo(*next);
+    std::unique_ptr<Scene> old = std::move(active_);
+    old.reset();
+    active_ = std::move(next);
+    accumulator_ = 0.0f;
+    {
+        Scene::BuildScope scope(*active_);
+        if (setup.build) setup.build(*active_, prepared);
+    }
+    if (sceneLoaded) sceneLoaded(*active_);
+}
+
+void Runtime::runFrame(float clockSeconds) {
+    assert(active_ && "runFrame: call Runtime::start first");
+    ++framesRun_;
+    clockNow_ += clockSeconds;
+    mainthread::drain();
+    time::beginFrame(clockSeconds);
+    Scene& scene = *active_;
+
+    if (inputStep) inputStep();
+    scene.runPendingStarts();
+
+    accumulator_ += time::deltaTime();
+    int steps = 0;
+    while (accumulator_ >= time::kFixedStep && steps < time::kMaxStepsPerFrame) {
+        time::enterPhysicsTick();
+        scene.runPhysicsTicks();
+        if (scene.physics()) scene.physics()->step(time::kFixedStep);
+        time::leavePhysicsTick();
+        if (scene.physics()) scene.physics()->dispatchEvents();
+        accumulator_ -= time::kFixedStep;
+        ++steps;
+    }
+    // A long frame must not leave a backlog that makes the next frames stutter.
+    if (steps == time::kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, time::kFixedStep);
+
+    scene.runFrameTicks();
+    scene.runRoutinesAndCalls();
+    advanceAsyncLoads();
+    if (renderStep) renderStep();
+
+    scene.destroyPending();
+
+    // An allowed, prepared asynchronous load wins over nothing; a synchronous request
+    // made in the same frame wins over it.
+    std::shared_ptr<AsyncLoad> switching;
+    for (auto& load : asyncLoads_)
+        if (load->prepared_ && load->allow_ && !switching) switching = load;
+    if (pendingIndex_ >= 0) {
+        int index = pendingIndex_;
+        pendingIndex_ = -1;
+        asyncLoads_.clear();
+        switchTo(index, nullptr);
+    } else if (switching) {
+        asyncLoads_.erase(std::remove(asyncLoads_.begin(), asyncLoads_.end(), switching), asyncLoads_.end());
+        asyncLoads_.clear();
+        switchTo(switching->index_, switching->preparation_.get());
+        switching->progress_ = 1.0f;
+        switching->done_ = true;
+    }
+}
+
+}  // namespace engine

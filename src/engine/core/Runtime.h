@@ -1,0 +1,110 @@
+#pragma once
+// The build list of scenes, the active scene, scene loads and one frame of the loop.
+//
+// One frame, in this order:
+//   work posted to the main thread; input; pending onStart calls; physics (fixed steps
+//   of game time, at most 8 per frame, events after each step); onFrame; timed routines
+//   and delayed calls; preparation of asynchronous loads; render; end of frame
+//   (removed objects destroyed, then a pending scene change).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// Work a scene needs done before it can be built (decoding pictures, reading course
+// data). The runtime calls `step` once per frame until it returns true.
+class ScenePreparation {
+public:
+    virtual ~ScenePreparation() = default;
+    virtual bool step() = 0;
+    virtual float fraction() const = 0;  // 0..1, how much is done
+};
+
+struct SceneSetup {
+    std::string name;
+    // Builds the scene's objects. `prepared` is the finished preparation of an
+    // asynchronous load (or of a synchronous one, run to the end at once); may be null.
+    std::function<void(Scene& scene, ScenePreparation* prepared)> build;
+    // Optional: makes the preparation for a load of this scene.
+    std::function<std::unique_ptr<ScenePreparation>()> prepare;
+};
+
+// The handle of an asynchronous load.
+class AsyncLoad {
+public:
+    // 0..0.9 while preparing, 0.9 while prepared and held, 1 once switched.
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    void allowActivation(bool allow) { allow_ = allow; }
+    bool activationAllowed() const { return allow_; }
+
+private:
+    friend class Runtime;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    bool allow_ = true;
+    bool prepared_ = false;
+    int index_ = -1;
+    double startedAt_ = 0.0;
+    std::unique_ptr<ScenePreparation> preparation_;
+};
+
+class Runtime {
+public:
+    explicit Runtime(std::vector<SceneSetup> buildList);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this process (the most recently made one still alive).
+    static Runtime& current();
+    static Runtime* currentOrNull();
+
+    // Builds the first scene now (before the first frame).
+    void start(int buildIndex = 0);
+    Scene& activeScene() const;
+    bool hasActiveScene() const { return active_ != nullptr; }
+
+    int sceneCount() const { return static_cast<int>(buildList_.size()); }
+    int buildIndexOf(const std::string& name) const;  // -1 when not in the build list
+
+    // Replaces the whole scene at the end of this frame.
+    void loadScene(int buildIndex);
+    void loadScene(const std::string& name);
+    // Prepares over several frames; switches at the end of the frame in which the
+    // preparation is done and activation is allowed.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+
+    // Runs one frame of `clockSeconds` of clock time.
+    void runFrame(float clockSeconds);
+
+    // Hooks of the app layer.
+    std::function<void()> inputStep;   // step 1
+    std::function<void()> renderStep;  // step 6
+    std::function<void(Scene&)> sceneLoaded;
+
+    // Testing aid: an asynchronous load is not prepared before this much clock time.
+    void setMinimumPreparationSeconds(float seconds) { minimumPreparation_ = seconds; }
+    std::uint64_t framesRun() const { return framesRun_; }
+
+private:
+    void switchTo(int index, ScenePreparation* prepared);
+    void advanceAsyncLoads();
+
+    std::vector<SceneSetup> buildList_;
+    std::unique_ptr<Scene> active_;
+    int pendingIndex_ = -1;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+    float accumulator_ = 0.0f;
+    float minimumPreparation_ = 0.0f;
+    double clockNow_ = 0.0;
+    std::uint64_t framesRun_ = 0;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,382 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <atomic>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+// Serials are process-wide so that objects that move between scenes keep their place
+// in creation order.
+std::atomic<std::uint64_t> serialCounter{1};
+constexpr double kTimeEpsilon = 1e-6;
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+}  // namespace
+
+void NextFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = Routine::promise_type::Wait::frame;
+    h.promise().frame = time::frameCount();
+}
+
+void WaitSecondsAwaiter::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = Routine::promise_type::Wait::until;
+    h.promise().until = time::now() + static_cast<double>(seconds);
+}
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { unload(); }
+
+std::uint64_t Scene::nextSerial() { return serialCounter.fetch_add(1); }
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    assert((!parent || &parent->scene() == this) && "createObject: the parent belongs to another scene");
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), nextSerial()));
+    GameObject& ref = *object;
+    ref.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(std::move(object));
+    objects_.push_back(&ref);
+    return ref;
+}
+
+GameObject& Scene::instantiate(const Template& t, GameObject* parent) {
+    BuildScope scope(*this);
+    return t(*this, parent);
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+    if (--scene_.buildDepth_ == 0) scene_.flushCreates();
+}
+
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    if (buildDepth_ > 0) {
+        pendingCreate_.push_back(&c);
+    } else {
+        c.created_ = true;
+        c.onCreate();
+    }
+}
+
+void Scene::flushCreates() {
+    while (!pendingCreate_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingCreate_);
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->created_) continue;
+            c->created_ = true;
+            c->onCreate();
+        }
+    }
+}
+
+void Scene::destroy(GameObject& object) {
+    if (unloading_ || object.pendingDestroy_) return;
+    object.pendingDestroy_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::hierarchy() const {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (GameObject* o : objects_)
+        if (o && o->tag_ == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : objects_)
+        if (o && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+GameObject* Scene::findActive(std::string_view name) const {
+    std::vector<std::string_view> parts = splitPath(name);
+    for (GameObject* o : hierarchy()) {
+        if (!o->activeInHierarchy() || o->isBeingDestroyed()) continue;
+        const GameObject* cursor = o;
+        bool match = true;
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+            if (!cursor || cursor->name_ != *part) {
+                match = false;
+                break;
+            }
+            cursor = cursor->parent_;
+        }
+        if (match) return o;
+    }
+    return nullptr;
+}
+
+void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) { physics_ = std::move(physics); }
+
+void Scene::runPendingStarts() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->created_ || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+}
+
+void Scene::forEachActive(const std::function<void(Component&)>& fn) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+    }
+}
+
+void Scene::runPhysicsTicks() {
+    forEachActive([](Component& c) { c.onPhysicsTick(); });
+}
+
+void Scene::runFrameTicks() {
+    forEachActive([](Component& c) { c.onFrame(); });
+}
+
+void Scene::addRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    routines_.push_back({&owner, h});
+    resumeAt(routines_.size() - 1);
+}
+
+void Scene::resumeAt(std::size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    Routine::Handle outer = running_;
+    running_ = h;
+    h.resume();
+    running_ = outer;
+    // `routines_` may have grown while the routine ran; index access stays valid.
+    if (h.done() || routines_[index].cancelled) {
+        if (h.done() && h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                log::error(std::string("A timed routine ended with an error: ") + e.what());
+            } catch (...) {
+                log::error("A timed routine ended with an unknown error");
+            }
+        }
+        endRoutine(index);
+    }
+}
+
+void Scene::endRoutine(std::size_t index) {
+    if (routines_[index].handle) routines_[index].handle.destroy();
+    routines_[index].handle = {};
+}
+
+void Scene::stopRoutines(Component& owner) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.owner != &owner || !e.handle) continue;
+        // A routine that stops itself is destroyed once it has suspended.
+        if (e.handle == running_)
+            e.cancelled = true;
+        else
+            endRoutine(i);
+    }
+}
+
+std::size_t Scene::routineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return bool(e.handle); }));
+}
+
+void Scene::addDelayedCall(Component& owner, std::string name, double dueTime) {
+    calls_.push_back({&owner, std::move(name), dueTime});
+}
+
+void Scene::runRoutinesAndCalls() {
+    const double now = time::now();
+    const std::uint64_t frame = time::frameCount();
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.handle || e.cancelled) continue;
+        if (!e.owner->gameObject().activeInHierarchy()) continue;
+        const auto& p = e.handle.promise();
+        bool due = p.wait == Routine::promise_type::Wait::none ||
+                   (p.wait == Routine::promise_type::Wait::frame && frame > p.frame) ||
+                   (p.wait == Routine::promise_type::Wait::until && now + kTimeEpsilon >= p.until);
+        if (due) resumeAt(i);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& e) { return !e.handle; }),
+                    routines_.end());
+
+    std::vector<DelayedCall> due;
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        if (now + kTimeEpsilon >= it->due) {
+            due.push_back(std::move(*it));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (DelayedCall& call : due)
+        if (!call.owner->destroyed_) call.owner->runCall(call.name);
+}
+
+void Scene::finishObject(GameObject& object) {
+    if (physics_) physics_->objectRemoved(object);
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        stopRoutines(*c);
+        calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                    [&](const DelayedCall& d) { return d.owner == c.get(); }),
+                     calls_.end());
+        if (c->created_) c->onDestroy();
+        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    std::replace(objects_.begin(), objects_.end(), &object, static_cast<GameObject*>(nullptr));
+    for (auto& child : object.children_) finishObject(*child);
+}
+
+void Scene::destroyPending() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        // Only the topmost marked objects need removing; their subtrees go with them.
+        std::unordered_set<GameObject*> marked(batch.begin(), batch.end());
+        std::vector<GameObject*> top;
+        for (GameObject* o : batch) {
+            bool underMarked = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_)
+                if (marked.count(p)) underMarked = true;
+            if (!underMarked) top.push_back(o);
+        }
+        for (GameObject* o : top) finishObject(*o);
+        for (GameObject* o : top) {
+            auto& list = o->siblings();
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == o; }),
+                       list.end());
+        }
+    }
+    compactRegistries();
+}
+
+void Scene::compactRegistries() {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Scene::registerTree(GameObject& object) {
+    object.scene_ = this;
+    objects_.push_back(&object);
+    for (auto& c : object.components_)
+        if (!c->destroyed_) components_.push_back(c.get());
+    for (auto& child : object.children_) registerTree(*child);
+}
+
+void Scene::moveSurvivorsTo(Scene& next) {
+    std::vector<std::unique_ptr<GameObject>> moving;
+    for (auto it = roots_.begin(); it != roots_.end();) {
+        if ((*it)->survives_ && !(*it)->pendingDestroy_) {
+            moving.push_back(std::move(*it));
+            it = roots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (moving.empty()) return;
+    std::unordered_set<Component*> moved;
+    for (auto& root : moving) {
+        if (physics_) physics_->objectRemoved(*root);
+        std::vector<GameObject*> stack{root.get()};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            std::replace(objects_.begin(), objects_.end(), o, static_cast<GameObject*>(nullptr));
+            for (auto& c : o->components_) {
+                moved.insert(c.get());
+                std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+            }
+            for (auto& child : o->children_) stack.push_back(child.get());
+        }
+    }
+    for (RoutineEntry& e : routines_)
+        if (e.handle && moved.count(e.owner)) {
+            next.routines_.push_back(e);
+            e.handle = {};
+        }
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        if (moved.count(it->owner)) {
+            next.calls_.push_back(std::move(*it));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Survivors were created before anything of the next scene, so they go in front.
+    std::vector<std::unique_ptr<GameObject>> roots;
+    for (auto& root : moving) {
+        next.registerTree(*root);
+        roots.push_back(std::move(root));
+    }
+    for (auto& r : next.roots_) roots.push_back(std::move(r));
+    next.roots_ = std::move(roots);
+    std::sort(next.objects_.begin(), next.objects_.end(),
+              [](GameObject* a, GameObject* b) { return a->serial_ < b->serial_; });
+    compactRegistries();
+}
+
+void Scene::unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    for (Component* c : components_) {
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->created_) c->onDestroy();
+    }
+    for (RoutineEntry& e : routines_)
+        if (e.handle) e.handle.destroy();
+    routines_.clear();
+    calls_.clear();
+    components_.clear();
+    objects_.clear();
+    pendingDestroy_.clear();
+    pendingCreate_.clear();
+    roots_.clear();
+    physics_.reset();
+}
+
+}  // namespace engine

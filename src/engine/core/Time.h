@@ -1,0 +1,34 @@
+#pragma once
+// Game time: clock time scaled by the process-wide time scale.
+//
+// The scale starts at 1 and is never reset by a scene change (a race sets it and the
+// lobby keeps running faster afterwards, as players of the original phone game expect).
+// The frame loop advances these values; components only read them.
+#include <cstdint>
+
+namespace engine::time {
+
+inline constexpr float kFixedStep = 0.02f;     // game seconds per physics tick
+inline constexpr float kMaxFrameTime = 0.333f; // a frame's game time is capped here
+inline constexpr int kMaxStepsPerFrame = 8;
+
+float timeScale();
+void setTimeScale(float scale);  // clamped to >= 0
+
+// The current frame's game time (inside a physics tick: the fixed step).
+float deltaTime();
+// The current frame's clock time, unscaled.
+float unscaledDeltaTime();
+// Game seconds since the process began running frames.
+double now();
+// Number of frames begun so far.
+std::uint64_t frameCount();
+
+// Frame loop only.
+void beginFrame(float clockSeconds);
+void enterPhysicsTick();
+void leavePhysicsTick();
+// Tests: back to the state of a new process (scale 1, time 0).
+void resetForTests();
+
+}  // namespace engine::time
