@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -78,13 +80,15 @@ Opened tryOpen(const std::string& path) {
     result.code = sqlite3_open_v2(path.c_str(), &result.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result.code == SQLITE_OK) {
         sqlite3_busy_timeout(result.db, kBusyTimeoutMs);
-        // The first statements read the file's header: a file that is not a database
-        // fails here, not at open.
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
-            result.code = sqlite3_exec(result.db, sql, nullptr, nullptr, nullptr);
-            if (result.code != SQLITE_OK) break;
-        }
+        // The content is checked (the first statement reads the header, the select our
+        // columns) before WAL mode is switched on, because that switch rewrites the header
+        // of a file that may turn out not to be ours and is then to be kept as it was.
+        result.code = sqlite3_exec(result.db, kSchema, nullptr, nullptr, nullptr);
         if (result.code == SQLITE_OK) result.code = loadValues(result.db, result.values);
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+            if (result.code != SQLITE_OK) break;
+            result.code = sqlite3_exec(result.db, sql, nullptr, nullptr, nullptr);
+        }
     }
     if (result.code != SQLITE_OK) {
         result.message = result.db != nullptr ? sqlite3_errmsg(result.db) : sqlite3_errstr(result.code);
@@ -119,6 +123,19 @@ std::string utcStamp() {
     return text;
 }
 
+// SQLite opens a file's -wal and -shm before it reads the header, and deletes them when
+// the connection closes; a file that is plainly not a database is therefore recognised
+// here, before SQLite sees it, so that its companions are kept with it.
+bool lacksDatabaseHeader(const std::string& path) {
+    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its NUL
+    std::ifstream in(path, std::ios::binary);
+    char head[sizeof kHeader] = {};
+    in.read(head, sizeof head);
+    const auto got = in.gcount();
+    if (got == 0) return false;  // an empty file is a valid empty database
+    return got < static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kHeader, sizeof head) != 0;
+}
+
 bool anyExists(const std::string& base) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(base, ec))) return true;
@@ -151,7 +168,13 @@ std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& dbPa
     std::error_code ec;
     const bool existed = !inMemory && fs::exists(fs::symlink_status(dbPath, ec));
 
-    Opened opened = tryOpen(dbPath);
+    Opened opened;
+    if (existed && fs::is_regular_file(dbPath, ec) && lacksDatabaseHeader(dbPath)) {
+        opened.code = SQLITE_NOTADB;
+        opened.message = sqlite3_errstr(SQLITE_NOTADB);
+    } else {
+        opened = tryOpen(dbPath);
+    }
     if (opened.code == SQLITE_OK)
         return std::unique_ptr<PreferencesStore>(
             new PreferencesStore(dbPath, opened.db, !inMemory, std::move(opened.values)));
