@@ -1,0 +1,156 @@
+#include "engine/ui/UiInput.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+namespace {
+constexpr float kDragThreshold = 24.0f;  // reference pixels before a press becomes a drag
+constexpr float kWheelStep = 120.0f;
+
+bool takesPointer(const GameObject& o) {
+    for (const Graphic* g : o.getComponents<Graphic>())
+        if (g->enabled() && g->raycastTarget) return true;
+    return o.getComponent<Button>() || o.getComponent<PointerPressHandler>() || o.getComponent<Slider>() ||
+           o.getComponent<InputField>();
+}
+
+template <class T>
+T* upChain(GameObject* o) {
+    for (; o; o = o->parent())
+        if (T* t = o->getComponent<T>(); t && t->enabled()) return t;
+    return nullptr;
+}
+
+// The first object up the chain that handles a press, and what it is.
+GameObject* pressReceiver(GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->getComponent<PointerPressHandler>() || o->getComponent<Button>() || o->getComponent<Slider>() ||
+            o->getComponent<InputField>())
+            return o;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* UiInput::hitTest(Scene& scene, Vec2 p) {
+    GameObject* hit = nullptr;
+    for (GameObject* o : scene.hierarchy()) {
+        if (!o->activeInHierarchy() || o->isBeingDestroyed()) continue;
+        const RectTransform* rt = rectOf(*o);
+        if (!rt || !takesPointer(*o)) continue;
+        if (rt->rect().contains(p) && rt->clipRect().contains(p)) hit = o;
+    }
+    return hit;
+}
+
+Vec2 UiInput::middleOf(const GameObject& object) {
+    const RectTransform* rt = rectOf(object);
+    return rt ? rt->rect().centre() : Vec2{kReferenceWidth * 0.5f, kReferenceHeight * 0.5f};
+}
+
+GameObject* UiInput::bySerial(Scene& scene, std::uint64_t serial) const {
+    if (serial == 0) return nullptr;
+    for (GameObject* o : scene.hierarchy())
+        if (o->serial() == serial) return o;
+    return nullptr;
+}
+
+void UiInput::pointerDown(Scene& scene, Vec2 p) {
+    down_ = true;
+    dragging_ = false;
+    pressAt_ = p;
+    lastY_ = p.y;
+    pressedButton_ = draggedSlider_ = scrollView_ = 0;
+    GameObject* hit = hitTest(scene, p);
+    if (ScrollView* sv = upChain<ScrollView>(hit)) scrollView_ = sv->gameObject().serial();
+
+    // A press elsewhere ends the editing of a focused field.
+    InputField* field = upChain<InputField>(hit);
+    for (GameObject* o : scene.hierarchy())
+        if (InputField* f = o->getComponent<InputField>(); f && f != field && f->focused()) f->submit();
+
+    GameObject* receiver = pressReceiver(hit);
+    if (!receiver) return;
+    for (PointerPressHandler* h : receiver->getComponents<PointerPressHandler>())
+        if (h->enabled() && h->onPress) h->onPress();
+    if (Button* b = receiver->getComponent<Button>(); b && b->interactable) {
+        b->pressed_ = true;
+        pressedButton_ = receiver->serial();
+    }
+    if (Slider* s = receiver->getComponent<Slider>()) {
+        draggedSlider_ = receiver->serial();
+        Rect r = rectOf(*receiver)->rect();
+        s->setFromPosition(p.x, r.x, r.w);
+    }
+    if (InputField* f = receiver->getComponent<InputField>()) f->focus();
+}
+
+void UiInput::pointerMove(Scene& scene, Vec2 p) {
+    if (!down_) return;
+    if (GameObject* o = bySerial(scene, draggedSlider_)) {
+        if (Slider* s = o->getComponent<Slider>()) {
+            Rect r = rectOf(*o)->rect();
+            s->setFromPosition(p.x, r.x, r.w);
+        }
+        return;
+    }
+    if (!dragging_ && std::fabs(p.y - pressAt_.y) > kDragThreshold && scrollView_) {
+        dragging_ = true;
+        if (GameObject* b = bySerial(scene, pressedButton_))
+            if (Button* button = b->getComponent<Button>()) button->pressed_ = false;
+        pressedButton_ = 0;
+    }
+    if (dragging_)
+        if (GameObject* o = bySerial(scene, scrollView_))
+            if (ScrollView* sv = o->getComponent<ScrollView>()) sv->scrollBy(lastY_ - p.y);
+    lastY_ = p.y;
+}
+
+void UiInput::pointerUp(Scene& scene, Vec2 p) {
+    if (!down_) return;
+    down_ = false;
+    GameObject* pressed = bySerial(scene, pressedButton_);
+    pressedButton_ = draggedSlider_ = scrollView_ = 0;
+    if (!pressed) return;
+    Button* button = pressed->getComponent<Button>();
+    if (!button) return;
+    button->pressed_ = false;
+    // The click needs the release on the same button, and the button still live.
+    for (GameObject* o = hitTest(scene, p); o; o = o->parent())
+        if (o == pressed) {
+            if (pressed->activeInHierarchy() && !pressed->isBeingDestroyed()) button->click();
+            return;
+        }
+}
+
+void UiInput::wheel(Scene& scene, Vec2 p, float steps) {
+    if (ScrollView* sv = upChain<ScrollView>(hitTest(scene, p))) sv->scrollBy(-steps * kWheelStep);
+}
+
+void UiInput::text(Scene& scene, const std::string& utf8) {
+    for (GameObject* o : scene.hierarchy())
+        if (InputField* f = o->getComponent<InputField>(); f && f->focused() && o->activeInHierarchy()) {
+            f->insert(utf8);
+            return;
+        }
+}
+
+void UiInput::key(Scene& scene, Key key) {
+    if (key == Key::escape) {
+        backPressed_ = true;
+        return;
+    }
+    for (GameObject* o : scene.hierarchy())
+        if (InputField* f = o->getComponent<InputField>(); f && f->focused() && o->activeInHierarchy()) {
+            if (key == Key::backspace) f->backspace();
+            if (key == Key::enter) f->submit();
+            return;
+        }
+}
+
+}  // namespace engine

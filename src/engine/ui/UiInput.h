@@ -1,0 +1,55 @@
+#pragma once
+// Pointer and keyboard input for the UI of the active scene.
+//
+// A press goes to the topmost raycast target under the pointer (the last one drawn,
+// in hierarchy order, inside every clipping ancestor) and then to the nearest object on
+// its parent chain that handles it: a PointerPressHandler acts on the press; a Button
+// clicks when the release is on the same button; a Slider follows the pointer; an
+// InputField takes the focus; a drag inside a ScrollView scrolls it and cancels the
+// click.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+
+enum class Key { backspace, enter, escape, tab };
+
+class UiInput {
+public:
+    // Positions are in reference pixels (1080 x 1920).
+    void pointerDown(Scene& scene, Vec2 p);
+    void pointerMove(Scene& scene, Vec2 p);
+    void pointerUp(Scene& scene, Vec2 p);
+    void wheel(Scene& scene, Vec2 p, float steps);
+    void text(Scene& scene, const std::string& utf8);
+    void key(Scene& scene, Key key);
+
+    // Escape (the phone's back button) in the current frame.
+    bool backPressed() const { return backPressed_; }
+    void beginFrame() { backPressed_ = false; }
+
+    // The topmost object that takes pointer input at p, or null.
+    static GameObject* hitTest(Scene& scene, Vec2 p);
+    // The object whose middle a scripted click uses.
+    static Vec2 middleOf(const GameObject& object);
+
+private:
+    GameObject* bySerial(Scene& scene, std::uint64_t serial) const;
+
+    std::uint64_t pressedButton_ = 0;
+    std::uint64_t draggedSlider_ = 0;
+    std::uint64_t scrollView_ = 0;
+    Vec2 pressAt_{};
+    float lastY_ = 0.0f;
+    bool dragging_ = false;
+    bool down_ = false;
+    bool backPressed_ = false;
+};
+
+}  // namespace engine

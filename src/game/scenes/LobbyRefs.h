@@ -1,0 +1,23 @@
+#pragma once
+// The objects of the lobby scene that several screens refer to. The lobby set-up
+// builds them first and hands them to each screen's builder.
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class RacingMarblesManager;
+
+struct LobbyRefs {
+    engine::GameObject* canvas = nullptr;           // full-screen UI root of the lobby
+    engine::GameObject* lobbyPanel = nullptr;
+    engine::GameObject* marblesPanel = nullptr;
+    engine::GameObject* settingsPanel = nullptr;
+    engine::GameObject* playScreenPanel = nullptr;
+    engine::GameObject* loadingOverlay = nullptr;   // the object carrying LoadingImage
+    RacingMarblesManager* racingMarblesManager = nullptr;  // set by the play screen builder
+};
+
+}  // namespace game
