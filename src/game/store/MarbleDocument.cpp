@@ -1,0 +1,74 @@
+#include "game/store/MarbleDocument.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Reads text member `key` of `element` into `out`. Absent is empty; `allowNull` makes
+// null empty too.
+bool readText(const json& element, const char* key, bool allowNull, std::string& out, std::string& problem,
+              std::size_t index) {
+    const auto member = element.find(key);
+    if (member == element.end() || (allowNull && member->is_null())) {
+        out.clear();
+        return true;
+    }
+    if (!member->is_string()) {
+        problem = "item " + std::to_string(index) + ": " + key + " is not a string";
+        return false;
+    }
+    out = member->get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+std::string writeMarbleDocument(const Wrapper<MarbleRef>& wrapper) {
+    ordered_json items = ordered_json::array();
+    for (const MarbleRef& marble : wrapper.items) {
+        ordered_json element = ordered_json::object();
+        element["selectedBorder"] = nullptr;
+        element["name"] = marble->name;
+        element["color"] = marble->color;
+        element["imageBase64"] = marble->imageBase64;
+        items.push_back(std::move(element));
+    }
+    ordered_json document = ordered_json::object();
+    document["items"] = std::move(items);
+    return document.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+std::optional<Wrapper<MarbleRef>> readMarbleDocument(std::string_view text, std::string* problem) {
+    std::string reason;
+    auto fail = [&](std::string why) -> std::optional<Wrapper<MarbleRef>> {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
+
+    const json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) return fail("malformed JSON");
+    if (!document.is_object()) return fail("the top level is not an object");
+    const auto items = document.find("items");
+    if (items == document.end()) return fail("no items");
+    if (!items->is_array()) return fail("items is not an array");
+
+    Wrapper<MarbleRef> wrapper;
+    wrapper.items.reserve(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        const json& element = (*items)[i];
+        if (!element.is_object()) return fail("item " + std::to_string(i) + " is not an object");
+        auto marble = std::make_shared<Marble>();
+        if (!readText(element, "name", false, marble->name, reason, i) ||
+            !readText(element, "color", false, marble->color, reason, i) ||
+            !readText(element, "imageBase64", true, marble->imageBase64, reason, i))
+            return fail(std::move(reason));
+        wrapper.items.push_back(std::move(marble));
+    }
+    return wrapper;
+}
+
+}  // namespace game
