@@ -1,0 +1,196 @@
+// The order of one frame, creation order of the hooks, activity and the moment of
+// onStart and onCreate.
+#include <gtest/gtest.h>
+
+#include "engine/core/CoreTestKit.h"
+
+namespace engine {
+namespace {
+
+using coretest::CoreTest;
+using coretest::Journal;
+using coretest::Probe;
+using coretest::setup;
+using Entries = std::vector<std::string>;
+
+Routine journalEveryFrame(Probe& p) {
+    for (;;) {
+        co_await nextFrame();
+        p.journal().add(p.id(), "routine");
+    }
+}
+
+class FrameOrder : public CoreTest {};
+
+TEST_F(FrameOrder, StepsOfAFrameRunInTheirFixedOrder) {
+    start({setup("First",
+                 [&](Scene& s) {
+                     auto& a = s.createObject("a").addComponent<Probe>(journal, "a");
+                     a.whenCreated = [](Probe& p) {
+                         p.startRoutine(journalEveryFrame(p));
+                         p.registerCall("Call", [&p] {
+                             p.journal().add(p.id(), "call");
+                             if (time::frameCount() == 2) {
+                                 p.scene().destroy(p.gameObject());
+                                 Runtime::current().loadScene(1);
+                             }
+                         });
+                         p.invoke("Call", 0.0f);
+                     };
+                     a.whenFrame = [](Probe& p) {
+                         if (time::frameCount() == 2) p.invoke("Call", 0.0f);
+                     };
+                 }),
+           setup("Second", [&](Scene& s) { s.createObject("b").addComponent<Probe>(journal, "b"); })});
+    runtime->inputStep = [&] { journal.add("app", "input"); };
+    runtime->renderStep = [&] { journal.add("app", "render"); };
+    mainthread::post([&] { journal.entries.push_back("posted"); });
+
+    // 0.05 s then 0.035 s of game time: two fixed steps in each frame.
+    runtime->runFrame(0.05f);
+    runtime->runFrame(0.035f);
+    frames(1);
+
+    ASSERT_FALSE(journal.entries.empty());
+    EXPECT_EQ(journal.entries[0], "0:a.create");
+    EXPECT_EQ(journal.entries[1], "posted") << "posted work runs before the frame's input";
+    EXPECT_EQ(journal.frame(1), (Entries{"app.input", "a.start", "a.physics", "a.physics", "a.frame", "a.routine",
+                                         "a.call", "app.render"}));
+    EXPECT_EQ(journal.frame(2), (Entries{"app.input", "a.physics", "a.physics", "a.frame", "a.routine", "a.call",
+                                         "app.render", "a.destroy", "b.create"}));
+    EXPECT_EQ(journal.frame(3), (Entries{"app.input", "b.start", "b.frame", "app.render"}));
+    EXPECT_EQ(scene().name(), "Second");
+}
+
+TEST_F(FrameOrder, ComponentsTickInCreationOrderNotHierarchyOrder) {
+    start({setup("Only", [&](Scene& s) {
+        GameObject& x = s.createObject("x");
+        GameObject& y = s.createObject("y");
+        GameObject& child = s.createObject("child", &x);
+        y.addComponent<Probe>(journal, "y");
+        x.addComponent<Probe>(journal, "x");
+        child.addComponent<Probe>(journal, "c");
+        x.addComponent<Probe>(journal, "x2");
+    })});
+    runtime->runFrame(0.03f);  // one fixed step
+
+    EXPECT_EQ(journal.frame(0), (Entries{"y.create", "x.create", "c.create", "x2.create"}));
+    EXPECT_EQ(journal.frame(1), (Entries{"y.start", "x.start", "c.start", "x2.start", "y.physics", "x.physics",
+                                         "c.physics", "x2.physics", "y.frame", "x.frame", "c.frame", "x2.frame"}));
+}
+
+TEST_F(FrameOrder, InactiveObjectsGetNoTicksAndStartWhenFirstActive) {
+    GameObject* sleeper = nullptr;
+    GameObject* parent = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        sleeper = &s.createObject("sleeper");
+        sleeper->setActive(false);
+        sleeper->addComponent<Probe>(journal, "s");
+        parent = &s.createObject("parent");
+        parent->setActive(false);
+        s.createObject("kid", parent).addComponent<Probe>(journal, "k");  // active itself
+    })});
+    // 0.04 s is exactly two fixed steps, so every frame has two physics ticks.
+    frames(5, 0.04f);
+    EXPECT_EQ(journal.entries, (Entries{"0:s.create", "0:k.create"})) << "created, but never started or ticked";
+
+    sleeper->setActive(true);
+    frames(1, 0.04f);
+    EXPECT_EQ(journal.frame(6), (Entries{"s.start", "s.physics", "s.physics", "s.frame"}));
+
+    sleeper->setActive(false);
+    parent->setActive(true);
+    frames(1, 0.04f);
+    EXPECT_EQ(journal.frame(7), (Entries{"k.start", "k.physics", "k.physics", "k.frame"}));
+
+    sleeper->setActive(true);
+    frames(1, 0.04f);
+    EXPECT_EQ(journal.count("8:s.start"), 0u) << "onStart runs once, when first active";
+    EXPECT_EQ(journal.count("8:s.frame"), 1u);
+}
+
+TEST_F(FrameOrder, ActivatedDuringAFrameStartsAtTheNextFrameBeforeAnyTick) {
+    GameObject* late = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        // Made first, so that in frame 3 the late object's turn comes after it is activated.
+        auto& switcher = s.createObject("switcher").addComponent<Probe>(journal, "sw", false);
+        switcher.whenFrame = [&](Probe&) {
+            if (time::frameCount() == 3) late->setActive(true);
+        };
+        late = &s.createObject("late");
+        late->setActive(false);
+        late->addComponent<Probe>(journal, "late");
+    })});
+    frames(4, 0.04f);
+    EXPECT_EQ(journal.frame(3), Entries{}) << "no tick before its onStart";
+    EXPECT_EQ(journal.frame(4), (Entries{"late.start", "late.physics", "late.physics", "late.frame"}));
+}
+
+// A component that looks, in onCreate, at an object wired to it after it was added.
+class Wired : public Component {
+public:
+    GameObject* target = nullptr;
+    bool sawWiredTarget = false;
+    void onCreate() override { sawWiredTarget = target && target->getComponent<Probe>(); }
+};
+
+GameObject& buildWiredPair(Scene& s, GameObject* parent, Journal& journal) {
+    GameObject& top = s.createObject("top", parent);
+    Wired& w = top.addComponent<Wired>();
+    GameObject& part = s.createObject("part", &top);
+    part.addComponent<Probe>(journal, "part");
+    w.target = &part;
+    return top;
+}
+
+TEST_F(FrameOrder, OnCreateRunsOnceTheWholeSetUpOrCopyIsBuilt) {
+    Wired* fromSetUp = nullptr;
+    Wired* fromCopy = nullptr;
+    Template pair = [&](Scene& s, GameObject* parent) -> GameObject& { return buildWiredPair(s, parent, journal); };
+    start({setup("Only", [&](Scene& s) {
+        fromSetUp = buildWiredPair(s, nullptr, journal).getComponent<Wired>();
+        auto& spawner = s.createObject("spawner").addComponent<Probe>(journal, "spawner", false);
+        spawner.whenFrame = [&](Probe& p) {
+            if (time::frameCount() == 2) fromCopy = p.scene().instantiate(pair).getComponent<Wired>();
+        };
+    })});
+    ASSERT_NE(fromSetUp, nullptr);
+    EXPECT_TRUE(fromSetUp->sawWiredTarget);
+
+    frames(2);
+    ASSERT_NE(fromCopy, nullptr);
+    EXPECT_TRUE(fromCopy->sawWiredTarget) << "a copy's onCreate sees the references the copy wired";
+    EXPECT_EQ(journal.count("2:part.create"), 1u) << "the copy is created in the frame it is made";
+    EXPECT_NE(fromCopy, fromSetUp);
+}
+
+TEST_F(FrameOrder, NestedCopiesInsideASetUpWaitForTheWholeSetUp) {
+    Wired* inner = nullptr;
+    Template pair = [&](Scene& s, GameObject* parent) -> GameObject& { return buildWiredPair(s, parent, journal); };
+    start({setup("Only", [&](Scene& s) {
+        GameObject& holder = s.createObject("holder");
+        inner = s.instantiate(pair, &holder).getComponent<Wired>();
+        // Wired again after the copy returned: onCreate must still see the new target.
+        GameObject& other = s.createObject("other");
+        other.addComponent<Probe>(journal, "other");
+        inner->target = &other;
+    })});
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(inner->sawWiredTarget);
+    EXPECT_EQ(journal.entries, (Entries{"0:part.create", "0:other.create"}));
+}
+
+TEST_F(FrameOrder, PhysicsTicksSeeTheFixedStepAndFrameTicksTheFrameTime) {
+    Probe* p = nullptr;
+    float frameDelta = -1.0f;
+    start({setup("Only", [&](Scene& s) {
+        p = &s.createObject("p").addComponent<Probe>(journal, "p");
+        p->whenFrame = [&](Probe&) { frameDelta = time::deltaTime(); };
+    })});
+    runtime->runFrame(0.05f);
+    EXPECT_FLOAT_EQ(p->lastPhysicsDelta, time::kFixedStep);
+    EXPECT_FLOAT_EQ(frameDelta, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine
