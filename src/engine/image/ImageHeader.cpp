@@ -35,6 +35,20 @@ std::optional<ImageHeader> readPng(const Reader& r) {
     // Signature, then the first chunk must be IHDR (13 bytes: width, height, ...).
     if (!r.has(0, 24) || !r.matches(12, "IHDR")) return std::nullopt;
     ImageHeader header{ImageFileType::png, r.be32(16), r.be32(20)};
+    // The decoder stops reading after the image data, so a file cut short in its last
+    // chunks (or with a damaged end) would pass unnoticed: hop from chunk to chunk to a
+    // sound IEND chunk (empty, with its fixed CRC).
+    header.complete = false;
+    std::size_t i = 8;
+    while (r.has(i, 12)) {
+        const std::size_t length = r.be32(i);
+        if (length > 0x7FFFFFFFu) break;  // larger lengths are invalid in PNG
+        if (r.matches(i + 4, "IEND")) {
+            header.complete = length == 0 && r.be32(i + 8) == 0xAE426082u;
+            break;
+        }
+        i += 12 + length;
+    }
     return header;
 }
 

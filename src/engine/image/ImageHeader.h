@@ -21,8 +21,10 @@ struct ImageHeader {
     // EXIF orientation 1..8 (1 = stored upright); 1 when the file has none or it is
     // malformed. Only JPEG files carry it here.
     int orientation = 1;
-    // JPEG only: whether the compressed data reaches its end-of-image marker. A file cut
-    // short decodes "successfully" with grey filler in libjpeg, so the codec checks this.
+    // Whether the file reaches its end: a PNG's chunks lead to a sound IEND chunk, a JPEG's
+    // compressed data to its end-of-image marker. Decoders accept some files cut short
+    // (libjpeg fills the missing part with grey), so the codec checks this. Always true for
+    // the other types.
     bool complete = true;
 };
 
