@@ -1,0 +1,112 @@
+#include "game/scenes/UiKit.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/shell/ButtonAudio.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::TextLabel;
+
+engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const std::string& label, const ButtonStyle& style) {
+    GameObject& object = scene.createObject(name, parent);
+    object.addComponent<RectTransform>().place({0.5f, 0.5f}, style.size);
+    auto& image = object.addComponent<Image>();
+    image.shape = Image::Shape::rounded;
+    image.cornerRadius = style.cornerRadius;
+    image.tint = style.fill;
+    auto& button = object.addComponent<engine::Button>();
+    auto& audio = object.addComponent<ButtonAudio>();
+    // The click sound comes first so that an action that changes the scene still
+    // starts it on the click-sound object, which survives scene changes.
+    button.onClick.addListener([&audio] { audio.PlayAudio(); });
+
+    GameObject& caption = scene.createObject("Text", &object);
+    caption.addComponent<RectTransform>().stretch(16, 8, 16, 8);
+    auto& text = caption.addComponent<TextLabel>();
+    text.text = label;
+    text.fontSize = style.fontSize;
+    text.color = style.textColor;
+    text.bold = true;
+    text.wrap = false;
+    return object;
+}
+
+engine::GameObject& MakeLabel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& text, float fontSize, engine::Color color) {
+    GameObject& object = scene.createObject(name, parent);
+    object.addComponent<RectTransform>().place({0.5f, 0.5f}, {900.0f, 120.0f});
+    auto& label = object.addComponent<TextLabel>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    return object;
+}
+
+engine::GameObject& MakePanel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              engine::Color fill) {
+    GameObject& object = scene.createObject(name, parent);
+    object.addComponent<RectTransform>().stretch();
+    object.addComponent<Image>().tint = fill;
+    return object;
+}
+
+engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const SliderStyle& style) {
+    GameObject& object = scene.createObject(name, parent);
+    object.addComponent<RectTransform>().place({0.5f, 0.5f}, style.size);
+    auto& track = object.addComponent<Image>();
+    track.shape = Image::Shape::rounded;
+    track.cornerRadius = style.size.y * 0.5f;
+    track.tint = style.track;
+    object.addComponent<engine::Slider>();
+
+    GameObject& fill = scene.createObject("Fill", &object);
+    auto& fillRect = fill.addComponent<RectTransform>();
+    fillRect.anchorMin = {0.0f, 0.0f};
+    fillRect.anchorMax = {0.0f, 1.0f};
+    fillRect.pivot = {0.0f, 0.5f};
+    fillRect.sizeDelta = {0.0f, 0.0f};
+    auto& fillImage = fill.addComponent<Image>();
+    fillImage.shape = Image::Shape::rounded;
+    fillImage.cornerRadius = style.size.y * 0.5f;
+    fillImage.tint = style.fill;
+    fillImage.raycastTarget = false;
+
+    if (style.knob) {
+        GameObject& handle = scene.createObject("Handle", &object);
+        const float d = style.size.y * 1.6f;
+        auto& handleRect = handle.addComponent<RectTransform>();
+        handleRect.anchorMin = handleRect.anchorMax = {0.0f, 0.5f};
+        handleRect.sizeDelta = {d, d};
+        auto& knob = handle.addComponent<Image>();
+        knob.shape = Image::Shape::circle;
+        knob.tint = theme::text;
+        knob.outlineWidth = 4.0f;
+        knob.outlineColor = style.fill;
+        knob.raycastTarget = false;
+    }
+    object.addComponent<SliderFill>();
+    return object;
+}
+
+void SliderFill::sync() {
+    auto* slider = gameObject().getComponent<engine::Slider>();
+    if (!slider) return;
+    const float span = slider->maxValue - slider->minValue;
+    const float t = span > 0.0f ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
+    if (GameObject* fill = gameObject().findChild("Fill"))
+        if (RectTransform* r = engine::rectOf(*fill)) r->anchorMax.x = t;
+    if (GameObject* handle = gameObject().findChild("Handle"))
+        if (RectTransform* r = engine::rectOf(*handle)) r->anchorMin.x = r->anchorMax.x = t;
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// Builders for the themed controls that every screen uses, so that buttons, labels,
+// panels and sliders look alike everywhere. Each returns the new object, placed at the
+// centre of its parent with a default size; callers place it with rectOf(obj)->place(...)
+// or ->stretch(...).
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/image/Color.h"
+#include "game/art/Theme.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+struct ButtonStyle {
+    engine::Vec2 size{theme::buttonWidth, theme::buttonHeight};
+    engine::Color fill = theme::accent;
+    engine::Color textColor = theme::textOnAccent;
+    float fontSize = theme::fontButton;
+    float cornerRadius = theme::radius;
+};
+
+// A button: Button + rounded Image on the object, its caption on a child "Text"
+// (TextLabel), and a ButtonAudio whose PlayAudio runs on every click, before any
+// listener added later. Add the action with
+// `obj.getComponent<engine::Button>()->onClick.addListener(...)`.
+engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const std::string& label, const ButtonStyle& style = {});
+
+// A text label (RectTransform + TextLabel), 900 x 120 by default.
+engine::GameObject& MakeLabel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& text, float fontSize = theme::fontBody,
+                              engine::Color color = theme::text);
+
+// A panel that fills its parent: RectTransform stretched + Image of `fill`.
+engine::GameObject& MakePanel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              engine::Color fill = theme::panel);
+
+struct SliderStyle {
+    engine::Vec2 size{800.0f, 56.0f};
+    engine::Color track = theme::panelLight;
+    engine::Color fill = theme::accent;
+    // A round knob at the value (for sliders the player drags); off for a progress bar.
+    bool knob = true;
+};
+
+// A Slider (range 0..1) drawn as a rounded track with a fill child "Fill" that grows
+// with the value and, when asked, a knob child "Handle". A SliderFill keeps them in
+// step with the value.
+engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const SliderStyle& style = {});
+
+// Keeps a slider's "Fill" child as wide as the value and its "Handle" at the value.
+// Runs every frame, so values set without notification show too.
+class SliderFill : public engine::Component {
+public:
+    void onStart() override { sync(); }
+    void onFrame() override { sync(); }
+    // Applies the slider's current value to the children now.
+    void sync();
+};
+
+}  // namespace game
