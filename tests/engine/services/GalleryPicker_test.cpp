@@ -77,6 +77,9 @@ protected:
         s.useSystemChooser = false;
         picker.setSettings(s);
     }
+    // A request left waiting would be answered by the picker's destructor, into a test
+    // whose recorder is gone.
+    void TearDown() override { ASSERT_FALSE(picker.hasPendingRequest()) << "answer every request in the test"; }
     // Drains the main-thread queue until `answers` holds `count` answers or 5 s pass.
     void drainUntil(const Answers& answers, std::size_t count) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -109,6 +112,8 @@ TEST_F(GalleryPickerTest, ScriptedAnswerAnswersTheNextRequestOnceOnTheMainThread
     mainthread::drain();
     EXPECT_TRUE(later.paths.empty()) << "a scripted answer serves one request only";
     EXPECT_TRUE(picker.hasPendingRequest());
+    picker.answerPending(std::nullopt);
+    mainthread::drain();
 }
 
 TEST_F(GalleryPickerTest, ScriptedAnswerGivenWhileARequestWaitsAnswersIt) {

@@ -352,7 +352,10 @@ TEST(AdSdkHolder, DefaultsToHouseAdsAndOverlayFunctionsFollowTheInstalledSdk) {
 // 200 load-show-end cycles. Callbacks land on the worker and hand over through atomics;
 // the main thread polls the flags and the overlay each frame, as the game does.
 TEST_F(HouseAdSdkTest, StressLoadShowCloseCyclesHandOverThroughAtomics) {
-    std::atomic<std::shared_ptr<RewardedAd>> held;
+    // The handle is published by a release store of `ready` (libstdc++'s
+    // std::atomic<std::shared_ptr> locks in a way ThreadSanitizer cannot see).
+    std::shared_ptr<RewardedAd> slot;
+    std::atomic<bool> ready{false};
     std::atomic<bool> loadFailed{false}, adDone{false}, rewardGot{false};
     int rewards = 0, closes = 0, failures = 0;
     const Outcome plan[] = {Outcome::reward, Outcome::close, Outcome::interactive, Outcome::failShow,
@@ -367,27 +370,34 @@ TEST_F(HouseAdSdkTest, StressLoadShowCloseCyclesHandOverThroughAtomics) {
             }
             ad->onFullScreenContentClosed([&] { adDone = true; });
             ad->onFullScreenContentFailed([&](AdError) { adDone = true; });
-            held.store(ad);
+            slot = ad;
+            ready.store(true, std::memory_order_release);
         });
+        // Frames are far quicker than the worker here, so the bound is wall time.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::shared_ptr<RewardedAd> ad;
-        for (int f = 0; f < 120 && !ad && !loadFailed; ++f) {
+        while (!ad && !loadFailed && std::chrono::steady_clock::now() < deadline) {
             clock += frame;
             sdk.update(clock);
             (void)sdk.overlay();
-            ad = held.load();
-            if (!ad) std::this_thread::yield();
+            if (ready.load(std::memory_order_acquire)) {
+                ad = std::move(slot);
+                ready = false;
+            } else {
+                std::this_thread::yield();
+            }
         }
         if (loadFailed.exchange(false)) {
             ++failures;
             continue;
         }
         ASSERT_TRUE(ad) << "cycle " << cycle;
-        held.store(nullptr);
         ad->show([&](Reward) {
             rewardGot = true;
             adDone = true;
         });
-        for (int f = 0; f < 100000 && !adDone; ++f) {
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!adDone && std::chrono::steady_clock::now() < deadline) {
             clock += frame;
             sdk.update(clock);
             AdOverlayState state = sdk.overlay();
