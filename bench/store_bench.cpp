@@ -61,8 +61,9 @@ void BM_SaveMarbles(benchmark::State& state) {
     const game::MarbleList marbles = makeCollection();
     for (auto _ : state) game::SaveSystem::SaveMarbles(marbles);
     reportFlush(state);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(engine::Preferences::get().lastFlush().valueBytesWritten));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) *
+        static_cast<std::int64_t>(engine::Preferences::get().lastFlush().valueBytesWritten));
 }
 BENCHMARK(BM_SaveMarbles)->Unit(benchmark::kMillisecond);
 

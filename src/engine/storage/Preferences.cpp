@@ -13,7 +13,9 @@ std::unique_ptr<PreferencesStore>& slot() {
 
 }  // namespace
 
-void Preferences::set(std::unique_ptr<PreferencesStore> store) { slot() = std::move(store); }
+void Preferences::set(std::unique_ptr<PreferencesStore> store) {
+    slot() = std::move(store);
+}
 
 PreferencesStore& Preferences::get() {
     // Checked in every build type: a missing store would otherwise be a null dereference
@@ -28,8 +30,12 @@ PreferencesStore& Preferences::get() {
     return *slot();
 }
 
-bool Preferences::isSet() { return slot() != nullptr; }
+bool Preferences::isSet() {
+    return slot() != nullptr;
+}
 
-void Preferences::reset() { slot().reset(); }
+void Preferences::reset() {
+    slot().reset();
+}
 
 }  // namespace engine

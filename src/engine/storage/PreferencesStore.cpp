@@ -77,7 +77,8 @@ int loadValues(sqlite3* db, std::map<std::string, PreferencesStore::Value>& valu
 
 Opened tryOpen(const std::string& path) {
     Opened result;
-    result.code = sqlite3_open_v2(path.c_str(), &result.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    result.code =
+        sqlite3_open_v2(path.c_str(), &result.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result.code == SQLITE_OK) {
         sqlite3_busy_timeout(result.db, kBusyTimeoutMs);
         // The content is checked (the first statement reads the header, the select our
@@ -208,7 +209,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& dbPa
 PreferencesStore::PreferencesStore(std::string path, sqlite3* db, bool persistent,
                                    std::map<std::string, Value> values)
     : path_(std::move(path)), db_(db), persistent_(persistent), values_(std::move(values)) {
-    if (db_ != nullptr && sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK) upsert_ = nullptr;
+    if (db_ != nullptr && sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK)
+        upsert_ = nullptr;
 }
 
 PreferencesStore::~PreferencesStore() {
@@ -217,7 +219,9 @@ PreferencesStore::~PreferencesStore() {
     sqlite3_close_v2(db_);
 }
 
-bool PreferencesStore::hasKey(const std::string& key) const { return values_.contains(key); }
+bool PreferencesStore::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
 std::string PreferencesStore::getString(const std::string& key, const std::string& def) const {
     const auto found = values_.find(key);
@@ -238,15 +242,20 @@ void PreferencesStore::set(const std::string& key, Value value) {
     dirty_.insert(key);
 }
 
-void PreferencesStore::setString(const std::string& key, std::string value) { set(key, std::move(value)); }
+void PreferencesStore::setString(const std::string& key, std::string value) {
+    set(key, std::move(value));
+}
 
-void PreferencesStore::setFloat(const std::string& key, float value) { set(key, value); }
+void PreferencesStore::setFloat(const std::string& key, float value) {
+    set(key, value);
+}
 
 void PreferencesStore::flush() {
     if (dirty_.empty()) return;
     lastFlush_ = {};
     if (upsert_ == nullptr) {
-        log::error("Cannot save preferences to " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
+        log::error("Cannot save preferences to " + path_ + ": " +
+                   (db_ ? sqlite3_errmsg(db_) : "no database"));
         return;
     }
     FlushStats stats;

@@ -75,7 +75,9 @@ MarbleListPtr SaveSystem::LoadMarbles() {
     return std::make_shared<MarbleList>(std::move(document->items));
 }
 
-void SaveSystem::SaveMarbles(const MarbleList& marbles) { save(kMarblesKey, marbles); }
+void SaveSystem::SaveMarbles(const MarbleList& marbles) {
+    save(kMarblesKey, marbles);
+}
 
 MarbleListPtr SaveSystem::LoadRacingMarbles() {
     engine::log::info("Loading racing marbles");
@@ -98,6 +100,8 @@ MarbleListPtr SaveSystem::LoadRacingMarbles() {
     return result;
 }
 
-void SaveSystem::SaveRacingMarbles(const MarbleList& racingMarbles) { save(kRacingMarblesKey, racingMarbles); }
+void SaveSystem::SaveRacingMarbles(const MarbleList& racingMarbles) {
+    save(kRacingMarblesKey, racingMarbles);
+}
 
 }  // namespace game

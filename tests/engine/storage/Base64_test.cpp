@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 struct Vector {
     std::string_view plain;
@@ -16,8 +18,14 @@ struct Vector {
 
 // RFC 4648, section 10, plus bytes that reach the last two letters of the alphabet.
 const Vector kVectors[] = {
-    {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
+    {"\xfb\xff", "+/8="},
     {std::string_view("\x00\x00\x00", 3), "AAAA"},
 };
 
@@ -49,23 +57,23 @@ TEST(Base64, RoundTripsEveryByteValueAtEveryTailLength) {
 
 TEST(Base64, RejectsTextsThatAreNotCanonicalBase64) {
     const std::string_view rejected[] = {
-        "Zg",              // length not a multiple of 4
-        "Zg=",             // same, with padding
-        "Zm9vY",           // one character too many
-        "Z===",            // three padding characters
-        "====",            // padding only
-        "Zm9v====",        // a whole group of padding
-        "Zg==Zm9v",        // padding before the end
-        "Zm=v",            // padding inside a group
-        "=Zm9",            // padding first
-        "Zm9-",            // URL-safe alphabet is another encoding
-        "Zm9_",            //
-        "Zm9\n",           // line breaks are not allowed
-        "Zm 9",            // nor blanks
-        "Zm9\xc3",         // nor bytes outside ASCII
+        "Zg",                          // length not a multiple of 4
+        "Zg=",                         // same, with padding
+        "Zm9vY",                       // one character too many
+        "Z===",                        // three padding characters
+        "====",                        // padding only
+        "Zm9v====",                    // a whole group of padding
+        "Zg==Zm9v",                    // padding before the end
+        "Zm=v",                        // padding inside a group
+        "=Zm9",                        // padding first
+        "Zm9-",                        // URL-safe alphabet is another encoding
+        "Zm9_",                        //
+        "Zm9\n",                       // line breaks are not allowed
+        "Zm 9",                        // nor blanks
+        "Zm9\xc3",                     // nor bytes outside ASCII
         std::string_view("Zm\0v", 4),  // nor NUL
-        "Zh==",            // unused bits set: "f" is Zg==
-        "Zm9=",            // unused bits set: "fo" is Zm8=
+        "Zh==",                        // unused bits set: "f" is Zg==
+        "Zm9=",                        // unused bits set: "fo" is Zm8=
     };
     for (std::string_view text : rejected) EXPECT_FALSE(base64Decode(text).has_value()) << text;
 }

@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-
 #include "support/TempDir.h"
 
 namespace engine {

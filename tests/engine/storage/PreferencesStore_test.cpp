@@ -55,7 +55,8 @@ void copyAsOnDisk(const std::string& from, const fs::path& to) {
 std::vector<fs::path> asideFiles(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+            found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -70,7 +71,7 @@ TEST(PreferencesStore, ReadsGiveTheDefaultForAbsentKeysAndForTheOtherType) {
         float expectedFloat;
     };
     const Case cases[] = {
-        {"text", "hello", -1.0f},     // a float read of text gives the default
+        {"text", "hello", -1.0f},       // a float read of text gives the default
         {"number", "fallback", 0.25f},  // a text read of a float gives the default
         {"absent", "fallback", -1.0f},
     };
@@ -296,7 +297,8 @@ TEST(PreferencesStore, TwoDamagedFilesInOneSecondAreBothKept) {
     std::vector<std::string> contents;
     for (const auto& file : asideFiles(temp.path())) contents.push_back(readFile(file));
     std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, (std::vector<std::string>{"first damaged file content", "second damaged file content"}));
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"first damaged file content", "second damaged file content"}));
 }
 
 TEST(PreferencesStore, AFolderThatCannotHoldTheFileGivesAStoreInMemory) {

@@ -16,15 +16,17 @@ MarbleRef marble(std::string name, std::string color, std::string image = "") {
 TEST(MarbleDocument, WritesCompactJsonWithMembersInRecordOrder) {
     Wrapper<MarbleRef> wrapper;
     wrapper.items = {marble("Red", "#FF0000"), marble("Blue \"b\"", "#0000FF", "iVBORw0KGgo=")};
-    EXPECT_EQ(writeMarbleDocument(wrapper),
-              R"({"items":[{"selectedBorder":null,"name":"Red","color":"#FF0000","imageBase64":""},)"
-              R"({"selectedBorder":null,"name":"Blue \"b\"","color":"#0000FF","imageBase64":"iVBORw0KGgo="}]})");
+    EXPECT_EQ(
+        writeMarbleDocument(wrapper),
+        R"({"items":[{"selectedBorder":null,"name":"Red","color":"#FF0000","imageBase64":""},)"
+        R"({"selectedBorder":null,"name":"Blue \"b\"","color":"#0000FF","imageBase64":"iVBORw0KGgo="}]})");
     EXPECT_EQ(writeMarbleDocument({}), R"({"items":[]})");
 }
 
 TEST(MarbleDocument, ReadsBackWhatItWritesAsNewRecords) {
     Wrapper<MarbleRef> wrapper;
-    wrapper.items = {marble("Ünïcode ✓", "#123456", "AAAA"), marble("Red", "#FF0000"), marble("Red", "#00FF00")};
+    wrapper.items = {marble("Ünïcode ✓", "#123456", "AAAA"), marble("Red", "#FF0000"),
+                     marble("Red", "#00FF00")};
     const auto read = readMarbleDocument(writeMarbleDocument(wrapper));
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->items.size(), 3u);

@@ -34,7 +34,10 @@ TEST_F(SaveSystemTest, ASaveKeepsTheEarliestRecordOfEachNameAndLeavesTheCallersL
 
 TEST_F(SaveSystemTest, NamesCompareExactly) {
     const std::pair<const char*, const char*> distinct[] = {
-        {"Red", "red"}, {"Red", "Red "}, {"Red", " Red"}, {"\xC3\xA9", "e\xCC\x81"},  // é composed / decomposed
+        {"Red", "red"},
+        {"Red", "Red "},
+        {"Red", " Red"},
+        {"\xC3\xA9", "e\xCC\x81"},  // é composed / decomposed
     };
     for (const auto& [a, b] : distinct) {
         SCOPED_TRACE(std::string(a) + "|" + b);
@@ -103,15 +106,30 @@ TEST_F(SaveSystemTest, LoadsLogTheirLinesInOrder) {
     const char* two = R"({"items":[{"name":"A","color":"#1"},{"name":"B","color":"#2"}]})";
     const Case cases[] = {
         {"empty store, collection", nullptr, nullptr, false, {"Loading marbles", "No marbles to load"}, 0},
-        {"empty items, collection", R"({"items":[]})", nullptr, false, {"Loading marbles", "Loading marbles"}, 0},
+        {"empty items, collection",
+         R"({"items":[]})",
+         nullptr,
+         false,
+         {"Loading marbles", "Loading marbles"},
+         0},
         {"two marbles", two, nullptr, false, {"Loading marbles", "Loading marbles"}, 2},
-        {"empty store, roster", nullptr, nullptr, true,
-         {"Loading racing marbles", "No racing marbles to load"}, 0},
-        {"empty roster items, no collection", nullptr, R"({"items":[]})", true,
+        {"empty store, roster",
+         nullptr,
+         nullptr,
+         true,
+         {"Loading racing marbles", "No racing marbles to load"},
+         0},
+        {"empty roster items, no collection",
+         nullptr,
+         R"({"items":[]})",
+         true,
          {"Loading racing marbles", "Loading racing marbles", "Loading marbles", "No marbles to load",
           "Number of all marbles: 0"},
          0},
-        {"roster and collection", two, R"({"items":[{"name":"B","color":"#2"}]})", true,
+        {"roster and collection",
+         two,
+         R"({"items":[{"name":"B","color":"#2"}]})",
+         true,
          {"Loading racing marbles", "Loading racing marbles", "Loading marbles", "Loading marbles",
           "Number of all marbles: 2"},
          1},
@@ -123,7 +141,8 @@ TEST_F(SaveSystemTest, LoadsLogTheirLinesInOrder) {
         if (c.marbles) prefs().setString(kMarblesKey, c.marbles);
         if (c.roster) prefs().setString(kRacingMarblesKey, c.roster);
         engine::log::LogCapture capture;
-        const MarbleListPtr loaded = c.loadRoster ? SaveSystem::LoadRacingMarbles() : SaveSystem::LoadMarbles();
+        const MarbleListPtr loaded =
+            c.loadRoster ? SaveSystem::LoadRacingMarbles() : SaveSystem::LoadMarbles();
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->size(), c.count);
         EXPECT_EQ(capture.texts(), c.lines);
