@@ -10,7 +10,9 @@ std::optional<AdKind> parseAdKind(std::string_view word) {
     return std::nullopt;
 }
 
-std::string_view toString(AdKind kind) { return kind == AdKind::interstitial ? "interstitial" : "rewarded"; }
+std::string_view toString(AdKind kind) {
+    return kind == AdKind::interstitial ? "interstitial" : "rewarded";
+}
 
 std::string ResponseInfo::toString() const {
     return "{ResponseId: " + responseId_ + ", AdUnitId: " + adUnitId_ + ", Source: " + source_ + "}";

@@ -133,8 +133,7 @@ public:
 };
 
 using InitCallback = std::function<void(InitStatus)>;
-using InterstitialLoadCallback =
-    std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
+using InterstitialLoadCallback = std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
 using RewardedLoadCallback = std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)>;
 
 class AdSdk {

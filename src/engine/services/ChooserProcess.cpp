@@ -69,7 +69,8 @@ std::vector<std::string> chooserArguments(ChooserKind kind, const std::string& t
                                           const std::vector<std::string>& extensions,
                                           const std::filesystem::path& startFolder) {
     if (kind == ChooserKind::zenity)
-        return {"zenity", "--file-selection", "--title=" + title, "--file-filter=Images | " + patterns(extensions)};
+        return {"zenity", "--file-selection", "--title=" + title,
+                "--file-filter=Images | " + patterns(extensions)};
     std::string start = startFolder.empty() ? std::string(".") : startFolder.string();
     return {"kdialog", "--title", title, "--getopenfilename", start, patterns(extensions) + "|Images"};
 }
@@ -108,7 +109,8 @@ std::unique_ptr<ChooserProcess> ChooserProcess::start(const std::vector<std::str
         ::close(cancel[1]);
         return nullptr;
     }
-    return std::unique_ptr<ChooserProcess>(new ChooserProcess(pid, out[0], cancel[0], cancel[1], std::move(done)));
+    return std::unique_ptr<ChooserProcess>(
+        new ChooserProcess(pid, out[0], cancel[0], cancel[1], std::move(done)));
 }
 
 ChooserProcess::ChooserProcess(pid_t pid, int outFd, int cancelRead, int cancelWrite, Completion done)

@@ -2,13 +2,14 @@
 // The desktop's file chooser (zenity or kdialog) run as a child process: started with
 // posix_spawnp and an argument vector (no shell ever reads the title or the filter), its
 // standard output read through a pipe by a worker thread, so the frame loop never waits.
+#include <sys/types.h>
+
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 

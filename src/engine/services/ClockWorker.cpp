@@ -5,7 +5,9 @@
 namespace engine::ads {
 namespace {
 // std heaps keep the largest on top; the earliest task must be there.
-bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+bool later(const auto& a, const auto& b) {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
 }  // namespace
 
 ClockWorker::ClockWorker() : thread_([this] { run(); }) {}
@@ -53,11 +55,14 @@ double ClockWorker::now() const {
     return clock_;
 }
 
-bool ClockWorker::onWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+bool ClockWorker::onWorker() const {
+    return std::this_thread::get_id() == thread_.get_id();
+}
 
 void ClockWorker::waitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return stopping_ || (!running_ && (tasks_.empty() || tasks_.front().due > clock_)); });
+    idle_.wait(
+        lock, [this] { return stopping_ || (!running_ && (tasks_.empty() || tasks_.front().due > clock_)); });
 }
 
 void ClockWorker::run() {

@@ -16,7 +16,9 @@ constexpr int errorShow = 4;
 constexpr int errorAlreadyShown = 5;
 constexpr int errorOverlayBusy = 6;
 
-std::size_t slot(AdKind kind) { return kind == AdKind::interstitial ? 0 : 1; }
+std::size_t slot(AdKind kind) {
+    return kind == AdKind::interstitial ? 0 : 1;
+}
 
 // What the SDK needs of an ad of either kind: the events it raises from the worker.
 class HouseAdEvents {
@@ -58,7 +60,8 @@ struct HouseAdSdk::Core {
         return shownSettings.outcome == Outcome::reward || shownSettings.outcome == Outcome::close;
     }
     double span() const {
-        return scripted() ? std::min(shownSettings.scriptedEndSeconds, 0.95f) : shownSettings.countdownSeconds;
+        return scripted() ? std::min(shownSettings.scriptedEndSeconds, 0.95f)
+                          : shownSettings.countdownSeconds;
     }
     double elapsed() const { return worker->now() - shownAt; }
     bool closeAvailable() const { return showing->kind == AdKind::rewarded || elapsed() >= span(); }
@@ -336,7 +339,9 @@ float HouseAdSdk::clock() const {
     return static_cast<float>(core_->worker->now());
 }
 
-HouseAdSdk* houseAds() { return dynamic_cast<HouseAdSdk*>(&sdk()); }
+HouseAdSdk* houseAds() {
+    return dynamic_cast<HouseAdSdk*>(&sdk());
+}
 
 AdOverlayState currentAdOverlay() {
     HouseAdSdk* house = houseAds();

@@ -13,11 +13,16 @@ std::optional<Outcome> parseOutcome(std::string_view word) {
 
 std::string_view toString(Outcome outcome) {
     switch (outcome) {
-        case Outcome::interactive: return "interactive";
-        case Outcome::reward: return "reward";
-        case Outcome::close: return "close";
-        case Outcome::failLoad: return "fail-load";
-        case Outcome::failShow: return "fail-show";
+        case Outcome::interactive:
+            return "interactive";
+        case Outcome::reward:
+            return "reward";
+        case Outcome::close:
+            return "close";
+        case Outcome::failLoad:
+            return "fail-load";
+        case Outcome::failShow:
+            return "fail-show";
     }
     return "interactive";
 }

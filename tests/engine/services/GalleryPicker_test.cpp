@@ -1,5 +1,4 @@
 #include "engine/services/GalleryPicker.h"
-#include "engine/services/PictureFiles.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/services/PictureFiles.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -79,7 +79,9 @@ protected:
     }
     // A request left waiting would be answered by the picker's destructor, into a test
     // whose recorder is gone.
-    void TearDown() override { ASSERT_FALSE(picker.hasPendingRequest()) << "answer every request in the test"; }
+    void TearDown() override {
+        ASSERT_FALSE(picker.hasPendingRequest()) << "answer every request in the test";
+    }
     // Drains the main-thread queue until `answers` holds `count` answers or 5 s pass.
     void drainUntil(const Answers& answers, std::size_t count) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -169,7 +171,8 @@ TEST_F(GalleryPickerTest, CandidatesAreTheImagesOfThePicturesAndExtraFoldersSort
               "XDG_PICTURES_DIR=\"$HOME/My Pictures\"\n");
     env.set("HOME", dir.path().string());
     env.set("XDG_CONFIG_HOME", (dir.path() / "config").string());
-    for (const char* name : {"b.png", "A.JPG", "c.jpeg", "d.webp", "e.bmp", "f.gif", "readme.txt", "png", "g.png.bak"})
+    for (const char* name :
+         {"b.png", "A.JPG", "c.jpeg", "d.webp", "e.bmp", "f.gif", "readme.txt", "png", "g.png.bak"})
         writeFile(pictures / name);
     writeFile(pictures / "sub" / "deep.png");
     fs::create_directories(pictures / "folder.png");
@@ -187,7 +190,8 @@ TEST_F(GalleryPickerTest, CandidatesAreTheImagesOfThePicturesAndExtraFoldersSort
 
     s.candidateLimit = 3;
     picker.setSettings(s);
-    EXPECT_EQ(picker.listPictureCandidates(), std::vector<std::string>(expected.begin(), expected.begin() + 3));
+    EXPECT_EQ(picker.listPictureCandidates(),
+              std::vector<std::string>(expected.begin(), expected.begin() + 3));
 }
 
 TEST(PicturesDir, ReadsTheUserDirsEntry) {
@@ -247,9 +251,9 @@ TEST_F(FakeChooserTest, ChooserGetsItsArgumentsVerbatimAndItsOutputAnswers) {
 TEST_F(FakeChooserTest, CancelledOrNonImageChoicesAnswerNone) {
     writeFile(dir.path() / "doc.txt");
     const std::string bodies[] = {
-        "exit 1\n",                                               // cancelled: nothing printed
-        "printf '%s\\n' '" + dir.file("doc.txt") + "'\n",         // not a picture
-        "printf '%s\\n' '" + dir.file("gone.png") + "'\n",        // no such file
+        "exit 1\n",                                                // cancelled: nothing printed
+        "printf '%s\\n' '" + dir.file("doc.txt") + "'\n",          // not a picture
+        "printf '%s\\n' '" + dir.file("gone.png") + "'\n",         // no such file
         "printf '%s\\n' '" + dir.file("doc.txt") + "'; exit 1\n",  // printed, but cancelled
     };
     for (const std::string& body : bodies) {

@@ -148,7 +148,8 @@ const std::string showError = "failed:" + defaultSettings(AdKind::rewarded).show
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, HouseAdOutcomeTest,
     ::testing::Values(
-        OutcomeCase{AdKind::rewarded, Outcome::reward, {"loaded", "opened", "impression", "reward:reward", "closed"}},
+        OutcomeCase{
+            AdKind::rewarded, Outcome::reward, {"loaded", "opened", "impression", "reward:reward", "closed"}},
         OutcomeCase{AdKind::rewarded, Outcome::close, {"loaded", "opened", "impression", "closed"}},
         OutcomeCase{AdKind::rewarded, Outcome::failLoad, {noFill}},
         OutcomeCase{AdKind::rewarded, Outcome::failShow, {"loaded", showError}},
@@ -158,11 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{AdKind::interstitial, Outcome::failShow, {"loaded", showError}}));
 
 TEST(HouseAdOutcomeWords, ParseTheScriptWords) {
-    const std::pair<const char*, std::optional<Outcome>> cases[] = {
-        {"reward", Outcome::reward},         {"close", Outcome::close},
-        {"fail-load", Outcome::failLoad},    {"fail-show", Outcome::failShow},
-        {"interactive", Outcome::interactive}, {"fail_load", std::nullopt},
-        {"Reward", std::nullopt},            {"", std::nullopt}};
+    const std::pair<const char*, std::optional<Outcome>> cases[] = {{"reward", Outcome::reward},
+                                                                    {"close", Outcome::close},
+                                                                    {"fail-load", Outcome::failLoad},
+                                                                    {"fail-show", Outcome::failShow},
+                                                                    {"interactive", Outcome::interactive},
+                                                                    {"fail_load", std::nullopt},
+                                                                    {"Reward", std::nullopt},
+                                                                    {"", std::nullopt}};
     for (const auto& [word, expected] : cases) {
         EXPECT_EQ(parseOutcome(word), expected) << word;
         if (expected) {
@@ -181,7 +185,8 @@ TEST_F(HouseAdSdkTest, HeadlessDefaultsWatchEveryAdToTheEnd) {
     ASSERT_TRUE(ad);
     ad->show([&](Reward) { rec.add("reward"); });
     run(1.0f);
-    EXPECT_EQ(rec.snapshot(), (std::vector<std::string>{"loaded", "opened", "impression", "reward", "closed"}));
+    EXPECT_EQ(rec.snapshot(),
+              (std::vector<std::string>{"loaded", "opened", "impression", "reward", "closed"}));
 }
 
 TEST_F(HouseAdSdkTest, InteractiveRewardedGrantsAfterItsCountdownAndWaitsForTheClose) {
@@ -206,7 +211,8 @@ TEST_F(HouseAdSdkTest, InteractiveRewardedGrantsAfterItsCountdownAndWaitsForTheC
     EXPECT_TRUE(sdk.press(close.x + close.w / 2, close.y + close.h / 2));
     sdk.waitForCallbacks();
     EXPECT_FALSE(sdk.overlay().visible);
-    EXPECT_EQ(rec.snapshot(), (std::vector<std::string>{"loaded", "opened", "impression", "reward:1", "closed"}));
+    EXPECT_EQ(rec.snapshot(),
+              (std::vector<std::string>{"loaded", "opened", "impression", "reward:1", "closed"}));
 }
 
 TEST_F(HouseAdSdkTest, ClosingARewardedAdEarlyForfeitsTheReward) {
@@ -242,7 +248,8 @@ TEST_F(HouseAdSdkTest, OverlayTakesEveryPressAndClosesOnlyOnTheAvailableControl)
     sdk.waitForCallbacks();
     EXPECT_FALSE(sdk.overlay().visible);
     EXPECT_FALSE(sdk.press(cu, cv));
-    EXPECT_EQ(rec.snapshot(), (std::vector<std::string>{"loaded", "opened", "impression", "clicked", "closed"}));
+    EXPECT_EQ(rec.snapshot(),
+              (std::vector<std::string>{"loaded", "opened", "impression", "clicked", "closed"}));
 }
 
 TEST_F(HouseAdSdkTest, DestroyReleasesTheAdAndSilencesIt) {
