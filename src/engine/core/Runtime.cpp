@@ -82,9 +82,10 @@ void Runtime::advanceAsyncLoads() {
     for (auto& load : asyncLoads_) {
         if (load->prepared_) continue;
         float work = 1.0f;
-        if (load->preparation_) {
-            bool finished = load->preparation_->step();
-            work = finished ? 1.0f : std::clamp(load->preparation_->fraction(), 0.0f, 1.0f);
+        // A finished preparation is not stepped again while the minimum time runs out.
+        if (load->preparation_ && !load->workDone_) {
+            load->workDone_ = load->preparation_->step();
+            work = load->workDone_ ? 1.0f : std::clamp(load->preparation_->fraction(), 0.0f, 1.0f);
         }
         float timeShare = 1.0f;
         if (minimumPreparation_ > 0.0f)

@@ -48,6 +48,7 @@ private:
     bool done_ = false;
     bool allow_ = true;
     bool prepared_ = false;
+    bool workDone_ = false;  // the preparation's step() has returned true
     int index_ = -1;
     double startedAt_ = 0.0;
     std::unique_ptr<ScenePreparation> preparation_;

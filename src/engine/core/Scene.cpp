@@ -171,6 +171,9 @@ void Scene::runFrameTicks() {
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {
+    // A removed component (one asking from its onDestroy) gets no new routines: nothing
+    // would end them before the component is freed.
+    if (owner.destroyed_) return;
     Routine::Handle h = routine.release();
     if (!h) return;
     routines_.push_back({&owner, h});
@@ -221,6 +224,7 @@ std::size_t Scene::routineCount() const {
 }
 
 void Scene::addDelayedCall(Component& owner, std::string name, double dueTime) {
+    if (owner.destroyed_) return;  // as for routines: it would outlive its component
     calls_.push_back({&owner, std::move(name), dueTime});
 }
 
@@ -284,6 +288,13 @@ void Scene::destroyPending() {
                 if (marked.count(p)) underMarked = true;
             if (!underMarked) top.push_back(o);
         }
+        // Mark whole subtrees first: an onDestroy that destroys an object going with it
+        // must not queue it again, or the next batch would touch it after it is freed.
+        auto markTree = [](auto& self, GameObject& o) -> void {
+            o.pendingDestroy_ = true;
+            for (auto& child : o.children_) self(self, *child);
+        };
+        for (GameObject* o : top) markTree(markTree, *o);
         for (GameObject* o : top) finishObject(*o);
         for (GameObject* o : top) {
             auto& list = o->siblings();
