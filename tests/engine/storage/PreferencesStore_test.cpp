@@ -212,6 +212,40 @@ TEST(PreferencesStore, AFailedFlushKeepsItsKeysPendingForTheNextOne) {
     EXPECT_EQ(raw.text("key"), "value");
 }
 
+TEST(PreferencesStore, AFlushIsOneTransaction) {
+    testsupport::TempDir temp;
+    const std::string path = temp.file("prefs.sqlite3");
+    auto store = PreferencesStore::open(path);
+    store->setString("before", "old");
+    store->flush();
+
+    // The database refuses one of the keys: the other keys of that flush must not land.
+    RawDb raw(path);
+    ASSERT_EQ(raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON preferences WHEN NEW.key = 'm'"
+                       " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              SQLITE_OK);
+    store->setString("before", "new");
+    store->setString("a", "1");
+    store->setString("m", "2");
+    store->setString("z", "3");
+    {
+        log::LogCapture capture;
+        store->flush();
+        EXPECT_EQ(capture.texts(),
+                  std::vector<std::string>{"Cannot save preferences to " + path + ": refused"});
+    }
+    EXPECT_EQ(raw.text("before"), "old");
+    EXPECT_EQ(raw.text("a"), std::nullopt);
+    EXPECT_EQ(raw.text("z"), std::nullopt);
+
+    ASSERT_EQ(raw.exec("DROP TRIGGER refuse"), SQLITE_OK);
+    store->flush();
+    EXPECT_EQ(store->lastFlush().keysWritten, 4u);
+    EXPECT_EQ(raw.text("before"), "new");
+    EXPECT_EQ(raw.text("m"), "2");
+    EXPECT_EQ(raw.text("z"), "3");
+}
+
 TEST(PreferencesStore, AnEmptyFileIsAValidEmptyDatabase) {
     testsupport::TempDir temp;
     const std::string path = temp.file("prefs.sqlite3");

@@ -20,7 +20,9 @@ std::vector<std::string> namesOf(const MarbleList& list) {
 }
 
 TEST_F(SaveSystemTest, ASaveKeepsTheEarliestRecordOfEachNameAndLeavesTheCallersListAlone) {
-    const MarbleList given = {marble("Red", "#FF0000"), marble("Red", "#00FF00"), marble("Blue", "#0000FF")};
+    // The empty reference is skipped rather than dereferenced.
+    const MarbleList given = {marble("Red", "#FF0000"), marble("Red", "#00FF00"), nullptr,
+                              marble("Blue", "#0000FF")};
     const MarbleList before = given;
     engine::log::LogCapture capture;
     SaveSystem::SaveMarbles(given);
