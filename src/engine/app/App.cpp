@@ -1,0 +1,312 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/InputQueue.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/GalleryPicker.h"
+#include "engine/services/HouseAdSdk.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+std::atomic<bool> interrupted{false};
+
+void onSignal(int) { interrupted = true; }
+
+class App {
+public:
+    App(const AppOptions& options, std::vector<SceneSetup> buildList)
+        : options_(options), runtime_(std::move(buildList)) {}
+
+    int run();
+
+private:
+    bool openStore();
+    bool openRenderer();
+    void handleWindowEvents();
+    void deliverInput();
+    void pointer(InputEvent::Kind kind, Vec2 p);
+    bool screenshot(const std::string& path, std::string& why);
+    int startIndex() const;
+
+    AppOptions options_;
+    Runtime runtime_;
+    std::unique_ptr<Renderer> renderer_;
+    UiInput ui_;
+    InputQueue queue_;
+    double clock_ = 0.0;
+    bool quit_ = false;
+    bool pointerOnAd_ = false;
+};
+
+bool App::openStore() {
+    std::filesystem::path folder;
+    try {
+        folder = dataFolder(options_.dataDir);
+    } catch (const std::exception& e) {
+        log::error(std::string("Cannot use the data folder: ") + e.what());
+        return false;
+    }
+    auto store = PreferencesStore::open((folder / kPreferencesFileName).string());
+    if (!store) return false;
+    Preferences::set(std::move(store));
+    return true;
+}
+
+bool App::openRenderer() {
+    if (renderer_) return true;
+    RendererOptions ro;
+    ro.width = options_.windowWidth;
+    ro.height = options_.windowHeight;
+    ro.headless = options_.headless;
+    renderer_ = Renderer::create(ro);
+    return renderer_ != nullptr;
+}
+
+int App::startIndex() const {
+    if (!options_.scene) return 0;
+    const std::string& s = *options_.scene;
+    if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
+        int index = std::stoi(s);
+        return index < runtime_.sceneCount() ? index : -1;
+    }
+    return runtime_.buildIndexOf(s);
+}
+
+void App::pointer(InputEvent::Kind kind, Vec2 p) { queue_.push_back(InputEvent(kind, p)); }
+
+void App::deliverInput() {
+    Scene& scene = runtime_.activeScene();
+    ui_.beginFrame();
+    InputQueue events;
+    events.swap(queue_);
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+            case InputEvent::Kind::down:
+                // The ad overlay lies above every scene and takes the press first.
+                pointerOnAd_ = ads::pressAdOverlay(e.position.x / kReferenceWidth, e.position.y / kReferenceHeight);
+                if (!pointerOnAd_) ui_.pointerDown(scene, e.position);
+                break;
+            case InputEvent::Kind::move:
+                if (!pointerOnAd_) ui_.pointerMove(scene, e.position);
+                break;
+            case InputEvent::Kind::up:
+                if (!pointerOnAd_) ui_.pointerUp(scene, e.position);
+                pointerOnAd_ = false;
+                break;
+            case InputEvent::Kind::wheel:
+                ui_.wheel(scene, e.position, e.amount);
+                break;
+            case InputEvent::Kind::text:
+                ui_.text(scene, e.text);
+                break;
+            case InputEvent::Kind::key:
+                ui_.key(scene, e.key);
+                break;
+            case InputEvent::Kind::setText:
+                if (GameObject* o = scene.findActive(e.text))
+                    if (InputField* f = o->getComponent<InputField>()) {
+                        f->setText(e.value);
+                        f->onEndEdit.invoke(f->text());
+                    }
+                break;
+            case InputEvent::Kind::setSlider:
+                if (GameObject* o = scene.findActive(e.text))
+                    if (Slider* s = o->getComponent<Slider>()) s->setValue(e.amount);
+                break;
+        }
+    }
+}
+
+void App::handleWindowEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->handleResize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    pointer(InputEvent::Kind::down, renderer_->windowToReference(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    pointer(InputEvent::Kind::up, renderer_->windowToReference(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                pointer(InputEvent::Kind::move, renderer_->windowToReference(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                InputEvent e(InputEvent::Kind::wheel, renderer_->windowToReference(x, y));
+                e.amount = static_cast<float>(event.wheel.y);
+                queue_.push_back(e);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent e(InputEvent::Kind::text);
+                e.text = event.text.text;
+                queue_.push_back(e);
+                break;
+            }
+            case SDL_KEYDOWN: {
+                InputEvent e(InputEvent::Kind::key);
+                switch (event.key.keysym.sym) {
+                    case SDLK_BACKSPACE: e.key = Key::backspace; break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER: e.key = Key::enter; break;
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK: e.key = Key::escape; break;
+                    default: continue;
+                }
+                queue_.push_back(e);
+                break;
+            }
+            case SDL_DROPFILE:
+                if (event.drop.file) {
+                    galleryPicker().fileDropped(event.drop.file);
+                    SDL_free(event.drop.file);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool App::screenshot(const std::string& path, std::string& why) {
+    if (!openRenderer()) {
+        why = "no renderer could be made";
+        return false;
+    }
+    // Headless runs draw only when a picture is asked for.
+    if (options_.headless) renderer_->draw(runtime_.activeScene());
+    if (!renderer_->screenshot(path)) {
+        why = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int App::run() {
+    mainthread::markCurrentAsMain();
+    if (options_.logFile && !log::addFile(*options_.logFile)) return 1;
+    if (options_.seed) random::seed(*options_.seed);
+    if (options_.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (ads::HouseAdSdk* house = ads::houseAds()) house->setHeadlessDefaults();
+    }
+    std::unique_ptr<ScriptRunner> script;
+    if (options_.script) {
+        std::ifstream in(*options_.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "Cannot read the script %s\n", options_.script->c_str());
+            return kExitScriptFailed;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParseResult parsed = parseScript(text.str());
+        if (parsed.error) {
+            std::fprintf(stderr, "script %s\n", parsed.error->c_str());
+            return kExitScriptFailed;
+        }
+        ScriptRunner::Hooks hooks;
+        hooks.queueInput = [this](const InputEvent& e) { queue_.push_back(e); };
+        hooks.screenshot = [this](const std::string& p, std::string& why) { return screenshot(p, why); };
+        hooks.clockSeconds = [this] { return clock_; };
+        script = std::make_unique<ScriptRunner>(std::move(parsed.commands), std::move(hooks));
+    }
+    if (!openStore()) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error(std::string("Cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    if (!options_.headless && !openRenderer()) return 1;
+    AudioSystem::open(options_.headless);
+    InputField::keyboardStart = [] { SDL_StartTextInput(); };
+    InputField::keyboardStop = [] { SDL_StopTextInput(); };
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    int first = startIndex();
+    if (first < 0) {
+        log::error("No scene named or numbered " + *options_.scene);
+        return 1;
+    }
+    runtime_.setMinimumPreparationSeconds(static_cast<float>(options_.loadDelay));
+    runtime_.inputStep = [this] { deliverInput(); };
+    if (!options_.headless) runtime_.renderStep = [this] { renderer_->draw(runtime_.activeScene()); };
+    runtime_.start(first);
+
+    int status = 0;
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    while (!quit_ && !interrupted) {
+        if (!options_.headless) handleWindowEvents();
+        if (script) {
+            ScriptRunner::Step step = script->beforeFrame();
+            if (step == ScriptRunner::Step::failed) {
+                std::fprintf(stderr, "%s\n", script->failure().c_str());
+                log::error(script->failure());
+                status = kExitScriptFailed;
+                break;
+            }
+            if (step == ScriptRunner::Step::finished) break;
+        }
+        if (options_.quitAfter && clock_ >= *options_.quitAfter) break;
+        // Every frame is exactly 1/60 s of clock time, so a race depends only on its
+        // seed and its inputs; a window is paced to real time, headless runs go flat out.
+        clock_ += kFrameSeconds;
+        ads::updateAdOverlay(static_cast<float>(clock_));
+        runtime_.runFrame(kFrameSeconds);
+        if (!options_.headless) {
+            Uint64 target = frameStart + static_cast<Uint64>(frequency * kFrameSeconds);
+            Uint64 now = SDL_GetPerformanceCounter();
+            if (now < target) SDL_Delay(static_cast<Uint32>((target - now) * 1000 / frequency));
+            frameStart = std::max(target, SDL_GetPerformanceCounter() - frequency / 10);
+        }
+    }
+    // The flush at quit.
+    Preferences::get().flush();
+    runtime_.renderStep = nullptr;
+    return status;
+}
+
+}  // namespace
+
+int runApp(const AppOptions& options, std::vector<SceneSetup> buildList) {
+    int status;
+    {
+        App app(options, std::move(buildList));
+        status = app.run();
+    }
+    if (Preferences::isSet()) Preferences::reset();
+    AudioSystem::close();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace engine

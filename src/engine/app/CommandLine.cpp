@@ -1,0 +1,77 @@
+#include "engine/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include "engine/app/App.h"
+#include "engine/app/PrefsCommand.h"
+
+namespace engine {
+
+int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList, std::vector<ExtraCommand> extras) {
+    CLI::App cli{"Marble Race: a marble-racing game"};
+    cli.require_subcommand(0, 1);
+    AppOptions options;
+    std::string windowSize;
+    unsigned long long seed = 0;
+    double quitAfter = 0;
+    cli.add_option("--data-dir", options.dataDir, "Folder of the preferences store");
+    cli.add_flag("--headless", options.headless, "Run without a window or sound device, on a virtual clock");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
+    cli.add_option("--script", options.script, "Automation script to run");
+    cli.add_option("--log", options.logFile, "Also write the log to this file");
+    cli.add_option("--scene", options.scene, "Scene to start in (name or build index)");
+    cli.add_option("--window", windowSize, "Window size WxH")->check([](const std::string& s) {
+        int w = 0, h = 0;
+        char x = 0;
+        return std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0
+                   ? std::string()
+                   : std::string("expected WxH, e.g. 540x960");
+    });
+    auto* quitOption = cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of clock time");
+    cli.add_option("--load-delay", options.loadDelay, "Testing aid: scene loads take at least this long")
+        ->check(CLI::NonNegativeNumber);
+
+    PrefsRequest prefs;
+    CLI::App* prefsCommand = cli.add_subcommand("prefs", "Read or write the preferences store");
+    prefsCommand->add_option("--data-dir", prefs.dataDir, "Folder of the preferences store");
+    prefsCommand->require_subcommand(1);
+    prefsCommand->add_subcommand("list", "Print every key and value as one JSON object")
+        ->callback([&] { prefs.action = "list"; });
+    CLI::App* get = prefsCommand->add_subcommand("get", "Print the value of KEY");
+    get->add_option("KEY", prefs.key)->required();
+    get->callback([&] { prefs.action = "get"; });
+    CLI::App* setString = prefsCommand->add_subcommand("set-string", "Store a string");
+    setString->add_option("KEY", prefs.key)->required();
+    setString->add_option("VALUE", prefs.value)->required();
+    setString->callback([&] { prefs.action = "set-string"; });
+    CLI::App* setFloat = prefsCommand->add_subcommand("set-float", "Store a float");
+    setFloat->add_option("KEY", prefs.key)->required();
+    setFloat->add_option("VALUE", prefs.value)->required();
+    setFloat->callback([&] { prefs.action = "set-float"; });
+
+    std::vector<CLI::App*> extraApps;
+    for (ExtraCommand& extra : extras) {
+        CLI::App* sub = cli.add_subcommand(extra.name, extra.description);
+        if (extra.setup) extra.setup(sub);
+        extraApps.push_back(sub);
+    }
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (prefsCommand->parsed()) return runPrefsCommand(prefs);
+    for (std::size_t i = 0; i < extras.size(); ++i)
+        if (extraApps[i]->parsed()) return extras[i].run();
+
+    if (!windowSize.empty()) {
+        char x = 0;
+        std::sscanf(windowSize.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
+    }
+    if (*seedOption) options.seed = seed;
+    if (*quitOption) options.quitAfter = quitAfter;
+    return runApp(options, std::move(buildList));
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/app/SceneDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/image/HtmlColor.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json objectEntry(const GameObject& o) {
+    Json e;
+    e["path"] = o.path();
+    e["name"] = o.name();
+    e["tag"] = o.tag();
+    e["layer"] = o.layer();
+    e["active"] = o.activeSelf();
+    e["activeInHierarchy"] = o.activeInHierarchy();
+    Vec3 p = o.worldPosition();
+    e["position"] = {p.x, p.y, p.z};
+    if (const RectTransform* rt = rectOf(o)) {
+        Rect r = rt->rect();
+        e["rect"] = {r.x, r.y, r.w, r.h};
+    }
+    if (const TextLabel* label = o.getComponent<TextLabel>())
+        e["text"] = label->text;
+    else if (const InputField* field = o.getComponent<InputField>())
+        e["text"] = field->text();
+    if (const Image* image = o.getComponent<Image>()) {
+        e["tint"] = toHtmlColor(image->tint);
+        e["hasSprite"] = image->sprite != nullptr;
+        if (image->sprite) e["spriteSize"] = {image->sprite->width(), image->sprite->height()};
+    }
+    if (const Slider* slider = o.getComponent<Slider>()) e["sliderValue"] = slider->value();
+    if (const AudioSource* source = o.getComponent<AudioSource>()) {
+        e["volume"] = source->volume();
+        e["pitch"] = source->pitch();
+    }
+    return e;
+}
+
+}  // namespace
+
+std::string dumpScene(const Scene& scene) {
+    Json root;
+    root["scene"] = scene.name();
+    root["buildIndex"] = scene.buildIndex();
+    root["timeScale"] = time::timeScale();
+    root["gameTime"] = time::now();
+    Json objects = Json::array();
+    for (const GameObject* o : scene.hierarchy()) objects.push_back(objectEntry(*o));
+    root["objects"] = std::move(objects);
+    return root.dump(2);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/scenes/BuildList.h"
+#include "game/scenes/LobbyRefs.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/LobbyScreenManager.h"
+
+namespace game {
+namespace {
+
+engine::GameObject& makeScreenPanel(engine::Scene& scene, engine::GameObject& canvas, const char* name,
+                                    const char* title) {
+    engine::GameObject& panel = scene.createObject(name, &canvas);
+    panel.addComponent<engine::RectTransform>().stretch();
+    panel.addComponent<engine::Image>().tint = theme::background;
+    engine::GameObject& heading = MakeLabel(scene, &panel, "titleText", title, theme::fontHeading, theme::text);
+    engine::rectOf(heading)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
+    panel.setActive(false);
+    return panel;
+}
+
+void addBackButton(engine::Scene& scene, engine::GameObject& panel, LobbyScreenManager& manager) {
+    ButtonStyle style;
+    style.fill = theme::panelLight;
+    style.textColor = theme::text;
+    style.size = {420, theme::buttonHeight};
+    engine::GameObject& back = MakeButton(scene, &panel, "backButton", "Back", style);
+    engine::rectOf(back)->place({0.5f, 1.0f}, style.size, {0, -theme::margin - 75});
+    back.getComponent<engine::Button>()->onClick.addListener([&manager] { manager.OnLobbyButtonClicked(); });
+}
+
+}  // namespace
+
+void BuildLobbyScene(engine::Scene& scene) {
+    LobbyRefs refs;
+    engine::GameObject& canvas = scene.createObject("canvas");
+    canvas.addComponent<engine::RectTransform>().stretch();
+    refs.canvas = &canvas;
+    MakePanel(scene, &canvas, "background", theme::background);
+
+    engine::GameObject& managerObject = scene.createObject("LobbyScreenManager");
+    auto& manager = managerObject.addComponent<LobbyScreenManager>();
+
+    // The main panel: the title and the three ways on.
+    engine::GameObject& lobbyPanel = scene.createObject("lobbyPanel", &canvas);
+    lobbyPanel.addComponent<engine::RectTransform>().stretch();
+    engine::GameObject& title = MakeLabel(scene, &lobbyPanel, "titleText", "Marble Race", theme::fontTitle, theme::accent);
+    engine::rectOf(title)->place({0.5f, 0.22f}, {1000, 200});
+    engine::GameObject& subtitle =
+        MakeLabel(scene, &lobbyPanel, "subtitleText", "Pick your marbles. Let physics decide.", theme::fontBody,
+                  theme::textDim);
+    engine::rectOf(subtitle)->place({0.5f, 0.30f}, {1000, 100});
+    struct Entry {
+        const char* name;
+        const char* label;
+        void (LobbyScreenManager::*handler)();
+    };
+    const Entry entries[] = {{"playButton", "Play", &LobbyScreenManager::OnPlayButtonClicked},
+                             {"marblesButton", "Marbles", &LobbyScreenManager::OnMarblesButtonClicked},
+                             {"settingsButton", "Settings", &LobbyScreenManager::OnSettingsButtonClicked}};
+    float y = 0.52f;
+    for (const Entry& e : entries) {
+        engine::GameObject& b = MakeButton(scene, &lobbyPanel, e.name, e.label);
+        engine::rectOf(b)->place({0.5f, y}, {theme::buttonWidth, theme::buttonHeight});
+        auto handler = e.handler;
+        b.getComponent<engine::Button>()->onClick.addListener([&manager, handler] { (manager.*handler)(); });
+        y += 0.1f;
+    }
+
+    refs.lobbyPanel = &lobbyPanel;
+    refs.marblesPanel = &makeScreenPanel(scene, canvas, "marblesPanel", "Marbles");
+    refs.settingsPanel = &makeScreenPanel(scene, canvas, "settingsPanel", "Settings");
+    refs.playScreenPanel = &makeScreenPanel(scene, canvas, "playScreenPanel", "Race roster");
+    manager.lobbyPanel = refs.lobbyPanel;
+    manager.marblesPanel = refs.marblesPanel;
+    manager.settingsPanel = refs.settingsPanel;
+    manager.playScreenPanel = refs.playScreenPanel;
+
+    addBackButton(scene, *refs.marblesPanel, manager);
+    addBackButton(scene, *refs.playScreenPanel, manager);
+    ButtonStyle lobbyStyle;
+    lobbyStyle.size = {420, theme::buttonHeight};
+    engine::GameObject& lobbyButton = MakeButton(scene, refs.settingsPanel, "lobbyButton", "Done", lobbyStyle);
+    engine::rectOf(lobbyButton)->place({0.5f, 1.0f}, lobbyStyle.size, {0, -theme::margin - 75});
+    lobbyButton.getComponent<engine::Button>()->onClick.addListener([&manager] { manager.OnLobbyButtonClicked(); });
+
+    // play screen
+
+    // The loading overlay goes last so that it lies above every panel.
+}
+
+}  // namespace game
