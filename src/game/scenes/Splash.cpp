@@ -1,0 +1,52 @@
+#include "game/scenes/Splash.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/art/Theme.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/DotsScript.h"
+
+namespace game {
+
+engine::GameObject& BuildSplash(engine::Scene& scene) {
+    engine::GameObject& root = MakePanel(scene, nullptr, "splash", theme::background);
+
+    engine::GameObject& glow = scene.createObject("glow", &root);
+    glow.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {1080.0f, 900.0f}, {}, {0.5f, 0.0f});
+    auto& glowImage = glow.addComponent<engine::Image>();
+    glowImage.tint = theme::backgroundTop;
+    glowImage.raycastTarget = false;
+
+    engine::GameObject& title = MakeLabel(scene, &root, "title", "Marble Race", theme::fontTitle, theme::accent);
+    engine::rectOf(title)->place({0.5f, 0.34f}, {1000.0f, 220.0f});
+    auto& titleText = *title.getComponent<engine::TextLabel>();
+    titleText.bold = true;
+    titleText.wrap = false;
+
+    // Five marbles of the palette in a gentle arc, as if rolling down under the title.
+    const engine::Color colours[] = {theme::danger, theme::accent, theme::success, theme::secondary,
+                                     engine::Color{0.710f, 0.431f, 0.988f, 1.0f}};
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * 170.0f;
+        const float y = (static_cast<float>(i) - 2.0f) * (static_cast<float>(i) - 2.0f) * 18.0f;
+        const float size = 120.0f - static_cast<float>(i > 2 ? i - 2 : 2 - i) * 12.0f;
+        engine::GameObject& marble = scene.createObject("marble" + std::to_string(i + 1), &root);
+        marble.addComponent<engine::RectTransform>().place({0.5f, 0.52f}, {size, size}, {x, y});
+        auto& image = marble.addComponent<engine::Image>();
+        image.shape = engine::Image::Shape::circle;
+        image.glossy = true;
+        image.tint = colours[i];
+        image.raycastTarget = false;
+    }
+
+    engine::GameObject& dots = MakeLabel(scene, &root, "loadingText", "Loading   ", theme::fontHeading, theme::textDim);
+    engine::rectOf(dots)->place({0.5f, 0.72f}, {700.0f, 120.0f});
+    dots.addComponent<DotsScript>().loadingText = dots.getComponent<engine::TextLabel>();
+    return root;
+}
+
+}  // namespace game

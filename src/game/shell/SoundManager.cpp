@@ -1,0 +1,44 @@
+#include "game/shell/SoundManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Widgets.h"
+#include "game/shell/ClickSound.h"
+
+namespace game {
+
+void SoundManager::onCreate() {
+    if (engine::GameObject* music = scene().findWithTag(kGameMusicTag))
+        musicAudioSource = music->getComponent<engine::AudioSource>();
+    sfxAudioSource = survivingClickSource(scene());
+    LoadVolumeSettings();
+}
+
+void SoundManager::onStart() {
+    if (musicVolumeSlider) musicVolumeSlider->onValueChanged.addListener([this](float v) { SetMusicVolume(v); });
+    if (sfxVolumeSlider) sfxVolumeSlider->onValueChanged.addListener([this](float v) { SetSfxVolume(v); });
+}
+
+void SoundManager::LoadVolumeSettings() {
+    auto& prefs = engine::Preferences::get();
+    const float music = prefs.getFloat(MusicVolumePref, defaultVolume);
+    if (musicVolumeSlider) musicVolumeSlider->setValue(music);
+    SetMusicVolume(music);
+    const float sfx = prefs.getFloat(SfxVolumePref, defaultVolume);
+    if (sfxVolumeSlider) sfxVolumeSlider->setValue(sfx);
+    SetSfxVolume(sfx);
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+    if (musicAudioSource) musicAudioSource->setVolume(volume);
+    engine::Preferences::get().setFloat(MusicVolumePref, volume);
+}
+
+void SoundManager::SetSfxVolume(float volume) {
+    if (sfxAudioSource) sfxAudioSource->setVolume(volume);
+    engine::Preferences::get().setFloat(SfxVolumePref, volume);
+}
+
+}  // namespace game
