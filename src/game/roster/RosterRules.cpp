@@ -1,0 +1,199 @@
+// The roster rules: how each operation changes the roster, the pool, the picks, the tile
+// map and the stored roster, and which screen calls it makes, in that order.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/roster/RacingMarblesManager.h"
+#include "game/store/RacingMarblesData.h"
+#include "game/store/SaveSystem.h"
+
+namespace game {
+namespace {
+
+// Removes every record named `name`, and the record `same` itself: a record that the
+// collection renamed in place no longer carries the name it was listed under.
+void removeNamedOrSame(MarbleList& list, const std::string& name, const MarbleRef& same) {
+    std::erase_if(list, [&](const MarbleRef& m) { return m == same || (m && m->name == name); });
+}
+
+MarbleRef firstNamed(const MarbleList& list, const std::string& name) {
+    for (const MarbleRef& m : list)
+        if (m && m->name == name) return m;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* RacingMarblesManager::tileOf(const MarbleRef& marble) const {
+    auto it = tileMap_.find(marble);
+    return it == tileMap_.end() ? nullptr : it->second;
+}
+
+void RacingMarblesManager::loadMissing(bool pool) {
+    if (!racingMarbles) racingMarbles = SaveSystem::LoadRacingMarbles();
+    if (pool && !allMarbles) allMarbles = SaveSystem::LoadMarbles();
+}
+
+void RacingMarblesManager::enterTile(const MarbleRef& marble, engine::GameObject& tile) {
+    auto [it, inserted] = tileMap_.try_emplace(marble, &tile);
+    if (inserted || it->second == &tile) return;
+    // One tile per record: a record that already shows elsewhere (a pick of a marble the
+    // collection just changed, or the other record of a shared name) loses the older tile.
+    engine::GameObject* older = it->second;
+    it->second = &tile;
+    screen_->destroyTile(*older);
+}
+
+void RacingMarblesManager::dropTileOf(const MarbleRef& marble) {
+    auto it = tileMap_.find(marble);
+    if (it == tileMap_.end()) return;
+    engine::GameObject* tile = it->second;
+    tileMap_.erase(it);
+    screen_->destroyTile(*tile);
+}
+
+void RacingMarblesManager::dropTile(engine::GameObject& tile) {
+    std::erase_if(tileMap_, [&](const auto& entry) { return entry.second == &tile; });
+    screen_->destroyTile(tile);
+}
+
+void RacingMarblesManager::dropPicks(const MarbleRef& marble, const std::string& name) {
+    // A pick of a marble that left the pool would otherwise add a stale or deleted record
+    // to the race with the next add-to-race.
+    std::vector<MarbleRef> dropped;
+    std::erase_if(selectedMarbles, [&](const MarbleRef& m) {
+        const bool drop = m == marble || (m && m->name == name);
+        if (drop) dropped.push_back(m);
+        return drop;
+    });
+    for (const MarbleRef& m : dropped) dropTileOf(m);
+}
+
+void RacingMarblesManager::dropNamedTile(TileList list, const std::string& name, const std::string* previousName) {
+    engine::GameObject* tile = screen_->firstTileNamed(list, name, previousName);
+    if (!tile) return;
+    if (tile->name() == name)
+        engine::log::info("Found a tile with the same name: " + name);
+    else
+        engine::log::info("Found a tile with the previous name: " + *previousName);
+    dropTile(*tile);
+}
+
+void RacingMarblesManager::storeRoster() { SaveSystem::SaveRacingMarbles(*racingMarbles); }
+
+void RacingMarblesManager::selectFirstIfAny() {
+    if (!racingMarbles->empty()) {
+        selectedMarble = racingMarbles->front();
+        screen_->select(racingMarbles->front());
+    }
+}
+
+void RacingMarblesManager::AddOneMarble(const MarbleRef& newMarble, const std::optional<std::string>& previousName) {
+    if (!newMarble) return;
+    loadMissing(true);
+    const std::string oldName = previousName ? *previousName : newMarble->name;
+    removeNamedOrSame(*racingMarbles, oldName, newMarble);
+    removeNamedOrSame(*allMarbles, oldName, newMarble);
+    storeRoster();
+
+    const std::string* previous = previousName ? &*previousName : nullptr;
+    dropNamedTile(TileList::roster, newMarble->name, previous);
+    dropNamedTile(TileList::pool, newMarble->name, previous);
+    dropPicks(newMarble, oldName);
+
+    allMarbles->push_back(newMarble);
+    const MarbleRef shown = firstNamed(*allMarbles, newMarble->name);
+    enterTile(shown, screen_->makeTile(TileList::pool, shown));
+    selectFirstIfAny();
+}
+
+void RacingMarblesManager::DeleteForever(const MarbleRef& newMarble) {
+    if (!newMarble) return;
+    loadMissing(true);
+    const std::string name = newMarble->name;
+    removeNamedOrSame(*racingMarbles, name, newMarble);
+    removeNamedOrSame(*allMarbles, name, newMarble);
+    storeRoster();
+
+    dropNamedTile(TileList::roster, name, nullptr);
+    dropNamedTile(TileList::pool, name, nullptr);
+    dropPicks(newMarble, name);
+    selectFirstIfAny();
+}
+
+void RacingMarblesManager::AddSelectedMarblesToRace() {
+    loadMissing(false);
+    if (!selectedMarbles.empty()) {
+        const MarbleList picks = selectedMarbles;
+        for (const MarbleRef& marble : picks) {
+            racingMarbles->push_back(marble);
+            dropTileOf(marble);
+            enterTile(marble, screen_->makeTile(TileList::roster, marble));
+            selectedMarble = marble;
+            screen_->select(marble);
+        }
+        storeRoster();
+        selectedMarbles.clear();
+    }
+    screen_->showRacingMarblesView();
+}
+
+void RacingMarblesManager::ToggleMarbleSelection(const MarbleRef& marble) {
+    engine::GameObject* tile = tileOf(marble);
+    if (!tile) {
+        engine::log::error("Tile not found for marble: " + (marble ? marble->name : std::string()));
+        return;
+    }
+    auto it = std::find(selectedMarbles.begin(), selectedMarbles.end(), marble);
+    if (it != selectedMarbles.end()) {
+        selectedMarbles.erase(it);
+        screen_->moveTile(*tile, TileList::pool);
+    } else {
+        selectedMarbles.push_back(marble);
+        screen_->moveTile(*tile, TileList::picked);
+    }
+}
+
+void RacingMarblesManager::DeleteSelectedMarble() {
+    const MarbleRef selected = selectedMarble;
+    const bool hasTile = selected && tileOf(selected);
+    engine::log::info(std::string("Delete selected marble") + (hasTile ? "True" : "False"));
+    const std::size_t count = racingMarbles ? racingMarbles->size() : 0;
+    if (count < 3) {
+        engine::log::info("racing marbles count is " + std::to_string(count));
+        return;
+    }
+    if (!hasTile) return;
+
+    dropTileOf(selected);
+    auto at = std::find(racingMarbles->begin(), racingMarbles->end(), selected);
+    const long p = at == racingMarbles->end() ? -1 : static_cast<long>(at - racingMarbles->begin());
+    removeNamedOrSame(*racingMarbles, selected->name, selected);
+
+    loadMissing(true);
+    allMarbles->push_back(selected);
+    const MarbleRef shown = firstNamed(*allMarbles, selected->name);
+    enterTile(shown, screen_->makeTile(TileList::pool, shown));
+    storeRoster();
+
+    if (racingMarbles->empty()) {
+        screen_->hideDeleteButton();
+        selectedMarble = nullptr;
+        return;
+    }
+    // Two records of one name both leave, so the marble before the removed one can lie
+    // past the end of the shortened roster: the last marble stands in for it then.
+    std::size_t next = p >= 1 ? static_cast<std::size_t>(p - 1) : 0;
+    next = std::min(next, racingMarbles->size() - 1);
+    selectedMarble = (*racingMarbles)[next];
+    screen_->select(selectedMarble);
+}
+
+void RacingMarblesManager::StartRace() {
+    if (!racingMarbles || racingMarbles->size() < 2) return;
+    screen_->showLoadingOverlay();
+    RacingMarblesData::racingMarbles() = racingMarbles;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// The marble tile template: the round list entry that shows one marble on the roster
+// screen (and the collection screen). Its tree:
+//
+//   MarbleTile        RectTransform (kMarbleTileCell), MarbleController
+//     selectedBorder  a ring around the marble; hidden when the tile starts
+//     ImageChild      Image, circle, glossy: the marble look rule tints it and gives it
+//                     the marble's picture
+//     nameLabel       TextLabel under the marble, showing the tile's own object name
+//
+// The screen that copies the template names the copy after its marble and attaches the
+// press handler.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace game {
+
+// The grid cell of one tile: the marble disc and its name label under it.
+inline constexpr float kMarbleTileDisc = 200.0f;
+inline constexpr engine::Vec2 kMarbleTileCell{240.0f, 290.0f};
+
+// Shows the name of the label's parent object (the tile): a tile is named after its
+// marble only after the copy is made, and keeps that name.
+class TileNameLabel : public engine::Component {
+public:
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    void refresh();
+};
+
+engine::Template MarbleTileTemplate();
+
+}  // namespace game
