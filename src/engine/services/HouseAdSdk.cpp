@@ -330,6 +330,8 @@ void HouseAdSdk::waitForCallbacks() {
         if (core_->stopped) return;
         worker = core_->worker.get();
     }
+    // From one of its own callbacks the worker would wait for itself.
+    if (worker->onWorker()) return;
     // The worker outlives this call: only the destructor, on the owning thread, resets it.
     worker->waitIdle();
 }

@@ -65,6 +65,7 @@ public:
     bool press(float u, float v);
 
     // Blocks until every callback due at the current clock has run (tests, shutdown order).
+    // Returns at once when called from one of the SDK's callbacks.
     void waitForCallbacks();
     // The clock time last fed through update().
     float clock() const;
