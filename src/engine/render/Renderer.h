@@ -1,0 +1,125 @@
+#pragma once
+// Draws the active scene into the window with SDL2: the world (cameras, sprites, shapes,
+// world text, by sorting order), then the UI in hierarchy order, then the house-ad
+// overlay above everything. The 1080 x 1920 reference screen is letterboxed into the
+// window at its pixel size (sharp on high-DPI screens).
+//
+// Frames are drawn into an offscreen target of the window's pixel size and then shown,
+// so the last frame can always be read back for a screenshot. Headless, the window is
+// one of SDL's dummy video driver and the software renderer draws the same frames.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderStyle.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class TextureCache;
+class TextCache;
+class Camera;
+class WorldDrawable;
+struct Sprite;
+
+struct RendererOptions {
+    int width = 540, height = 960;  // window size in points (headless: pixels)
+    bool headless = false;
+    // The regular font file; empty: $MR_FONT, else DejaVu Sans in its Debian place. The
+    // bold face is the file with "-Bold" before ".ttf" when it exists.
+    std::string fontPath;
+    // Accelerated renderers wait for the display's refresh when presenting.
+    bool vsync = true;
+    RenderStyle style;
+};
+
+class Renderer {
+public:
+    // Opens the window (or the headless target) and the font. Null, with one error line,
+    // when there is no display, no renderer or no font.
+    static std::unique_ptr<Renderer> create(const RendererOptions& options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame of `scene` and shows it.
+    void draw(Scene& scene);
+    // Writes the last drawn frame as PNG, at the window's pixel size. False (with one
+    // error line) when it cannot be read or written.
+    bool screenshot(const std::string& path);
+
+    // A window position (points, as mouse events give it) in reference pixels.
+    Vec2 windowToReference(int x, int y) const;
+    // Follows a change of the window's size (call on SDL_WINDOWEVENT_SIZE_CHANGED).
+    void handleResize();
+
+    SDL_Window* window() { return window_; }
+    SDL_Renderer* sdlRenderer() { return renderer_; }
+    const Letterbox& letterbox() const { return box_; }
+    // The window's size in pixels (the screenshot's size).
+    int pixelWidth() const { return box_.windowWidth; }
+    int pixelHeight() const { return box_.windowHeight; }
+    bool headless() const { return options_.headless; }
+    const std::string& fontPath() const { return regularFont_; }
+    RenderStyle& style() { return options_.style; }
+    TextureCache& textures() { return *textures_; }
+    TextCache& texts() { return *texts_; }
+
+private:
+    explicit Renderer(const RendererOptions& options);
+    bool open();
+    bool makeTarget();
+
+    // World pass (RendererWorld.cpp).
+    void drawWorld(Scene& scene);
+    void drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables);
+    // UI pass (RendererUi.cpp).
+    void drawUi(Scene& scene);
+    void drawUiObject(GameObject& object);
+    void drawImage(GameObject& object, const Rect& r);
+    void drawLabel(GameObject& object, const Rect& r);
+    void drawSlider(GameObject& object, const Rect& r);
+    void drawInputField(GameObject& object, const Rect& r);
+    // Ad overlay (RendererOverlay.cpp).
+    void drawAdOverlay();
+
+    // Shared drawing helpers, in window pixels.
+    void fillRect(const Rect& r, const Color& c);
+    void drawTexture(SDL_Texture* texture, const Rect& dst, const Color& tint, double angle = 0,
+                     SDL_RendererFlip flip = SDL_FLIP_NONE);
+    // A text in `box` (window pixels), aligned -1 left, 0 centre, 1 right, vertically
+    // centred; shrunk to fit a box narrower than the text when `fit` is set.
+    void drawText(const std::string& text, float pixelSize, bool bold, const Color& color, const Rect& box,
+                  int align, bool wrap, bool fit = true);
+    void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture);
+    void setClip(const Rect* r);
+    SDL_Texture* glossTexture();
+    SDL_Texture* shadowTexture();
+
+    RendererOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    SDL_Texture* gloss_ = nullptr;
+    SDL_Texture* shadow_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextCache> texts_;
+    std::string regularFont_, boldFont_;
+    Letterbox box_;
+    Mesh mesh_;
+    bool drewFrame_ = false;
+    bool ownsSdl_ = false;
+    bool ownsTtf_ = false;
+};
+
+// The regular and bold font files: `configured` when set, else $MR_FONT, else DejaVu
+// Sans. The regular path is empty when no candidate exists.
+std::pair<std::string, std::string> findFonts(const std::string& configured);
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+// The UI pass: every active object with a RectTransform, in hierarchy order (later ones
+// on top), clipped by its clipping ancestors: its Image, then its Slider or InputField,
+// then its TextLabel.
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+T* enabledComponent(const GameObject& object) {
+    T* c = object.getComponent<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+// The button that owns this graphic: on the object itself or the nearest ancestor, so
+// a button's background and its children darken together while it is held.
+const Button* owningButton(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Button* b = enabledComponent<Button>(*o)) return b;
+    return nullptr;
+}
+
+Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+int alignOf(TextLabel::Align a) {
+    return a == TextLabel::Align::left ? -1 : a == TextLabel::Align::right ? 1 : 0;
+}
+
+}  // namespace
+
+void Renderer::drawUi(Scene& scene) {
+    const std::vector<GameObject*> objects = scene.hierarchy();
+    // Scroll content follows the viewport before anything below it is placed.
+    for (GameObject* object : objects)
+        if (object->activeInHierarchy())
+            if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();
+    for (GameObject* object : objects) {
+        if (!object->activeInHierarchy() || object->isBeingDestroyed() || !rectOf(*object)) continue;
+        drawUiObject(*object);
+    }
+    setClip(nullptr);
+}
+
+void Renderer::drawUiObject(GameObject& object) {
+    const RectTransform& rt = *rectOf(object);
+    const Rect clip = intersect(box_.toWindow(rt.clipRect()), box_.content());
+    if (clip.w <= 0 || clip.h <= 0) return;
+    const Rect r = box_.toWindow(rt.rect());
+    if (intersect(r, clip).w <= 0 && r.w > 0) return;
+    setClip(&clip);
+    if (enabledComponent<Image>(object)) drawImage(object, r);
+    if (enabledComponent<Slider>(object)) drawSlider(object, r);
+    if (enabledComponent<InputField>(object)) {
+        const Rect inner = intersect(r, clip);
+        setClip(&inner);
+        drawInputField(object, r);
+    } else if (enabledComponent<TextLabel>(object)) {
+        drawLabel(object, r);
+    }
+}
+
+void Renderer::drawImage(GameObject& object, const Rect& r) {
+    const Image& image = *object.getComponent<Image>();
+    Color tint = image.tint;
+    if (const Button* button = owningButton(object)) {
+        if (!button->interactable) tint.a *= 0.5f;
+        else if (button->pressed()) tint = shade(tint, 0.82f);
+    }
+    if (tint.a <= 0.0f) return;
+    SDL_Texture* texture = nullptr;
+    if (image.sprite && image.sprite->picture) texture = textures_->get(image.sprite->picture);
+    const float outline = image.outlineWidth * box_.scale;
+    switch (image.shape) {
+        case Image::Shape::rectangle:
+            if (texture) drawTexture(texture, r, tint);
+            else fillRect(r, tint);
+            if (outline > 0) {
+                appendInnerRing(mesh_, roundedRectPoints(r, 0), outline, image.outlineColor);
+                mesh_.flush(renderer_);
+            }
+            break;
+        case Image::Shape::rounded: {
+            const std::vector<Vec2> outlinePts = roundedRectPoints(r, image.cornerRadius * box_.scale);
+            if (texture) {
+                // A picture on a rounded panel keeps the square corners of its picture;
+                // a rounded sprite (panels from the art set) brings its own corners.
+                drawTexture(texture, r, tint);
+            } else {
+                appendConvexFill(mesh_, outlinePts, tint);
+                mesh_.flush(renderer_);
+            }
+            if (outline > 0) {
+                appendInnerRing(mesh_, outlinePts, outline, image.outlineColor);
+                mesh_.flush(renderer_);
+            }
+            break;
+        }
+        case Image::Shape::circle: {
+            const Vec2 c = r.centre();
+            const float radius = std::min(r.w, r.h) * 0.5f;
+            if (image.glossy) {
+                drawGlossyDisc(c, radius, tint, texture);
+            } else if (texture) {
+                appendTexturedDisc(mesh_, c, radius, tint);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                mesh_.flush(renderer_, texture);
+            } else {
+                appendCircle(mesh_, c, radius, tint);
+                mesh_.flush(renderer_);
+            }
+            if (outline > 0) {
+                appendInnerRing(mesh_, circlePoints(c, radius), outline, image.outlineColor);
+                mesh_.flush(renderer_);
+            }
+            break;
+        }
+    }
+}
+
+void Renderer::drawLabel(GameObject& object, const Rect& r) {
+    const TextLabel& label = *object.getComponent<TextLabel>();
+    Color color = label.color;
+    if (const Button* button = owningButton(object); button && !button->interactable) color.a *= 0.5f;
+    drawText(label.text, label.fontSize * box_.scale, label.bold, color, r, alignOf(label.align), label.wrap);
+}
+
+void Renderer::drawSlider(GameObject& object, const Rect& r) {
+    const Slider& slider = *object.getComponent<Slider>();
+    const RenderStyle& style = options_.style;
+    const float range = slider.maxValue - slider.minValue;
+    const float t = range > 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    const float knob = std::min(r.h * 0.5f, 36.0f * box_.scale);
+    const float trackH = std::max(2.0f, std::min(r.h * 0.3f, 16.0f * box_.scale));
+    // The knob's centre travels the whole width, so the ends of the track are the ends of
+    // the range (the same mapping as dragging uses).
+    const Rect track{r.x, r.y + (r.h - trackH) * 0.5f, r.w, trackH};
+    appendRoundedRect(mesh_, track, trackH * 0.5f, style.sliderTrack);
+    appendRoundedRect(mesh_, {track.x, track.y, track.w * t, trackH}, trackH * 0.5f, style.sliderFill);
+    const Vec2 at{r.x + r.w * t, r.y + r.h * 0.5f};
+    appendCircle(mesh_, {at.x, at.y + knob * 0.12f}, knob * 1.05f, style.shadow);
+    appendCircle(mesh_, at, knob, style.sliderKnob);
+    appendCircle(mesh_, at, knob * 0.45f, style.sliderFill);
+    mesh_.flush(renderer_);
+}
+
+void Renderer::drawInputField(GameObject& object, const Rect& r) {
+    const InputField& field = *object.getComponent<InputField>();
+    // A label on the field's own object gives the look of the typed text; the text shown
+    // is always the field's.
+    const TextLabel* look = enabledComponent<TextLabel>(object);
+    const float fontPx = (look ? look->fontSize : std::min(56.0f, r.h / box_.scale * 0.5f)) * box_.scale;
+    const Color color = look ? look->color : options_.style.inputText;
+    const bool bold = look && look->bold;
+    int align = look ? alignOf(look->align) : -1;
+    const float pad = 24.0f * box_.scale;
+    const Rect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
+    const int size = std::max(1, static_cast<int>(std::lround(fontPx)));
+    const auto [textW, textH] = texts_->measure(field.text(), size, bold);
+    const float w = static_cast<float>(textW);
+    // A text longer than the field shows its end, where typing happens.
+    if (w > inner.w) align = 1;
+    drawText(field.text(), fontPx, bold, color, inner, align, false, false);
+    if (!field.focused()) return;
+    // Headless frames keep the caret on so screenshots do not depend on the clock.
+    const bool blinkOn = options_.headless || (SDL_GetTicks() / 530) % 2 == 0;
+    if (!blinkOn) return;
+    float x = align < 0 ? inner.x + w : align > 0 ? inner.x + inner.w : inner.x + (inner.w + w) * 0.5f;
+    const float h = static_cast<float>(texts_->lineHeight(size, bold)) * 0.9f;
+    const float cw = std::max(2.0f, 4.0f * box_.scale);
+    fillRect({x + cw * 0.5f, r.y + (r.h - h) * 0.5f, cw, h}, options_.style.caret);
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// The world pass: every active camera draws every active sprite, shape and world text,
+// lowest sorting order first; equal orders keep hierarchy order.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/WorldText.h"
+
+namespace engine {
+
+namespace {
+
+bool drawable(const GameObject& object) { return object.activeInHierarchy() && !object.isBeingDestroyed(); }
+
+}  // namespace
+
+void Renderer::drawWorld(Scene& scene) {
+    std::vector<const Camera*> cameras;
+    std::vector<WorldDrawable*> drawables;
+    for (GameObject* object : scene.hierarchy()) {
+        if (!drawable(*object)) continue;
+        for (const auto& component : object->components()) {
+            if (!component->enabled()) continue;
+            if (auto* camera = dynamic_cast<const Camera*>(component.get())) cameras.push_back(camera);
+            if (auto* d = dynamic_cast<WorldDrawable*>(component.get())) drawables.push_back(d);
+        }
+    }
+    if (cameras.empty() || drawables.empty()) return;
+    std::stable_sort(drawables.begin(), drawables.end(),
+                     [](const WorldDrawable* a, const WorldDrawable* b) { return a->sortingOrder < b->sortingOrder; });
+    const Rect content = box_.content();
+    setClip(&content);
+    for (const Camera* camera : cameras) drawWorldFor(*camera, drawables);
+    setClip(nullptr);
+}
+
+void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables) {
+    const float ppu = camera.pixelsPerUnit() * box_.scale;  // window pixels per world unit
+    auto toWindow = [&](Vec2 world) { return box_.toWindow(camera.worldToScreen(world)); };
+    // Whatever lies wholly outside the view is skipped before any vertex is made.
+    const Vec2 eye = camera.position();
+    const float halfW = camera.halfWidth(), halfH = camera.orthographicHalfHeight;
+    auto visible = [&](Vec2 centre, float reach) {
+        return std::fabs(centre.x - eye.x) <= halfW + reach && std::fabs(centre.y - eye.y) <= halfH + reach;
+    };
+
+    for (WorldDrawable* d : drawables) {
+        const WorldPlacement place = placementOf(d->gameObject());
+        const float scale = std::max(std::fabs(place.scale.x), std::fabs(place.scale.y));
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(d)) {
+            if (!sprite->sprite || !sprite->sprite->picture) continue;
+            const Vec2 size = sprite->size();
+            if (!visible(place.position, std::max(size.x, size.y))) continue;
+            SDL_Texture* texture = textures_->get(sprite->sprite->picture);
+            if (!texture) continue;
+            const float w = size.x * ppu, h = size.y * ppu;
+            const float px = sprite->sprite->pivotX, py = sprite->sprite->pivotY;
+            const Vec2 at = toWindow(place.position);
+            int flip = SDL_FLIP_NONE;
+            if (sprite->flipX != (place.scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+            if (sprite->flipY != (place.scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+            const SDL_Color tint = toSdlColor(sprite->tint);
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            SDL_FRect dst{at.x - px * w, at.y - py * h, w, h};
+            SDL_FPoint pivot{px * w, py * h};
+            // World rotation is counter-clockwise with y up; SDL turns clockwise on screen.
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -place.rotation, &pivot,
+                              static_cast<SDL_RendererFlip>(flip));
+        } else if (auto* shape = dynamic_cast<ShapeRenderer*>(d)) {
+            switch (shape->kind) {
+                case ShapeRenderer::Kind::circle: {
+                    const float r = shape->radius * scale;
+                    if (!visible(place.position, r)) break;
+                    const Vec2 c = toWindow(place.position);
+                    if (shape->glossy) {
+                        drawGlossyDisc(c, r * ppu, shape->fill, nullptr);
+                    } else {
+                        appendCircle(mesh_, c, r * ppu, shape->fill);
+                        mesh_.flush(renderer_);
+                    }
+                    break;
+                }
+                case ShapeRenderer::Kind::polyline: {
+                    std::vector<Vec2> points;
+                    points.reserve(shape->points.size());
+                    for (Vec2 p : shape->points) points.push_back(toWindow(place.apply(p)));
+                    appendPolyline(mesh_, points, shape->thickness * scale * ppu, shape->fill, shape->closed);
+                    mesh_.flush(renderer_);
+                    break;
+                }
+                case ShapeRenderer::Kind::roundedRect: {
+                    const float reach = (shape->width + shape->height) * scale;
+                    if (!visible(place.position, reach)) break;
+                    std::vector<Vec2> outline = roundedRectPoints(
+                        {-shape->width * 0.5f, -shape->height * 0.5f, shape->width, shape->height}, shape->cornerRadius);
+                    for (Vec2& p : outline) p = toWindow(place.apply(p));
+                    appendConvexFill(mesh_, outline, shape->fill);
+                    mesh_.flush(renderer_);
+                    break;
+                }
+            }
+        } else if (auto* text = dynamic_cast<WorldText*>(d)) {
+            if (text->text.empty() || !visible(text->anchor(), 4.0f)) continue;
+            const float px = text->size * scale * ppu;
+            const Vec2 a = toWindow(text->anchor());
+            const float boxW = px * static_cast<float>(text->text.size() + 2);
+            const Rect box{a.x - boxW * 0.5f, a.y - px * 1.2f, boxW, px * 1.2f};
+            if (text->shadow) {
+                const float o = std::max(1.0f, px * 0.07f);
+                drawText(text->text, px, text->bold, Color{0, 0, 0, 0.6f * text->color.a},
+                         {box.x + o, box.y + o, box.w, box.h}, 0, false, false);
+            }
+            drawText(text->text, px, text->bold, text->color, box, 0, false, false);
+        }
+    }
+}
+
+}  // namespace engine
