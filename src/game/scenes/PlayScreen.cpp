@@ -14,6 +14,8 @@
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/MarbleTile.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/ButtonAudio.h"
 
 namespace game {
 namespace {
@@ -36,11 +38,6 @@ engine::RectTransform& placeTop(GameObject& o, float top, Vec2 size) {
     return rectAt(o).place({0.5f, 0.0f}, size, {0, top}, {0.5f, 0.0f});
 }
 
-// A block whose bottom-left corner sits `left` from the left and `bottom` from the bottom.
-engine::RectTransform& placeBottomLeft(GameObject& o, float left, float bottom, Vec2 size) {
-    return rectAt(o).place({0.0f, 1.0f}, size, {left, -bottom}, {0.0f, 1.0f});
-}
-
 engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
                          float top, float height, float fontSize, engine::Color color, bool bold) {
     GameObject& o = scene.createObject(name, parent);
@@ -55,21 +52,45 @@ engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::st
 
 engine::Button& button(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
                        float left, float bottom, float width, engine::Color fill, engine::Color ink) {
-    GameObject& o = scene.createObject(name, parent);
-    placeBottomLeft(o, left, bottom, {width, theme::buttonHeight});
-    auto& image = o.addComponent<engine::Image>();
-    image.shape = engine::Image::Shape::rounded;
-    image.cornerRadius = theme::radius;
-    image.tint = fill;
-    GameObject& caption = scene.createObject("label", &o);
-    rectAt(caption).stretch();
-    auto& t = caption.addComponent<engine::TextLabel>();
-    t.text = text;
-    t.fontSize = theme::fontButton;
-    t.color = ink;
-    t.bold = true;
-    return o.addComponent<engine::Button>();
+    ButtonStyle style;
+    style.size = {width, theme::buttonHeight};
+    style.fill = fill;
+    style.textColor = ink;
+    GameObject& o = MakeButton(scene, parent, name, text, style);
+    engine::rectOf(o)->place({0.0f, 1.0f}, style.size, {left, -bottom}, {0.0f, 1.0f});
+    return *o.getComponent<engine::Button>();
 }
+
+// The panel may come with a back button of its own, wired to the lobby: the roster
+// screen takes it over, because on the add-marbles view "back" means the roster view.
+engine::Button& takeOverBackButton(engine::Scene& scene, GameObject& panel) {
+    GameObject* back = panel.findChild("backButton");
+    if (!back || !back->getComponent<engine::Button>())
+        return button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth, theme::panelLight,
+                      theme::text);
+    engine::rectOf(*back)->place({0.0f, 1.0f}, {kBackWidth, theme::buttonHeight}, {theme::margin, -kLowerRow},
+                                 {0.0f, 1.0f});
+    auto* b = back->getComponent<engine::Button>();
+    b->onClick.removeAllListeners();
+    // Keep the click sound that every button plays first.
+    if (auto* audio = back->getComponent<ButtonAudio>()) b->onClick.addListener([audio] { audio->PlayAudio(); });
+    back->setAsLastSibling();
+    return *b;
+}
+
+// The lobby builds its loading overlay after the play screen, so the manager's overlay
+// field is filled in when the whole scene is built, just before the manager's set-up.
+class PlayScreenWiring : public engine::Component {
+public:
+    GameObject* canvas = nullptr;
+    RacingMarblesManager* manager = nullptr;
+
+    void onCreate() override {
+        if (manager && !manager->LoadingImage && canvas) manager->LoadingImage = canvas->findChild(kOverlayName);
+    }
+
+    static constexpr const char* kOverlayName = "loadingImage";
+};
 
 // A rounded panel at `top` with a scrolling grid of marble tiles; returns the grid.
 GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string& areaName,
@@ -98,7 +119,11 @@ GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string
 }
 
 void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {
-    label(scene, &view, "rosterTitle", "Race roster", theme::margin, 130, theme::fontHeading, theme::text, true);
+    // The panel's own title belongs to the roster view: the add view has headings of its own.
+    if (GameObject* title = view.parent()->findChild("titleText"))
+        title->setParent(&view);
+    else
+        label(scene, &view, "titleText", "Race roster", theme::margin, 130, theme::fontHeading, theme::text, true);
 
     GameObject& big = scene.createObject("bigMarbleImage", &view);
     placeTop(big, 200, {460, 460});
@@ -162,12 +187,13 @@ void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs) {
     engine::Scene::BuildScope scope(scene);
     GameObject& panel = *refs.playScreenPanel;
 
-    GameObject& backdrop = scene.createObject("playScreenBackground", &panel);
-    rectAt(backdrop).stretch();
-    backdrop.addComponent<engine::Image>().tint = theme::background;
+    if (!panel.getComponent<engine::Image>()) panel.addComponent<engine::Image>().tint = theme::background;
 
     GameObject& owner = scene.createObject("racingMarblesManager");
+    auto& wiring = owner.addComponent<PlayScreenWiring>();
     auto& m = owner.addComponent<RacingMarblesManager>();
+    wiring.canvas = refs.canvas;
+    wiring.manager = &m;
     m.marbleTileTemplate = MarbleTileTemplate();
     m.lobbyPanel = refs.lobbyPanel;
     m.PlayScreenPanel = refs.playScreenPanel;
@@ -183,8 +209,7 @@ void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs) {
     m.addMarblesView = &addView;
     buildAddView(scene, addView, m);
 
-    m.backButton = &button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth,
-                           theme::panelLight, theme::text);
+    m.backButton = &takeOverBackButton(scene, panel);
     refs.racingMarblesManager = &m;
 }
 
