@@ -3,6 +3,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/LobbyRefs.h"
+#include "game/scenes/PlayScreen.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/LobbyScreenManager.h"
 
@@ -86,6 +87,7 @@ void BuildLobbyScene(engine::Scene& scene) {
     lobbyButton.getComponent<engine::Button>()->onClick.addListener([&manager] { manager.OnLobbyButtonClicked(); });
 
     // play screen
+    BuildPlayScreen(scene, refs);
 
     // The loading overlay goes last so that it lies above every panel.
 }
