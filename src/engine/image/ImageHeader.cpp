@@ -131,7 +131,12 @@ std::optional<ImageHeader> readGif(const Reader& r) {
             header.height = std::max<std::int64_t>(header.height, r.le16(i + 7));
             return header;
         }
-        if (block != 0x21 || !r.has(i, 2)) return header;
+        if (block == 0x3B) return header;  // trailer: no frame, the decoder fails on its own
+        if (block != 0x21) {
+            ++i;  // the decoder skips stray bytes between blocks, so the walk does too
+            continue;
+        }
+        if (!r.has(i, 2)) return header;
         i += 2;  // extension introducer and label, then sub-blocks up to a zero length
         while (r.has(i, 1) && r.bytes[i] != 0) i += 1u + r.bytes[i];
         i += 1;
