@@ -1,0 +1,103 @@
+#include "game/art/Sounds.h"
+
+#include <array>
+
+#include "game/art/Synth.h"
+
+namespace game::art {
+
+namespace {
+
+using synth::noteFrequency;
+using synth::Track;
+
+std::shared_ptr<engine::AudioClip> toClip(const char* name, const Track& track, float peak) {
+    return std::make_shared<engine::AudioClip>(name, track.toPcm(peak), 1, synth::kSampleRate);
+}
+
+std::shared_ptr<engine::AudioClip> makeLobbyMusic() {
+    constexpr float beat = 0.5f, bar = 4 * beat;
+    Track track(4 * bar, true);
+    // Cmaj7, Am7, Fmaj7, G6 around middle C; bass roots an octave and more below.
+    const std::array<std::array<int, 4>, 4> chords{{{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}}};
+    const std::array<int, 4> roots{48, 45, 41, 43};
+    const std::array<int, 8> arpeggio{0, 2, 1, 3, 2, 1, 3, 2};
+    for (int b = 0; b < 4; ++b) {
+        const float t0 = static_cast<float>(b) * bar;
+        for (int note : chords[b]) track.pad(t0, bar * 0.92f, noteFrequency(note), 0.11f);
+        track.pluck(t0, 0.95f, noteFrequency(roots[b]), 0.55f, 0.25f);
+        track.pluck(t0 + 2 * beat, 0.95f, noteFrequency(roots[b]), 0.45f, 0.25f);
+        track.pluck(t0 + 3.5f * beat, 0.45f, noteFrequency(roots[b] + 7), 0.3f, 0.25f);
+        for (int e = 0; e < 8; ++e) {
+            // Every other bar leaves the last eighths free so the melody breathes.
+            if (b % 2 == 1 && e >= 6) continue;
+            const int note = chords[b][static_cast<std::size_t>(arpeggio[static_cast<std::size_t>(e)])] + 12;
+            track.bell(t0 + static_cast<float>(e) * beat * 0.5f, 0.7f, noteFrequency(note), e % 2 == 0 ? 0.07f : 0.05f);
+        }
+    }
+    return toClip("lobby music", track, 0.62f);
+}
+
+std::shared_ptr<engine::AudioClip> makeRaceMusic() {
+    constexpr float beat = 0.4f, bar = 4 * beat;
+    Track track(4 * bar, true);
+    const std::array<std::array<int, 3>, 4> chords{{{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}}};
+    const std::array<int, 4> roots{45, 41, 48, 43};
+    const std::array<int, 8> lead{0, 1, 2, 1, 0, 2, 1, 2};
+    std::uint32_t seed = 7;
+    for (int b = 0; b < 4; ++b) {
+        const float t0 = static_cast<float>(b) * bar;
+        for (int note : chords[b]) track.pad(t0, bar * 0.9f, noteFrequency(note), 0.06f);
+        for (int e = 0; e < 8; ++e) {
+            const float t = t0 + static_cast<float>(e) * beat * 0.5f;
+            // Root on the beat, its octave on the off-beat: the driving eighths.
+            const int bass = roots[b] - 12 + (e % 2 == 1 ? 12 : 0);
+            track.pluck(t, 0.19f, noteFrequency(bass), 0.42f, 0.45f);
+            if (e % 2 == 0) track.kick(t, 0.55f);
+            else track.hat(t, 0.16f, seed++);
+            const int note = chords[b][static_cast<std::size_t>(lead[static_cast<std::size_t>(e)])] + 12 + (e == 7 ? 12 : 0);
+            track.bell(t, 0.35f, noteFrequency(note), 0.06f);
+        }
+        track.hat(t0 + 3.75f * beat, 0.1f, seed++);
+    }
+    return toClip("race music", track, 0.7f);
+}
+
+std::shared_ptr<engine::AudioClip> makeClick() {
+    Track track(0.1f, false);
+    track.wood(0.0f, 1150.0f, 1.0f, 3);
+    track.wood(0.0f, 520.0f, 0.45f, 5);
+    return toClip("click", track, 0.6f);
+}
+
+std::shared_ptr<engine::AudioClip> makeCountdown() {
+    Track track(3.65f, false);
+    for (int i = 0; i < 3; ++i) track.beep(static_cast<float>(i), 0.18f, noteFrequency(81), 0.8f);  // A5
+    track.beep(3.0f, 0.6f, noteFrequency(88), 0.9f);                                             // E6
+    track.beep(3.0f, 0.6f, noteFrequency(76), 0.35f);                                            // E5 below it
+    return toClip("countdown", track, 0.6f);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> lobbyMusic() {
+    static const std::shared_ptr<engine::AudioClip> clip = makeLobbyMusic();
+    return clip;
+}
+
+std::shared_ptr<engine::AudioClip> raceMusic() {
+    static const std::shared_ptr<engine::AudioClip> clip = makeRaceMusic();
+    return clip;
+}
+
+std::shared_ptr<engine::AudioClip> clickSound() {
+    static const std::shared_ptr<engine::AudioClip> clip = makeClick();
+    return clip;
+}
+
+std::shared_ptr<engine::AudioClip> countdownSound() {
+    static const std::shared_ptr<engine::AudioClip> clip = makeCountdown();
+    return clip;
+}
+
+}  // namespace game::art

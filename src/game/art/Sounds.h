@@ -1,0 +1,23 @@
+#pragma once
+// The game's sounds, synthesised on first use and shared afterwards (no sound files
+// ship with the game). All are mono 16-bit at 44100 Hz.
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+
+namespace game::art {
+
+// An 8-second loop for the lobby: a soft chord progression (C, Am, F, G) with a plucked
+// bass and a quiet bell arpeggio, at 120 beats a minute.
+std::shared_ptr<engine::AudioClip> lobbyMusic();
+// A 6.4-second driving loop for the race: kick, hats, eighth-note bass and a bell lead
+// over Am, F, C, G at 150 beats a minute.
+std::shared_ptr<engine::AudioClip> raceMusic();
+// A short woody click for buttons.
+std::shared_ptr<engine::AudioClip> clickSound();
+// The start countdown, played once as it begins: three beeps one second apart, then a
+// higher, longer "go" beep at 3 s. The race plays it at pitch 1.4 while game time runs
+// 1.4 times as fast, so the beeps land on the counted game seconds.
+std::shared_ptr<engine::AudioClip> countdownSound();
+
+}  // namespace game::art

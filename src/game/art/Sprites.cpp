@@ -1,0 +1,131 @@
+#include "game/art/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "game/art/Theme.h"
+
+namespace game::art {
+
+namespace {
+
+using engine::Color;
+using engine::Picture;
+using engine::PixelFormat;
+
+float smoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+template <class Shade>
+std::shared_ptr<engine::Sprite> paint(int width, int height, Shade shade) {
+    auto picture = std::make_shared<Picture>(std::max(1, width), std::max(1, height), PixelFormat::rgba32);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            picture->setPixel(x, y, shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f).toColor32());
+    picture->finish();
+    return engine::makeSprite(std::move(picture));
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> marbleDisc() {
+    static const std::shared_ptr<engine::Sprite> sprite = paint(256, 256, [](float x, float y) {
+        const float u = x / 128.0f - 1.0f, v = y / 128.0f - 1.0f;  // -1..1, y down
+        const float r = std::sqrt(u * u + v * v);
+        const float alpha = 1.0f - smoothstep(1.0f - 1.5f / 128.0f, 1.0f, r);
+        if (alpha <= 0.0f) return Color{1, 1, 1, 0};
+        // The ball's surface normal; light comes from the top left and a little front.
+        const float nz = std::sqrt(std::max(0.0f, 1.0f - r * r));
+        const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
+        const float diffuse = std::max(0.0f, u * lx + v * ly + nz * lz);
+        float lum = 0.50f + 0.50f * diffuse;
+        // Light bounced from the ground brightens the lower rim a little.
+        lum += 0.10f * smoothstep(0.6f, 1.0f, r) * std::max(0.0f, v);
+        // A small sharp specular spot and a broad sheen.
+        const float hx = u + 0.36f, hy = v + 0.42f;
+        const float spot = std::exp(-(hx * hx + hy * hy) / 0.010f);
+        const float sheen = std::exp(-(hx * hx + hy * hy) / 0.10f) * 0.25f;
+        lum = std::min(1.0f, lum + sheen);
+        const float white = std::min(1.0f, lum + spot);
+        return Color{white, white, white, alpha};
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> softShadow() {
+    static const std::shared_ptr<engine::Sprite> sprite = paint(128, 128, [](float x, float y) {
+        const float u = x / 64.0f - 1.0f, v = y / 64.0f - 1.0f;
+        const float r = std::sqrt(u * u + v * v);
+        return Color{0, 0, 0, (1.0f - smoothstep(0.35f, 1.0f, r)) * 0.6f};
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> roundedPanel(int width, int height, int radius) {
+    const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
+    const float rad = std::clamp(static_cast<float>(radius), 0.0f, std::min(w, h) * 0.5f);
+    return paint(width, height, [=](float x, float y) {
+        // Distance outside the rounded rectangle (negative inside), from the nearest
+        // corner circle or straight edge.
+        const float qx = std::max(std::fabs(x - w * 0.5f) - (w * 0.5f - rad), 0.0f);
+        const float qy = std::max(std::fabs(y - h * 0.5f) - (h * 0.5f - rad), 0.0f);
+        const float outside = std::sqrt(qx * qx + qy * qy) - rad;
+        return Color{1, 1, 1, std::clamp(0.5f - outside, 0.0f, 1.0f)};
+    });
+}
+
+std::shared_ptr<engine::Sprite> verticalGradient(Color top, Color bottom, int height) {
+    const float h = static_cast<float>(std::max(1, height));
+    return paint(8, height, [=](float, float y) { return mix(top, bottom, smoothstep(0.0f, 1.0f, y / h)); });
+}
+
+std::shared_ptr<engine::Sprite> checkerboard(int columns, int rows, int cell, Color a, Color b) {
+    cell = std::max(1, cell);
+    return paint(std::max(1, columns) * cell, std::max(1, rows) * cell, [=](float x, float y) {
+        const int cx = static_cast<int>(x) / cell, cy = static_cast<int>(y) / cell;
+        return (cx + cy) % 2 == 0 ? a : b;
+    });
+}
+
+std::shared_ptr<engine::Sprite> backdrop(int width, int height) {
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, std::shared_ptr<engine::Sprite>> made;
+    std::lock_guard lock(mutex);
+    auto& slot = made[{width, height}];
+    if (slot) return slot;
+    const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
+    // Fixed sparkle positions (a small hash of the index), so the backdrop is the same
+    // every run.
+    struct Dot {
+        float x, y, r, a;
+    };
+    std::vector<Dot> dots;
+    std::uint32_t s = 0x9e3779b9u;
+    auto next = [&s] {
+        s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+        return static_cast<float>(s % 10000u) / 10000.0f;
+    };
+    for (int i = 0; i < 36; ++i) dots.push_back({next() * w, next() * h, 0.6f + next() * 1.6f, 0.05f + next() * 0.12f});
+    slot = paint(width, height, [&](float x, float y) {
+        Color c = mix(theme::backgroundTop, theme::background, smoothstep(0.0f, 1.0f, y / h));
+        for (const Dot& d : dots) {
+            const float dx = x - d.x, dy = y - d.y;
+            const float k = std::exp(-(dx * dx + dy * dy) / (d.r * d.r)) * d.a;
+            c = mix(c, theme::text, k);
+        }
+        c.a = 1.0f;
+        return c;
+    });
+    return slot;
+}
+
+}  // namespace game::art
