@@ -1,0 +1,85 @@
+// The cost of turning a 12-megapixel phone photo into a marble picture: the decode alone,
+// and the decode followed by the centre disc mask and the scaling to 256 x 192. The mask
+// and scale should add little to the decode (at most a quarter).
+//
+//   picture_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/image/ImageCodec.h"
+#include "game/collection/MarblePicture.h"
+
+namespace {
+
+// A 4032 x 3024 JPEG with photo-like content: smooth gradients with some fine detail, so
+// that it compresses to a size like a camera's (a few megabytes at quality 90).
+const std::vector<std::uint8_t>& photoJpeg() {
+    static const std::vector<std::uint8_t> jpeg = [] {
+        engine::Picture photo(4032, 3024, engine::PixelFormat::rgb24);
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < photo.height(); ++y) {
+            std::uint8_t* row = photo.row(y).data();
+            for (int x = 0; x < photo.width(); ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                const int grain = static_cast<int>(noise >> 28);
+                row[3 * x + 0] = static_cast<std::uint8_t>((x * 255 / 4032 + grain) & 0xFF);
+                row[3 * x + 1] = static_cast<std::uint8_t>((y * 255 / 3024 + grain) & 0xFF);
+                row[3 * x + 2] = static_cast<std::uint8_t>(((x ^ y) >> 4) & 0xFF);
+            }
+        }
+        return engine::encodeJpeg(photo, 90);
+    }();
+    return jpeg;
+}
+
+void BM_DecodePhoto(benchmark::State& state) {
+    const auto& jpeg = photoJpeg();
+    for (auto _ : state) {
+        engine::Picture picture(0, 0, engine::PixelFormat::rgb24);
+        const bool ok = engine::decodeImage(jpeg, picture);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(picture.pixels().data());
+    }
+    state.counters["jpegBytes"] = static_cast<double>(jpeg.size());
+}
+BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodeMaskScalePhoto(benchmark::State& state) {
+    const auto& jpeg = photoJpeg();
+    for (auto _ : state) {
+        engine::Picture picture(0, 0, engine::PixelFormat::rgb24);
+        engine::decodeImage(jpeg, picture);
+        const auto masked = game::ApplyCircleMask(picture);
+        const auto scaled = game::ScaleTexture(*masked, 256, 192);
+        benchmark::DoNotOptimize(scaled->pixels().data());
+    }
+}
+BENCHMARK(BM_DecodeMaskScalePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The mask and scale alone, on an already decoded photo (rgb24 as the picker requests, and
+// rgba32, where the mask also clears alpha).
+void BM_MaskScalePhoto(benchmark::State& state) {
+    engine::Picture decoded;
+    engine::decodeImage(photoJpeg(), decoded);
+    engine::Picture picture(decoded.width(), decoded.height(),
+                            state.range(0) ? engine::PixelFormat::rgba32 : engine::PixelFormat::rgb24);
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::uint8_t* from = decoded.row(y).data();
+        std::uint8_t* to = picture.row(y).data();
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int c = 0; c < 3; ++c) to[x * picture.bytesPerPixel() + c] = from[x * 3 + c];
+            if (picture.hasAlpha()) to[x * 4 + 3] = 255;
+        }
+    }
+    for (auto _ : state) {
+        const auto masked = game::ApplyCircleMask(picture);
+        const auto scaled = game::ScaleTexture(*masked, 256, 192);
+        benchmark::DoNotOptimize(scaled->pixels().data());
+    }
+}
+BENCHMARK(BM_MaskScalePhoto)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
