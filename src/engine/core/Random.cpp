@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <random>
 
 namespace engine::random {
@@ -22,7 +23,13 @@ float value() {
     return static_cast<float>(bits) / static_cast<float>(kMax);
 }
 
-float range(float min, float max) { return min + (max - min) * value(); }
+float range(float min, float max) {
+    const float v = value();
+    // The interpolation can round past an end (min + (max - min) is not always max in
+    // float arithmetic), so the top value maps to max exactly and the rest is clamped.
+    if (v >= 1.0f) return max;
+    return std::clamp(min + (max - min) * v, std::min(min, max), std::max(min, max));
+}
 
 int range(int min, int max) {
     if (max <= min) return min;

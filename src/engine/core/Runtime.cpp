@@ -19,7 +19,17 @@ Runtime::Runtime(std::vector<SceneSetup> buildList) : buildList_(std::move(build
 
 Runtime::~Runtime() {
     active_.reset();
-    currentRuntime = previous_;
+    // Runtimes need not go in the reverse order of their making (a held runtime that is
+    // replaced goes after its successor is made), so unlink this one wherever it is.
+    if (currentRuntime == this) {
+        currentRuntime = previous_;
+    } else {
+        for (Runtime* r = currentRuntime; r; r = r->previous_)
+            if (r->previous_ == this) {
+                r->previous_ = previous_;
+                break;
+            }
+    }
 }
 
 Runtime& Runtime::current() {
@@ -113,6 +123,7 @@ void Runtime::switchTo(int index, ScenePreparation* prepared) {
     old.reset();
     active_ = std::move(next);
     accumulator_ = 0.0f;
+    framesInScene_ = 0;
     {
         Scene::BuildScope scope(*active_);
         if (setup.build) setup.build(*active_, prepared);
@@ -123,6 +134,7 @@ void Runtime::switchTo(int index, ScenePreparation* prepared) {
 void Runtime::runFrame(float clockSeconds) {
     assert(active_ && "runFrame: call Runtime::start first");
     ++framesRun_;
+    ++framesInScene_;
     clockNow_ += clockSeconds;
     mainthread::drain();
     time::beginFrame(clockSeconds);

@@ -192,5 +192,23 @@ TEST_F(FrameOrder, PhysicsTicksSeeTheFixedStepAndFrameTicksTheFrameTime) {
     EXPECT_FLOAT_EQ(frameDelta, 0.05f);
 }
 
+TEST(RuntimeCurrent, TheNewestLiveRuntimeIsCurrentWhicheverIsDestroyedFirst) {
+    auto make = [] { return std::make_unique<Runtime>(std::vector<SceneSetup>{setup("Only", nullptr)}); };
+    ASSERT_EQ(Runtime::currentOrNull(), nullptr);
+    auto a = make();
+    auto b = make();
+    auto c = make();
+    EXPECT_EQ(&Runtime::current(), c.get());
+    b.reset();  // one in the middle goes first
+    EXPECT_EQ(Runtime::currentOrNull(), c.get());
+    c.reset();
+    EXPECT_EQ(Runtime::currentOrNull(), a.get());
+    // Replacing a held runtime makes the new one before the old one goes.
+    a = make();
+    EXPECT_EQ(Runtime::currentOrNull(), a.get());
+    a.reset();
+    EXPECT_EQ(Runtime::currentOrNull(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

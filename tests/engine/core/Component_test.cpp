@@ -1,0 +1,90 @@
+// Delayed calls by name: timing in game time, once only, unknown names, order with routines.
+#include <gtest/gtest.h>
+
+#include "engine/core/CoreTestKit.h"
+
+namespace engine {
+namespace {
+
+using coretest::CoreTest;
+using coretest::Probe;
+using coretest::setup;
+
+class DelayedCalls : public CoreTest {
+protected:
+    Probe& startWithCaller() {
+        start({setup("Only", [&](Scene& s) {
+            caller = &s.createObject("caller").addComponent<Probe>(journal, "caller", false);
+            caller->registerCall("ActivateContinueButton", [&] { journal.add("caller", "call"); });
+        })});
+        return *caller;
+    }
+    Probe* caller = nullptr;
+};
+
+struct CallCase {
+    float scale;
+    float delay;
+    std::uint64_t frame;  // at 1/60 s a frame
+};
+
+TEST_F(DelayedCalls, AnInvokedCallRunsOnceAtTheFirstFrameItsTimeHasCome) {
+    const CallCase cases[] = {
+        {1.0f, 2.0f, 120},
+        {1.4f, 2.0f, 86},   // ceil(2 / (1.4 / 60))
+        {2.0f, 2.0f, 60},
+        {1.0f, 0.0f, 1},    // the next routine step
+        {1.0f, 0.01f, 1},
+        {1.0f, 0.02f, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " delay " << c.delay);
+        time::resetForTests();
+        journal = {};
+        startWithCaller().invoke("ActivateContinueButton", c.delay);
+        time::setTimeScale(c.scale);
+        frames(static_cast<int>(c.frame) + 150);
+        EXPECT_EQ(journal.framesOf("caller.call"), (std::vector<std::uint64_t>{c.frame}));
+    }
+}
+
+TEST_F(DelayedCalls, EachInvokeIsItsOwnCallAndRunsAfterTheRoutineStep) {
+    Probe& p = startWithCaller();
+    auto routine = [](Probe& self) -> Routine {
+        co_await waitSeconds(0.5f);
+        self.journal().add("caller", "routine");
+    };
+    p.invoke("ActivateContinueButton", 0.5f);
+    p.startRoutine(routine(p));
+    p.invoke("ActivateContinueButton", 0.5f);
+    p.invoke("ActivateContinueButton", 1.0f);
+    frames(90);
+    EXPECT_EQ(journal.frame(30), (std::vector<std::string>{"caller.routine", "caller.call", "caller.call"}));
+    EXPECT_EQ(journal.framesOf("caller.call"), (std::vector<std::uint64_t>{30, 30, 60}));
+}
+
+TEST_F(DelayedCalls, AnUnknownNameLogsAnErrorAndSchedulesNothing) {
+    Probe& p = startWithCaller();
+    p.invoke("Missing", 0.1f);
+    EXPECT_EQ(logs.errorCount(), 1u);
+    EXPECT_TRUE(logs.contains("Missing"));
+    EXPECT_FALSE(p.hasCall("Missing"));
+    EXPECT_TRUE(p.hasCall("ActivateContinueButton"));
+    frames(30);
+    EXPECT_EQ(journal.entries.size(), 2u) << "only create and start";
+}
+
+TEST_F(DelayedCalls, ACallCanScheduleItselfAgain) {
+    Probe& p = startWithCaller();
+    int runs = 0;
+    p.registerCall("Again", [&] {
+        journal.add("caller", "again");
+        if (++runs < 3) p.invoke("Again", 0.25f);
+    });
+    p.invoke("Again", 0.25f);
+    frames(120);
+    EXPECT_EQ(journal.framesOf("caller.again"), (std::vector<std::uint64_t>{15, 30, 45}));
+}
+
+}  // namespace
+}  // namespace engine
