@@ -218,6 +218,10 @@ int App::run() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (ads::HouseAdSdk* house = ads::houseAds()) house->setHeadlessDefaults();
+        // No chooser window may pop up in a run that has no window of its own.
+        GalleryPicker::Settings picker = galleryPicker().settings();
+        picker.useSystemChooser = false;
+        galleryPicker().setSettings(picker);
     }
     std::unique_ptr<ScriptRunner> script;
     if (options_.script) {

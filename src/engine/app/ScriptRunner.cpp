@@ -50,7 +50,9 @@ ScriptRunner::Step ScriptRunner::beforeFrame() {
         return Step::runFrame;
     }
     if (!untilName_.empty()) {
-        if (scene().findActive(untilName_)) {
+        // A scene counts as there once it has run a frame: its objects have started, so
+        // the next command meets the screen a player would see.
+        if (scene().findActive(untilName_) && Runtime::current().framesInScene() > 0) {
             untilName_.clear();
         } else if (hooks_.clockSeconds() >= untilDeadline_) {
             failure_ = "script line " + std::to_string(untilLine_) + ": timed out waiting for " + untilName_;
@@ -87,6 +89,14 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         untilName_ = a[0];
         untilLine_ = c.line;
         untilDeadline_ = hooks_.clockSeconds() + timeout;
+        return true;
+    }
+    if ((c.name == "click" || c.name == "press" || c.name == "type" || c.name == "slide") &&
+        Runtime::current().framesInScene() == 0) {
+        // Input meets a scene only once it has started (a finger cannot land on a screen
+        // before its first frame); run that frame, then this command.
+        --next_;
+        framesLeft_ = 1;
         return true;
     }
     if (c.name == "click" || c.name == "press") {

@@ -92,6 +92,8 @@ public:
     // Testing aid: an asynchronous load is not prepared before this much clock time.
     void setMinimumPreparationSeconds(float seconds) { minimumPreparation_ = seconds; }
     std::uint64_t framesRun() const { return framesRun_; }
+    // Frames run since the active scene was loaded (0 until its first frame).
+    std::uint64_t framesInScene() const { return framesInScene_; }
 
 private:
     void switchTo(int index, ScenePreparation* prepared);
@@ -105,6 +107,7 @@ private:
     float minimumPreparation_ = 0.0f;
     double clockNow_ = 0.0;
     std::uint64_t framesRun_ = 0;
+    std::uint64_t framesInScene_ = 0;
     Runtime* previous_ = nullptr;
 };
 
