@@ -373,7 +373,9 @@ void Scene::moveSurvivorsTo(Scene& next) {
 void Scene::unload() {
     if (unloading_) return;
     unloading_ = true;
-    for (Component* c : components_) {
+    // By index: an onDestroy may create objects, which grows the registry under us.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
         if (c->created_) c->onDestroy();

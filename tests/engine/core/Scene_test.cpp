@@ -144,5 +144,26 @@ TEST_F(Removal, UnloadingTheSceneDestroysEveryCreatedComponentOnce) {
     for (const char* id : {"p", "c", "g", "killer", "watcher"}) EXPECT_EQ(journal.count(std::string("1:") + id + ".destroy"), 1u) << id;
 }
 
+TEST_F(Removal, AnOnDestroyThatSpawnsObjectsIsSafeAtRemovalAndAtUnload) {
+    // Spawning something where an object goes (debris, a sound) is common; at unload the
+    // spawn lands in a scene that is being torn down.
+    int spawned = 0;
+    auto spawn = [&](Probe& self) {
+        GameObject& debris = self.scene().createObject("debris");
+        for (int i = 0; i < 8; ++i) debris.addComponent<Probe>(journal, "debris", false);
+        ++spawned;
+    };
+    parent->getComponent<Probe>()->whenDestroyed = spawn;
+    childProbe->whenDestroyed = spawn;
+    destroyAt(2, child);
+    frames(3);
+    EXPECT_EQ(spawned, 1);
+    EXPECT_NE(scene().findActive("debris"), nullptr);
+    EXPECT_EQ(journal.count("2:debris.create"), 8u);
+    EXPECT_EQ(journal.count("3:debris.start"), 8u);
+    runtime.reset();  // unload: parent spawns while everything goes
+    EXPECT_EQ(spawned, 2);
+}
+
 }  // namespace
 }  // namespace engine
