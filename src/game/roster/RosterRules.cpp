@@ -13,8 +13,15 @@ namespace {
 
 // Removes every record named `name`, and the record `same` itself: a record that the
 // collection renamed in place no longer carries the name it was listed under.
-void removeNamedOrSame(MarbleList& list, const std::string& name, const MarbleRef& same) {
-    std::erase_if(list, [&](const MarbleRef& m) { return m == same || (m && m->name == name); });
+// Returns the removed records.
+MarbleList removeNamedOrSame(MarbleList& list, const std::string& name, const MarbleRef& same) {
+    MarbleList removed;
+    std::erase_if(list, [&](const MarbleRef& m) {
+        const bool match = m == same || (m && m->name == name);
+        if (match) removed.push_back(m);
+        return match;
+    });
+    return removed;
 }
 
 MarbleRef firstNamed(const MarbleList& list, const std::string& name) {
@@ -169,7 +176,9 @@ void RacingMarblesManager::DeleteSelectedMarble() {
     dropTileOf(selected);
     auto at = std::find(racingMarbles->begin(), racingMarbles->end(), selected);
     const long p = at == racingMarbles->end() ? -1 : static_cast<long>(at - racingMarbles->begin());
-    removeNamedOrSame(*racingMarbles, selected->name, selected);
+    // Another record of the same name leaves the roster with it; its roster tile must not
+    // stay behind, showing a marble that no longer races.
+    for (const MarbleRef& gone : removeNamedOrSame(*racingMarbles, selected->name, selected)) dropTileOf(gone);
 
     loadMissing(true);
     allMarbles->push_back(selected);
