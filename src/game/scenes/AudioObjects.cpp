@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/art/Sounds.h"
 #include "game/shell/ClickSound.h"
 #include "game/shell/ClickSoundKeeper.h"
 #include "game/shell/SoundManageRace.h"
@@ -28,14 +29,16 @@ engine::AudioSource& soundObject(engine::Scene& scene, const std::string& name, 
 }  // namespace
 
 void BuildLobbyAudio(engine::Scene& scene) {
-    soundObject(scene, "GameMusic", kGameMusicTag, nullptr, true);
-    engine::AudioSource& click = soundObject(scene, "ClickSfx", kClickSfxTag, nullptr, false);
+    soundObject(scene, "GameMusic", kGameMusicTag, art::lobbyMusic(), true);
+    engine::AudioSource& click = soundObject(scene, "ClickSfx", kClickSfxTag, art::clickSound(), false);
     click.gameObject().addComponent<ClickSoundKeeper>();
 }
 
 SoundManageRace& BuildRaceAudio(engine::Scene& scene) {
-    engine::AudioSource& music = soundObject(scene, "RaceMusic", "", nullptr, true);
-    engine::AudioSource& effects = soundObject(scene, "RaceSfx", "", nullptr, false);
+    engine::AudioSource& music = soundObject(scene, "RaceMusic", "", art::raceMusic(), true);
+    // The race's own effects source: the race controls' click, at the race's effects
+    // volume (the surviving click-sound object keeps the lobby's setting).
+    engine::AudioSource& effects = soundObject(scene, "RaceSfx", "", art::clickSound(), false);
     auto& manager = scene.createObject("soundManageRace").addComponent<SoundManageRace>();
     manager.musicAudioSource = &music;
     manager.sfxAudioSource = &effects;

@@ -39,6 +39,9 @@ TEST_F(SoundManagerTest, FirstLobbyOfAFreshStoreShowsAndStoresThreeQuarters) {
     EXPECT_FLOAT_EQ(prefs().getFloat("SfxVolume"), 0.75f);
     EXPECT_FLOAT_EQ(musicSource().volume(), 0.75f);
     EXPECT_FLOAT_EQ(clickSource().volume(), 0.75f);
+    EXPECT_TRUE(musicSource().loop);
+    EXPECT_TRUE(musicSource().isPlaying()) << "the lobby music starts with the lobby";
+    EXPECT_FALSE(clickSource().isPlaying()) << "the click waits for a click";
     EXPECT_EQ(manager().music(), &musicSource());
     EXPECT_EQ(manager().sfx(), &clickSource());
 }
