@@ -331,11 +331,13 @@ void Scene::moveSurvivorsTo(Scene& next) {
     if (moving.empty()) return;
     std::unordered_set<Component*> moved;
     for (auto& root : moving) {
-        if (physics_) physics_->objectRemoved(*root);
         std::vector<GameObject*> stack{root.get()};
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
+            // Every object of the tree leaves this world, as on removal; the children's
+            // bodies are not left behind in a world that is about to go.
+            if (physics_) physics_->objectRemoved(*o);
             std::replace(objects_.begin(), objects_.end(), o, static_cast<GameObject*>(nullptr));
             for (auto& c : o->components_) {
                 moved.insert(c.get());

@@ -210,5 +210,49 @@ TEST(RuntimeCurrent, TheNewestLiveRuntimeIsCurrentWhicheverIsDestroyedFirst) {
     EXPECT_EQ(Runtime::currentOrNull(), nullptr);
 }
 
+// Stands in for the physics adapter: records where its calls fall in the frame.
+class RecordingPhysics : public PhysicsSimulation {
+public:
+    explicit RecordingPhysics(Journal& journal) : journal_(journal) {}
+    void step(float dt) override {
+        journal_.add("world", "step");
+        stepSizes.push_back(dt);
+        stepDeltas.push_back(time::deltaTime());
+    }
+    void dispatchEvents() override { journal_.add("world", "events"); }
+    void objectRemoved(GameObject& object) override { journal_.add("world", "removed " + object.name()); }
+    std::vector<float> stepSizes, stepDeltas;
+
+private:
+    Journal& journal_;
+};
+
+TEST_F(FrameOrder, EachPhysicsStepIsTicksThenTheWorldStepThenItsEvents) {
+    RecordingPhysics* world = nullptr;
+    GameObject* body = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        auto physics = std::make_unique<RecordingPhysics>(journal);
+        world = physics.get();
+        s.setPhysics(std::move(physics));
+        body = &s.createObject("body");
+        body->addComponent<Probe>(journal, "b");
+        s.createObject("wheel", body);
+        s.createObject("ground").addComponent<Probe>(journal, "g");
+    })});
+    runtime->runFrame(0.04f);  // exactly two fixed steps
+    EXPECT_EQ(journal.frame(1), (Entries{"b.start", "g.start", "b.physics", "g.physics", "world.step", "world.events",
+                                         "b.physics", "g.physics", "world.step", "world.events", "b.frame", "g.frame"}));
+    EXPECT_EQ(world->stepSizes, (std::vector<float>{time::kFixedStep, time::kFixedStep}));
+    EXPECT_EQ(world->stepDeltas, (std::vector<float>{time::kFixedStep, time::kFixedStep}));
+
+    scene().destroy(*body);
+    runtime->runFrame(0.0f);
+    const auto last = journal.frame(2);
+    EXPECT_NE(std::find(last.begin(), last.end(), "world.removed body"), last.end());
+    EXPECT_NE(std::find(last.begin(), last.end(), "world.removed wheel"), last.end())
+        << "the bodies of the children leave the world too";
+    EXPECT_EQ(std::count(last.begin(), last.end(), "world.step"), 0) << "no game time, no step";
+}
+
 }  // namespace
 }  // namespace engine

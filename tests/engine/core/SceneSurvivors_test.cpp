@@ -129,5 +129,33 @@ TEST_F(Survivors, ASurvivorMarkedForRemovalDoesNotMove) {
     EXPECT_EQ(journal.count("1:doomed.destroy"), 1u);
 }
 
+class PhysicsLeaveLog : public PhysicsSimulation {
+public:
+    explicit PhysicsLeaveLog(std::vector<std::string>& left) : left_(left) {}
+    void step(float) override {}
+    void dispatchEvents() override {}
+    void objectRemoved(GameObject& object) override { left_.push_back(object.path()); }
+
+private:
+    std::vector<std::string>& left_;
+};
+
+TEST_F(Survivors, EveryObjectOfASurvivingTreeLeavesTheOldWorld) {
+    std::vector<std::string> left;
+    start({setup("First",
+                 [&](Scene& s) {
+                     s.setPhysics(std::make_unique<PhysicsLeaveLog>(left));
+                     GameObject& car = s.createObject("car");
+                     s.createObject("wheel", &s.createObject("axle", &car));
+                     car.markSurvivesSceneChanges();
+                 }),
+           setup("Second", [](Scene&) {})});
+    runtime->loadScene(1);
+    frames(1);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"car", "car/axle", "car/axle/wheel"}));
+    EXPECT_EQ(scene().hierarchy().size(), 3u);
+}
+
 }  // namespace
 }  // namespace engine
