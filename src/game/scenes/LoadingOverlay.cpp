@@ -21,7 +21,8 @@ engine::GameObject& BuildLoadingOverlay(engine::Scene& scene, LobbyRefs& refs, c
     // while the race loads.
     overlay.addComponent<engine::Image>().tint = theme::overlayDim;
 
-    engine::GameObject& title = MakeLabel(scene, &overlay, "title", "Get ready!", theme::fontTitle, theme::accent);
+    engine::GameObject& title =
+        MakeLabel(scene, &overlay, "title", "Get ready!", theme::fontTitle, theme::accent);
     engine::rectOf(title)->place({0.5f, 0.36f}, {1000.0f, 200.0f});
     title.getComponent<engine::TextLabel>()->bold = true;
 
@@ -44,11 +45,13 @@ engine::GameObject& BuildLoadingOverlay(engine::Scene& scene, LobbyRefs& refs, c
     engine::GameObject& bar = MakeSlider(scene, &overlay, "loadingBar", barStyle);
     engine::rectOf(bar)->place({0.5f, 0.56f}, barStyle.size);
 
-    engine::GameObject& percent = MakeLabel(scene, &overlay, "loadingText", "0%", theme::fontHeading, theme::text);
+    engine::GameObject& percent =
+        MakeLabel(scene, &overlay, "loadingText", "0%", theme::fontHeading, theme::text);
     engine::rectOf(percent)->place({0.5f, 0.63f}, {600.0f, 110.0f});
     percent.getComponent<engine::TextLabel>()->bold = true;
 
-    engine::GameObject& dots = MakeLabel(scene, &overlay, "loadingDots", "Loading   ", theme::fontBody, theme::textDim);
+    engine::GameObject& dots =
+        MakeLabel(scene, &overlay, "loadingDots", "Loading   ", theme::fontBody, theme::textDim);
     engine::rectOf(dots)->place({0.5f, 0.69f}, {600.0f, 90.0f});
     dots.addComponent<DotsScript>().loadingText = dots.getComponent<engine::TextLabel>();
 

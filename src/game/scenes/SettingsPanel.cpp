@@ -17,7 +17,8 @@ namespace {
 // A caption above a slider; returns the slider's Slider.
 engine::Slider& volumeRow(engine::Scene& scene, engine::GameObject& card, const std::string& name,
                           const std::string& caption, float top) {
-    engine::GameObject& label = MakeLabel(scene, &card, name + "Label", caption, theme::fontBody, theme::textDim);
+    engine::GameObject& label =
+        MakeLabel(scene, &card, name + "Label", caption, theme::fontBody, theme::textDim);
     label.getComponent<engine::TextLabel>()->align = engine::TextLabel::Align::left;
     engine::rectOf(label)->place({0.5f, 0.0f}, {800.0f, 80.0f}, {0.0f, top}, {0.5f, 0.0f});
     engine::GameObject& slider = MakeSlider(scene, &card, name);
@@ -36,7 +37,8 @@ void BuildSettingsPanel(engine::Scene& scene, LobbyRefs& refs, std::function<voi
     title.getComponent<engine::TextLabel>()->bold = true;
 
     engine::GameObject& card = scene.createObject("volumeCard", &panel);
-    card.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {920.0f, 560.0f}, {0.0f, 420.0f}, {0.5f, 0.0f});
+    card.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {920.0f, 560.0f}, {0.0f, 420.0f},
+                                                     {0.5f, 0.0f});
     auto& cardImage = card.addComponent<engine::Image>();
     cardImage.shape = engine::Image::Shape::rounded;
     cardImage.cornerRadius = theme::radiusLarge;

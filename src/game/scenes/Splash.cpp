@@ -21,7 +21,8 @@ engine::GameObject& BuildSplash(engine::Scene& scene) {
     glowImage.tint = theme::backgroundTop;
     glowImage.raycastTarget = false;
 
-    engine::GameObject& title = MakeLabel(scene, &root, "title", "Marble Race", theme::fontTitle, theme::accent);
+    engine::GameObject& title =
+        MakeLabel(scene, &root, "title", "Marble Race", theme::fontTitle, theme::accent);
     engine::rectOf(title)->place({0.5f, 0.34f}, {1000.0f, 220.0f});
     auto& titleText = *title.getComponent<engine::TextLabel>();
     titleText.bold = true;
@@ -43,7 +44,8 @@ engine::GameObject& BuildSplash(engine::Scene& scene) {
         image.raycastTarget = false;
     }
 
-    engine::GameObject& dots = MakeLabel(scene, &root, "loadingText", "Loading   ", theme::fontHeading, theme::textDim);
+    engine::GameObject& dots =
+        MakeLabel(scene, &root, "loadingText", "Loading   ", theme::fontHeading, theme::textDim);
     engine::rectOf(dots)->place({0.5f, 0.72f}, {700.0f, 120.0f});
     dots.addComponent<DotsScript>().loadingText = dots.getComponent<engine::TextLabel>();
     return root;

@@ -32,7 +32,8 @@ engine::Routine LoadingImage::LoadSceneAsync(std::string name) {
     while (!asyncOperation->isDone() || elapsedTime < minimumLoadTime) {
         const float progress = asyncOperation->progress();
         engine::log::info("LoadingImage LoadSceneAsync while " + engine::log::formatFloat(progress) + " " +
-                          engine::log::formatFloat(elapsedTime) + " " + engine::log::formatFloat(minimumLoadTime));
+                          engine::log::formatFloat(elapsedTime) + " " +
+                          engine::log::formatFloat(minimumLoadTime));
         const float dt = engine::time::deltaTime();
         elapsedTime += dt;
 

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void SoundManageRace::onStart() { LoadVolumeSettings(); }
+void SoundManageRace::onStart() {
+    LoadVolumeSettings();
+}
 
 void SoundManageRace::LoadVolumeSettings() {
     auto& prefs = engine::Preferences::get();

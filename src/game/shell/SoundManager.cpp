@@ -17,7 +17,8 @@ void SoundManager::onCreate() {
 }
 
 void SoundManager::onStart() {
-    if (musicVolumeSlider) musicVolumeSlider->onValueChanged.addListener([this](float v) { SetMusicVolume(v); });
+    if (musicVolumeSlider)
+        musicVolumeSlider->onValueChanged.addListener([this](float v) { SetMusicVolume(v); });
     if (sfxVolumeSlider) sfxVolumeSlider->onValueChanged.addListener([this](float v) { SetSfxVolume(v); });
 }
 

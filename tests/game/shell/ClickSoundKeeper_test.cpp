@@ -1,23 +1,24 @@
 // One click-sound object across scene changes, and the settings and buttons of a lobby
 // reloaded after a race acting on that one.
+#include "game/shell/ClickSoundKeeper.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "LobbyFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "game/shell/ButtonAudio.h"
 #include "game/shell/ClickSound.h"
-#include "game/shell/ClickSoundKeeper.h"
 #include "game/shell/SoundManager.h"
-#include "LobbyFixture.h"
 
 namespace game {
 namespace {
 
 using shelltest::objectNamed;
-using shelltest::shortClip;
 using shelltest::setup;
+using shelltest::shortClip;
 using shelltest::sliderNamed;
 
 class ClickSoundKeeperTest : public shelltest::ShellTest {

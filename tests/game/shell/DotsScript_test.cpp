@@ -1,12 +1,13 @@
 // The dots label: its four texts in order, their pace in game time, a missing label.
+#include "game/shell/DotsScript.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/ui/Widgets.h"
-#include "game/shell/DotsScript.h"
 #include "ShellTestKit.h"
+#include "engine/ui/Widgets.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,8 @@ TEST_F(DotsScriptTest, CyclesThroughFourTextsEveryPointThreeGameSeconds) {
 TEST_F(DotsScriptTest, MissingLabelLogsOneErrorAndAnimatesNothing) {
     engine::log::LogCapture capture;
     DotsScript* dots = nullptr;
-    start({setup("Splash", [&](engine::Scene& s) { dots = &s.createObject("dots").addComponent<DotsScript>(); })});
+    start({setup("Splash",
+                 [&](engine::Scene& s) { dots = &s.createObject("dots").addComponent<DotsScript>(); })});
     frames(60);
     EXPECT_EQ(capture.errorCount(), 1u);
     EXPECT_EQ(scene().routineCount(), 0u);

@@ -1,17 +1,18 @@
 // The loading overlay: the percentage's rounding, the minimum time before the switch,
 // fast and slow loads, the time scale and the per-frame log line.
+#include "game/shell/LoadingImage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ShellTestKit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
-#include "game/shell/LoadingImage.h"
-#include "ShellTestKit.h"
 
 namespace game {
 namespace {
@@ -25,9 +26,9 @@ TEST(LoadingPercentText, RoundsHalvesToEvenAndDoesNotCap) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, "0%"},      {0.125f, "12%"},   {0.375f, "38%"},  {0.625f, "62%"},   {0.875f, "88%"},
-        {0.005f, "0%"},    {0.994f, "99%"},   {0.996f, "100%"}, {1.0f, "100%"},    {1.1f, "110%"},
-        {1.125f, "112%"},  {1.3f, "130%"},    {0.5f, "50%"},
+        {0.0f, "0%"},     {0.125f, "12%"}, {0.375f, "38%"},  {0.625f, "62%"}, {0.875f, "88%"},
+        {0.005f, "0%"},   {0.994f, "99%"}, {0.996f, "100%"}, {1.0f, "100%"},  {1.1f, "110%"},
+        {1.125f, "112%"}, {1.3f, "130%"},  {0.5f, "50%"},
     };
     for (const Case& c : cases) EXPECT_EQ(LoadingPercentText(c.shown), c.text) << "shown " << c.shown;
 }
@@ -47,8 +48,8 @@ class LoadingOverlayTest : public shelltest::ShellTest {
 protected:
     // A lobby with the real overlay (shown at once, twice) and a race scene whose load
     // takes at least `preparationSeconds` of clock time.
-    LoadRun runLoad(float minimumLoadTime, float timeScale, float preparationSeconds, float frameSeconds = kFrame,
-                    int maxFrames = 1200) {
+    LoadRun runLoad(float minimumLoadTime, float timeScale, float preparationSeconds,
+                    float frameSeconds = kFrame, int maxFrames = 1200) {
         engine::time::setTimeScale(timeScale);
         LobbyRefs refs;
         start({setup("Lobby",
@@ -85,7 +86,9 @@ protected:
     }
 };
 
-int percentOf(const std::string& text) { return std::stoi(text.substr(0, text.size() - 1)); }
+int percentOf(const std::string& text) {
+    return std::stoi(text.substr(0, text.size() - 1));
+}
 
 TEST_F(LoadingOverlayTest, SwitchComesAfterTheMinimumGameTimeForFastAndSlowLoads) {
     struct Case {
@@ -98,12 +101,14 @@ TEST_F(LoadingOverlayTest, SwitchComesAfterTheMinimumGameTimeForFastAndSlowLoads
     const double frame = kFrame;
     const Case cases[] = {
         {"fast load", 5.0f, 1.0f, 0.0f, 5.0, 5.0 + 6 * frame, 5.0, 5.0 + 6 * frame},
-        {"fast load, time scale 1.4", 5.0f, 1.4f, 0.0f, 5.0, 5.0 + 8 * 1.4 * frame, 5.0 / 1.4, 5.0 / 1.4 + 8 * frame},
+        {"fast load, time scale 1.4", 5.0f, 1.4f, 0.0f, 5.0, 5.0 + 8 * 1.4 * frame, 5.0 / 1.4,
+         5.0 / 1.4 + 8 * frame},
         // A short minimum leaves the smoothed bar further behind: it needs a few more frames.
         {"fast load, shorter minimum", 2.0f, 1.0f, 0.0f, 2.0, 2.25, 2.0, 2.25},
         // The slow load is held only by its preparation: the switch follows its end.
         {"slow load", 5.0f, 1.0f, 8.0f, 8.0, 8.0 + 3 * frame, 8.0, 8.0 + 3 * frame},
-        {"slow load, time scale 1.4", 5.0f, 1.4f, 8.0f, 8.0 * 1.4, (8.0 + 3 * frame) * 1.4, 8.0, 8.0 + 3 * frame},
+        {"slow load, time scale 1.4", 5.0f, 1.4f, 8.0f, 8.0 * 1.4, (8.0 + 3 * frame) * 1.4, 8.0,
+         8.0 + 3 * frame},
         // Long frames make the smoothed bar reach exactly 1 while the minimum is still
         // far off: the minimum alone must hold the switch back.
         {"fast load, long frames", 10.0f, 1.0f, 0.0f, 10.0, 10.9, 10.0, 10.9, 0.3f},

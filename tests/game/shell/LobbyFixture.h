@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ShellTestKit.h"
 #include "engine/audio/AudioClip.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -18,7 +18,6 @@
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/UiKit.h"
-#include "ShellTestKit.h"
 
 namespace shelltest {
 

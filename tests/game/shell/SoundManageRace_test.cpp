@@ -1,14 +1,15 @@
 // The race scene's volumes: the music rule, effects at half with their log line, and
 // the values used when nothing is stored.
+#include "game/shell/SoundManageRace.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "ShellTestKit.h"
 #include "engine/audio/AudioSource.h"
 #include "game/scenes/AudioObjects.h"
-#include "game/shell/SoundManageRace.h"
 #include "game/shell/SoundManager.h"
-#include "ShellTestKit.h"
 
 namespace game {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(SoundManageRaceTest, StoredMusicVolumeFollowsTheQuietBoostRule) {
         float stored;
         float plays;
     };
-    const Case cases[] = {{0.3f, 0.5f}, {0.49f, 0.69f}, {0.5f, 0.5f},   {0.01f, 0.01f},
+    const Case cases[] = {{0.3f, 0.5f}, {0.49f, 0.69f},   {0.5f, 0.5f},   {0.01f, 0.01f},
                           {0.0f, 0.0f}, {0.011f, 0.211f}, {0.75f, 0.75f}, {1.0f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -48,8 +49,10 @@ TEST_F(SoundManageRaceTest, EffectsPlayAtHalfAndTheLogShowsTheStoredValue) {
         float plays;
         const char* line;
     };
-    const Case cases[] = {{0.8f, 0.4f, "volume0.8"}, {0.75f, 0.375f, "volume0.75"},
-                          {0.0f, 0.0f, "volume0"},   {std::nullopt, 0.225f, "volume0.45"}};
+    const Case cases[] = {{0.8f, 0.4f, "volume0.8"},
+                          {0.75f, 0.375f, "volume0.75"},
+                          {0.0f, 0.0f, "volume0"},
+                          {std::nullopt, 0.225f, "volume0.45"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         engine::Preferences::set(engine::PreferencesStore::open(":memory:"));

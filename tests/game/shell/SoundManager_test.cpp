@@ -1,13 +1,14 @@
 // The lobby's audio settings: the stored volumes shown and applied at load, the
 // sliders written back, and persistence only through a flush.
+#include "game/shell/SoundManager.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "LobbyFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "game/shell/ClickSound.h"
-#include "game/shell/SoundManager.h"
-#include "LobbyFixture.h"
 #include "support/TempDir.h"
 
 namespace game {
@@ -22,7 +23,9 @@ protected:
         start(shelltest::lobbyAndRace(probe));
         frames(1);
     }
-    engine::AudioSource& musicSource() { return *scene().findWithTag("GameMusic")->getComponent<engine::AudioSource>(); }
+    engine::AudioSource& musicSource() {
+        return *scene().findWithTag("GameMusic")->getComponent<engine::AudioSource>();
+    }
     engine::AudioSource& clickSource() { return *survivingClickSource(scene()); }
     SoundManager& manager() { return *objectNamed(scene(), "soundManager").getComponent<SoundManager>(); }
 
