@@ -30,12 +30,9 @@ struct CallCase {
 
 TEST_F(DelayedCalls, AnInvokedCallRunsOnceAtTheFirstFrameItsTimeHasCome) {
     const CallCase cases[] = {
-        {1.0f, 2.0f, 120},
-        {1.4f, 2.0f, 86},   // ceil(2 / (1.4 / 60))
-        {2.0f, 2.0f, 60},
-        {1.0f, 0.0f, 1},    // the next routine step
-        {1.0f, 0.01f, 1},
-        {1.0f, 0.02f, 2},
+        {1.0f, 2.0f, 120}, {1.4f, 2.0f, 86},  // ceil(2 / (1.4 / 60))
+        {2.0f, 2.0f, 60},  {1.0f, 0.0f, 1},   // the next routine step
+        {1.0f, 0.01f, 1},  {1.0f, 0.02f, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " delay " << c.delay);

@@ -101,7 +101,8 @@ private:
 
 // A scene set-up from a name and a build function (no preparation).
 inline engine::SceneSetup setup(std::string name, std::function<void(engine::Scene&)> build) {
-    return {std::move(name), [build = std::move(build)](engine::Scene& s, engine::ScenePreparation*) {
+    return {std::move(name),
+            [build = std::move(build)](engine::Scene& s, engine::ScenePreparation*) {
                 if (build) build(s);
             },
             nullptr};

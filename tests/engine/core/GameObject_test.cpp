@@ -32,7 +32,8 @@ TEST_F(Objects, TagLookUpsFollowCreationOrderAndSkipInactiveObjects) {
     s.createObject("untagged");
     for (GameObject* o : {&t1, &t2, &t3}) o->setTag("Marble");
     t1.setParent(&t3);  // hierarchy order is now t2, box/t3/t1: creation order must not change
-    ASSERT_EQ(names(s.hierarchy()), (std::vector<std::string>{"t2", "box", "box/t3", "box/t3/t1", "untagged"}));
+    ASSERT_EQ(names(s.hierarchy()),
+              (std::vector<std::string>{"t2", "box", "box/t3", "box/t3/t1", "untagged"}));
 
     EXPECT_EQ(names(s.findAllWithTag("Marble")), (std::vector<std::string>{"box/t3/t1", "t2", "box/t3"}));
     EXPECT_EQ(s.findWithTag("Marble"), &t1);
@@ -66,8 +67,8 @@ TEST_F(Objects, FindActiveTakesANameOrAPathSuffixInHierarchyOrder) {
     s.createObject("y", &deep);
 
     const FindCase whileAllActive[] = {
-        {"b", "a/b"},     {"a/b", "a/b"}, {"c/b", "c/b"}, {"x/a/b", nullptr}, {"a/b/x/y", "a/b/x/y"},
-        {"b/x/y", "a/b/x/y"}, {"y", "a/b/x/y"}, {"c/x", nullptr}, {"zzz", nullptr}, {"a/zzz", nullptr},
+        {"b", "a/b"},         {"a/b", "a/b"},   {"c/b", "c/b"},   {"x/a/b", nullptr}, {"a/b/x/y", "a/b/x/y"},
+        {"b/x/y", "a/b/x/y"}, {"y", "a/b/x/y"}, {"c/x", nullptr}, {"zzz", nullptr},   {"a/zzz", nullptr},
     };
     for (const auto& f : whileAllActive) {
         SCOPED_TRACE(f.query);

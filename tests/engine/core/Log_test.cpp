@@ -42,7 +42,8 @@ TEST_F(Log, LinesFromManyThreadsAreAllKeptWhole) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 250; ++i) log::info("thread " + std::to_string(t) + " line " + std::to_string(i));
+            for (int i = 0; i < 250; ++i)
+                log::info("thread " + std::to_string(t) + " line " + std::to_string(i));
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(capture.lines().size(), 1000u);
@@ -55,8 +56,8 @@ struct FloatText {
 };
 
 TEST_F(Log, FloatsAreWrittenInTheirShortestExactForm) {
-    const FloatText cases[] = {{0.1f, "0.1"}, {1.4f, "1.4"}, {3.0f, "3"}, {-2.5f, "-2.5"}, {0.333f, "0.333"},
-                               {1.0f / 60, "0.016666668"}};
+    const FloatText cases[] = {{0.1f, "0.1"},   {1.4f, "1.4"},     {3.0f, "3"},
+                               {-2.5f, "-2.5"}, {0.333f, "0.333"}, {1.0f / 60, "0.016666668"}};
     for (const auto& c : cases) EXPECT_EQ(log::formatFloat(c.value), c.text);
 }
 

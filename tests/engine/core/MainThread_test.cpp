@@ -46,7 +46,8 @@ TEST_F(MainThreadQueue, ManyPostersKeepEachThreadsOrderAndLoseNothing) {
     std::vector<std::thread> posters;
     for (int t = 0; t < kThreads; ++t)
         posters.emplace_back([&perThread, t] {
-            for (int i = 0; i < kEach; ++i) mainthread::post([&perThread, t, i] { perThread[static_cast<std::size_t>(t)].push_back(i); });
+            for (int i = 0; i < kEach; ++i)
+                mainthread::post([&perThread, t, i] { perThread[static_cast<std::size_t>(t)].push_back(i); });
         });
     // Drain while they post: nothing may be lost between drains.
     int ran = 0;

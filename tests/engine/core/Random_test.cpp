@@ -70,11 +70,8 @@ struct IntRange {
 
 TEST(Random, IntRangeExcludesTheUpperEnd) {
     const IntRange ranges[] = {
-        {0, 3, {0, 1, 2}},
-        {-2, 2, {-2, -1, 0, 1}},
-        {5, 6, {5}},
-        {5, 5, {5}},  // empty: gives min
-        {7, 3, {7}},  // reversed: gives min
+        {0, 3, {0, 1, 2}}, {-2, 2, {-2, -1, 0, 1}}, {5, 6, {5}}, {5, 5, {5}},  // empty: gives min
+        {7, 3, {7}},                                                           // reversed: gives min
     };
     random::seed(77);
     for (const auto& r : ranges) {

@@ -31,27 +31,28 @@ class Routines : public CoreTest {};
 
 struct WaitCase {
     float scale;
-    bool startInOnStart;     // else in the set-up, before the first frame
+    bool startInOnStart;  // else in the set-up, before the first frame
     std::uint64_t resumeFrame;
 };
 
 TEST_F(Routines, WaitSecondsResumesAtTheFirstFrameWithThatMuchGameTimePassed) {
     // At 1/60 s a frame: 3 s are 180 frames at scale 1 and ceil(3 / (1.4 / 60)) = 129 at 1.4.
     const WaitCase cases[] = {
-        {1.0f, false, 180},
-        {1.4f, false, 129},
+        {1.0f, false, 180}, {1.4f, false, 129},
         {1.0f, true, 181},  // started in frame 1, whose game time is already counted
-        {1.4f, true, 130},
-        {0.5f, false, 360},
+        {1.4f, true, 130},  {0.5f, false, 360},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << (c.startInOnStart ? " from onStart" : " from set-up"));
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale << (c.startInOnStart ? " from onStart" : " from set-up"));
         time::resetForTests();
         journal = {};
         std::uint64_t resumedAt = 0;
         start({setup("Only", [&](Scene& s) {
             auto& p = s.createObject("p").addComponent<Probe>(journal, "p");
-            auto begin = [&resumedAt](Probe& self) { self.startRoutine(waitThenMark(self, 3.0f, resumedAt)); };
+            auto begin = [&resumedAt](Probe& self) {
+                self.startRoutine(waitThenMark(self, 3.0f, resumedAt));
+            };
             (c.startInOnStart ? p.whenStarted : p.whenCreated) = begin;
         })});
         time::setTimeScale(c.scale);

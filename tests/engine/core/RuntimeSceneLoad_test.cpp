@@ -35,12 +35,15 @@ protected:
     // Build list: 0 "Startup", 1 "Lobby", 2 "Race" (with a preparation of `steps` steps).
     void startThree(int steps = 4) {
         auto plain = [this](const char* name) {
-            return setup(name, [this, name](Scene& s) { s.createObject(std::string(name) + "Root").addComponent<Probe>(journal, name, false); });
+            return setup(name, [this, name](Scene& s) {
+                s.createObject(std::string(name) + "Root").addComponent<Probe>(journal, name, false);
+            });
         };
         SceneSetup race{"Race",
                         [this](Scene& s, ScenePreparation* prepared) {
                             raceBuiltWith = prepared;
-                            if (auto* counted = dynamic_cast<CountedPreparation*>(prepared)) callsAtBuild = counted->calls;
+                            if (auto* counted = dynamic_cast<CountedPreparation*>(prepared))
+                                callsAtBuild = counted->calls;
                             s.createObject("RaceRoot");
                         },
                         [this, steps]() -> std::unique_ptr<ScenePreparation> {
@@ -67,7 +70,12 @@ TEST_F(SceneLoads, LoadByIndexOrNameSwitchesAtTheEndOfTheFrame) {
         {"name Lobby", [](Runtime& r) { r.loadScene(std::string("Lobby")); }, "Lobby"},
         {"name Race", [](Runtime& r) { r.loadScene(std::string("Race")); }, "Race"},
         {"index 0 again", [](Runtime& r) { r.loadScene(0); }, "Startup"},
-        {"last request wins", [](Runtime& r) { r.loadScene(2); r.loadScene(1); }, "Lobby"},
+        {"last request wins",
+         [](Runtime& r) {
+             r.loadScene(2);
+             r.loadScene(1);
+         },
+         "Lobby"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -96,8 +104,9 @@ TEST_F(SceneLoads, TheOldSceneIsDestroyedAfterItsRemovalsAndBeforeTheNewBuild) {
         Runtime::current().loadScene(1);
     };
     frames(1);
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"0:late.create", "1:Startup.start", "1:late.start", "1:late.destroy",
-                                                        "1:Startup.destroy", "1:Lobby.create"}));
+    EXPECT_EQ(journal.entries,
+              (std::vector<std::string>{"0:late.create", "1:Startup.start", "1:late.start", "1:late.destroy",
+                                        "1:Startup.destroy", "1:Lobby.create"}));
 }
 
 struct BadLoad {
@@ -108,9 +117,11 @@ struct BadLoad {
 
 TEST_F(SceneLoads, AnUnknownSceneLogsAnErrorAndChangesNothing) {
     const BadLoad cases[] = {
-        {"name", [](Runtime& r) { r.loadScene(std::string("Nowhere")); }, "Scene 'Nowhere' is not in the build list"},
+        {"name", [](Runtime& r) { r.loadScene(std::string("Nowhere")); },
+         "Scene 'Nowhere' is not in the build list"},
         {"index 3", [](Runtime& r) { r.loadScene(3); }, "Scene with build index 3 is not in the build list"},
-        {"index -1", [](Runtime& r) { r.loadScene(-1); }, "Scene with build index -1 is not in the build list"},
+        {"index -1", [](Runtime& r) { r.loadScene(-1); },
+         "Scene with build index -1 is not in the build list"},
         {"async name",
          [](Runtime& r) {
              auto load = r.loadSceneAsync(std::string("Nowhere"));

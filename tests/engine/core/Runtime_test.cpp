@@ -54,10 +54,10 @@ TEST_F(FrameOrder, StepsOfAFrameRunInTheirFixedOrder) {
     ASSERT_FALSE(journal.entries.empty());
     EXPECT_EQ(journal.entries[0], "0:a.create");
     EXPECT_EQ(journal.entries[1], "posted") << "posted work runs before the frame's input";
-    EXPECT_EQ(journal.frame(1), (Entries{"app.input", "a.start", "a.physics", "a.physics", "a.frame", "a.routine",
-                                         "a.call", "app.render"}));
-    EXPECT_EQ(journal.frame(2), (Entries{"app.input", "a.physics", "a.physics", "a.frame", "a.routine", "a.call",
-                                         "app.render", "a.destroy", "b.create"}));
+    EXPECT_EQ(journal.frame(1), (Entries{"app.input", "a.start", "a.physics", "a.physics", "a.frame",
+                                         "a.routine", "a.call", "app.render"}));
+    EXPECT_EQ(journal.frame(2), (Entries{"app.input", "a.physics", "a.physics", "a.frame", "a.routine",
+                                         "a.call", "app.render", "a.destroy", "b.create"}));
     EXPECT_EQ(journal.frame(3), (Entries{"app.input", "b.start", "b.frame", "app.render"}));
     EXPECT_EQ(scene().name(), "Second");
 }
@@ -75,8 +75,9 @@ TEST_F(FrameOrder, ComponentsTickInCreationOrderNotHierarchyOrder) {
     runtime->runFrame(0.03f);  // one fixed step
 
     EXPECT_EQ(journal.frame(0), (Entries{"y.create", "x.create", "c.create", "x2.create"}));
-    EXPECT_EQ(journal.frame(1), (Entries{"y.start", "x.start", "c.start", "x2.start", "y.physics", "x.physics",
-                                         "c.physics", "x2.physics", "y.frame", "x.frame", "c.frame", "x2.frame"}));
+    EXPECT_EQ(journal.frame(1),
+              (Entries{"y.start", "x.start", "c.start", "x2.start", "y.physics", "x.physics", "c.physics",
+                       "x2.physics", "y.frame", "x.frame", "c.frame", "x2.frame"}));
 }
 
 TEST_F(FrameOrder, InactiveObjectsGetNoTicksAndStartWhenFirstActive) {
@@ -92,7 +93,8 @@ TEST_F(FrameOrder, InactiveObjectsGetNoTicksAndStartWhenFirstActive) {
     })});
     // 0.04 s is exactly two fixed steps, so every frame has two physics ticks.
     frames(5, 0.04f);
-    EXPECT_EQ(journal.entries, (Entries{"0:s.create", "0:k.create"})) << "created, but never started or ticked";
+    EXPECT_EQ(journal.entries, (Entries{"0:s.create", "0:k.create"}))
+        << "created, but never started or ticked";
 
     sleeper->setActive(true);
     frames(1, 0.04f);
@@ -146,7 +148,9 @@ GameObject& buildWiredPair(Scene& s, GameObject* parent, Journal& journal) {
 TEST_F(FrameOrder, OnCreateRunsOnceTheWholeSetUpOrCopyIsBuilt) {
     Wired* fromSetUp = nullptr;
     Wired* fromCopy = nullptr;
-    Template pair = [&](Scene& s, GameObject* parent) -> GameObject& { return buildWiredPair(s, parent, journal); };
+    Template pair = [&](Scene& s, GameObject* parent) -> GameObject& {
+        return buildWiredPair(s, parent, journal);
+    };
     start({setup("Only", [&](Scene& s) {
         fromSetUp = buildWiredPair(s, nullptr, journal).getComponent<Wired>();
         auto& spawner = s.createObject("spawner").addComponent<Probe>(journal, "spawner", false);
@@ -166,7 +170,9 @@ TEST_F(FrameOrder, OnCreateRunsOnceTheWholeSetUpOrCopyIsBuilt) {
 
 TEST_F(FrameOrder, NestedCopiesInsideASetUpWaitForTheWholeSetUp) {
     Wired* inner = nullptr;
-    Template pair = [&](Scene& s, GameObject* parent) -> GameObject& { return buildWiredPair(s, parent, journal); };
+    Template pair = [&](Scene& s, GameObject* parent) -> GameObject& {
+        return buildWiredPair(s, parent, journal);
+    };
     start({setup("Only", [&](Scene& s) {
         GameObject& holder = s.createObject("holder");
         inner = s.instantiate(pair, &holder).getComponent<Wired>();
@@ -240,8 +246,9 @@ TEST_F(FrameOrder, EachPhysicsStepIsTicksThenTheWorldStepThenItsEvents) {
         s.createObject("ground").addComponent<Probe>(journal, "g");
     })});
     runtime->runFrame(0.04f);  // exactly two fixed steps
-    EXPECT_EQ(journal.frame(1), (Entries{"b.start", "g.start", "b.physics", "g.physics", "world.step", "world.events",
-                                         "b.physics", "g.physics", "world.step", "world.events", "b.frame", "g.frame"}));
+    EXPECT_EQ(journal.frame(1),
+              (Entries{"b.start", "g.start", "b.physics", "g.physics", "world.step", "world.events",
+                       "b.physics", "g.physics", "world.step", "world.events", "b.frame", "g.frame"}));
     EXPECT_EQ(world->stepSizes, (std::vector<float>{time::kFixedStep, time::kFixedStep}));
     EXPECT_EQ(world->stepDeltas, (std::vector<float>{time::kFixedStep, time::kFixedStep}));
 

@@ -141,7 +141,8 @@ TEST_F(Removal, InactiveObjectsCanBeRemovedAndStillGetOnDestroy) {
 TEST_F(Removal, UnloadingTheSceneDestroysEveryCreatedComponentOnce) {
     frames(1);
     runtime.reset();
-    for (const char* id : {"p", "c", "g", "killer", "watcher"}) EXPECT_EQ(journal.count(std::string("1:") + id + ".destroy"), 1u) << id;
+    for (const char* id : {"p", "c", "g", "killer", "watcher"})
+        EXPECT_EQ(journal.count(std::string("1:") + id + ".destroy"), 1u) << id;
 }
 
 TEST_F(Removal, AnOnDestroyThatSpawnsObjectsIsSafeAtRemovalAndAtUnload) {

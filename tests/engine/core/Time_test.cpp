@@ -38,9 +38,8 @@ struct FrameTimeCase {
 
 TEST_F(GameTime, FrameGameTimeIsClockTimesScaleCappedAtAThirdOfASecond) {
     const FrameTimeCase cases[] = {
-        {kFrame, 1.0f, kFrame},        {kFrame, 1.4f, 1.4f / 60},  {kFrame, 0.0f, 0.0f},
-        {0.1f, 2.0f, 0.2f},            {0.5f, 1.0f, 0.333f},       {kFrame, 30.0f, 0.333f},
-        {0.2f, 1.5f, 0.3f},            {0.25f, 1.5f, 0.333f},
+        {kFrame, 1.0f, kFrame}, {kFrame, 1.4f, 1.4f / 60}, {kFrame, 0.0f, 0.0f}, {0.1f, 2.0f, 0.2f},
+        {0.5f, 1.0f, 0.333f},   {kFrame, 30.0f, 0.333f},   {0.2f, 1.5f, 0.3f},   {0.25f, 1.5f, 0.333f},
     };
     startCounting();
     for (const auto& c : cases) {
@@ -64,19 +63,18 @@ struct TickCase {
 
 TEST_F(GameTime, PhysicsRunsFixedStepsOfGameTimeAtMostEightPerFrame) {
     const TickCase cases[] = {
-        {kFrame, 1.0f, 60, 50},    // one second of game time
-        {kFrame, 1.4f, 60, 70},    // 1.4 s
-        {kFrame, 0.5f, 120, 50},   // one second at half speed
-        {kFrame, 1.0f, 3, 2},      // 0.05 s
-        {kFrame, 0.0f, 60, 0},     // paused
-        {0.02f, 1.0f, 10, 10},     // exactly one step a frame
-        {0.1f, 1.0f, 1, 5},
-        {0.333f, 1.0f, 1, 8},      // 16 steps due, 8 allowed
-        {1.0f, 1.0f, 1, 8},
-        {kFrame, 25.0f, 1, 8},     // capped game time, then capped steps
+        {kFrame, 1.0f, 60, 50},                          // one second of game time
+        {kFrame, 1.4f, 60, 70},                          // 1.4 s
+        {kFrame, 0.5f, 120, 50},                         // one second at half speed
+        {kFrame, 1.0f, 3, 2},                            // 0.05 s
+        {kFrame, 0.0f, 60, 0},                           // paused
+        {0.02f, 1.0f, 10, 10},                           // exactly one step a frame
+        {0.1f, 1.0f, 1, 5},      {0.333f, 1.0f, 1, 8},   // 16 steps due, 8 allowed
+        {1.0f, 1.0f, 1, 8},      {kFrame, 25.0f, 1, 8},  // capped game time, then capped steps
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "clock " << c.clock << " scale " << c.scale << " frames " << c.frames);
+        SCOPED_TRACE(testing::Message()
+                     << "clock " << c.clock << " scale " << c.scale << " frames " << c.frames);
         time::resetForTests();
         startCounting();
         time::setTimeScale(c.scale);
