@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Picture picture(2, 1, engine::PixelFormat::rgba32);
     picture.setPixel(1, 0, engine::Color32{1, 2, 3, 4});
     if (engine::decodeImage(bytes, picture)) {
-        if (picture.empty() || picture.width() > engine::maxImageSide || picture.height() > engine::maxImageSide ||
+        if (picture.empty() || picture.width() > engine::maxImageSide ||
+            picture.height() > engine::maxImageSide ||
             std::int64_t{picture.width()} * picture.height() > engine::maxImagePixels ||
             picture.pixels().size() != picture.rowBytes() * static_cast<std::size_t>(picture.height())) {
             std::abort();

@@ -41,7 +41,9 @@ inline std::uint8_t channelToByte(float value) {
     return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
 }
 
-inline float byteToChannel(std::uint8_t value) { return static_cast<float>(value) / 255.0f; }
+inline float byteToChannel(std::uint8_t value) {
+    return static_cast<float>(value) / 255.0f;
+}
 
 inline Color32 Color::toColor32() const {
     return Color32{channelToByte(r), channelToByte(g), channelToByte(b), channelToByte(a)};

@@ -189,11 +189,16 @@ std::optional<ImageHeader> readWebp(const Reader& r) {
 
 std::string_view imageFileTypeName(ImageFileType type) {
     switch (type) {
-        case ImageFileType::png: return "PNG";
-        case ImageFileType::jpeg: return "JPG";
-        case ImageFileType::gif: return "GIF";
-        case ImageFileType::bmp: return "BMP";
-        case ImageFileType::webp: return "WEBP";
+        case ImageFileType::png:
+            return "PNG";
+        case ImageFileType::jpeg:
+            return "JPG";
+        case ImageFileType::gif:
+            return "GIF";
+        case ImageFileType::bmp:
+            return "BMP";
+        case ImageFileType::webp:
+            return "WEBP";
     }
     return "";
 }

@@ -16,7 +16,7 @@ std::string_view imageFileTypeName(ImageFileType type);
 
 struct ImageHeader {
     ImageFileType type = ImageFileType::png;
-    std::int64_t width = 0;   // as declared; may be huge (that is the point of reading it)
+    std::int64_t width = 0;  // as declared; may be huge (that is the point of reading it)
     std::int64_t height = 0;
     // EXIF orientation 1..8 (1 = stored upright); 1 when the file has none or it is
     // malformed. Only JPEG files carry it here.

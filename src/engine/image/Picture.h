@@ -19,8 +19,12 @@ enum class PixelFormat {
     rgba32,  // 4 bytes a pixel: red, green, blue, alpha (straight alpha)
 };
 
-constexpr int bytesPerPixel(PixelFormat format) { return format == PixelFormat::rgb24 ? 3 : 4; }
-constexpr bool hasAlphaChannel(PixelFormat format) { return format == PixelFormat::rgba32; }
+constexpr int bytesPerPixel(PixelFormat format) {
+    return format == PixelFormat::rgb24 ? 3 : 4;
+}
+constexpr bool hasAlphaChannel(PixelFormat format) {
+    return format == PixelFormat::rgba32;
+}
 
 class Picture {
 public:

@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"#FF00 0", std::nullopt}, ParseCase{" #FF0000", std::nullopt},
         ParseCase{"#FF0000 ", std::nullopt}, ParseCase{"#-F0000", std::nullopt},
         ParseCase{"##F0000", std::nullopt}, ParseCase{"Red", std::nullopt}, ParseCase{"reed", std::nullopt},
-        ParseCase{"rgb(1,2,3)", std::nullopt}, ParseCase{std::string("#FF\0" "000", 7), std::nullopt}));
+        ParseCase{"rgb(1,2,3)", std::nullopt},
+        ParseCase{std::string("#FF\0"
+                              "000",
+                              7),
+                  std::nullopt}));
 
 TEST(HtmlColor, RedParsesToExactChannels) {
     const auto red = engine::parseHtmlColor("#FF0000");

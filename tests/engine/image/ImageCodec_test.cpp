@@ -65,8 +65,8 @@ TEST(ImageCodec, JpegDecodesOpaqueWithItsColours) {
 TEST(ImageCodec, TransparentGifDecodesWithAlpha) {
     // A 1 x 1 GIF89a whose one pixel is the transparent colour.
     const std::vector<std::uint8_t> gif = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
-        0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+        'G', 'I', 'F', '8', '9', 'a',  1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0,    0,    0x21, 0xF9, 4,
+        1,   0,   0,   0,   0,   0x2C, 0, 0, 0, 0, 1,    0, 1, 0,    0,    2,    2, 0x44, 0x01, 0,    0x3B};
     Picture decoded;
     ASSERT_TRUE(engine::decodeImage(gif, decoded));
     EXPECT_EQ(decoded.width(), 1);
@@ -125,7 +125,8 @@ TEST(ImageCodec, BitFlippedPngFailsWherePngChecksItsData) {
         for (int bit : {0, 5}) {
             std::vector<std::uint8_t> damaged = png;
             damaged[at] ^= static_cast<std::uint8_t>(1u << bit);
-            expectRefusedAndUnchanged(damaged, "PNG bit " + std::to_string(bit) + " at " + std::to_string(at));
+            expectRefusedAndUnchanged(damaged,
+                                      "PNG bit " + std::to_string(bit) + " at " + std::to_string(at));
         }
     }
 }
@@ -146,7 +147,8 @@ TEST(ImageCodec, BitFlippedJpegNeverCrashesAndFailsInItsStructure) {
         }
     }
     // Damage to the markers that frame the file is refused.
-    for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{2}, jpeg.size() - 1, jpeg.size() - 2}) {
+    for (std::size_t at :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, jpeg.size() - 1, jpeg.size() - 2}) {
         std::vector<std::uint8_t> damaged = jpeg;
         damaged[at] ^= 0x10;
         expectRefusedAndUnchanged(damaged, "JPEG marker byte " + std::to_string(at));
@@ -188,15 +190,16 @@ TEST(ImageCodec, ExifOrientationsInEitherByteOrder) {
     };
     const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
     for (bool bigEndian : {false, true}) {
-        for (const Case& c : {Case{1, 32, 16, red}, Case{2, 32, 16, green}, Case{3, 32, 16, white},
-                              Case{4, 32, 16, blue}, Case{5, 16, 32, red}, Case{6, 16, 32, blue},
-                              Case{7, 16, 32, white}, Case{8, 16, 32, green}}) {
+        for (const Case& c :
+             {Case{1, 32, 16, red}, Case{2, 32, 16, green}, Case{3, 32, 16, white}, Case{4, 32, 16, blue},
+              Case{5, 16, 32, red}, Case{6, 16, 32, blue}, Case{7, 16, 32, white}, Case{8, 16, 32, green}}) {
             Picture shown;
             ASSERT_TRUE(engine::decodeImage(
                 imagetest::withSegment(jpeg, imagetest::exifSegment(c.orientation, bigEndian)), shown));
             EXPECT_EQ(shown.width(), c.w) << c.orientation;
             EXPECT_EQ(shown.height(), c.h) << c.orientation;
-            EXPECT_TRUE(near(shown.getPixel(2, 2), c.topLeft, 40)) << c.orientation << " big-endian " << bigEndian;
+            EXPECT_TRUE(near(shown.getPixel(2, 2), c.topLeft, 40))
+                << c.orientation << " big-endian " << bigEndian;
         }
     }
 }

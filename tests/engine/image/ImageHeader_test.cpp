@@ -16,18 +16,46 @@ void putLe(Bytes& b, std::size_t at, std::uint32_t v, int count) {
 }
 
 Bytes jpegHeader(std::uint16_t w, std::uint16_t h) {
-    return {0xFF, 0xD8,                                                               // SOI
-            0xFF, 0xC0, 0x00, 0x0B, 8, static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h),
-            static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 1, 1, 0x11, 0,  // SOF0
-            0xFF, 0xDA, 0x00, 0x08, 1, 1, 0, 0, 0x3F, 0,                                 // SOS
-            0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56,                                    // data
-            0xFF, 0xD9};                                                                 // EOI
+    return {0xFF,
+            0xD8,  // SOI
+            0xFF,
+            0xC0,
+            0x00,
+            0x0B,
+            8,
+            static_cast<std::uint8_t>(h >> 8),
+            static_cast<std::uint8_t>(h),
+            static_cast<std::uint8_t>(w >> 8),
+            static_cast<std::uint8_t>(w),
+            1,
+            1,
+            0x11,
+            0,  // SOF0
+            0xFF,
+            0xDA,
+            0x00,
+            0x08,
+            1,
+            1,
+            0,
+            0,
+            0x3F,
+            0,  // SOS
+            0x12,
+            0xFF,
+            0x00,
+            0x34,
+            0xFF,
+            0xD0,
+            0x56,  // data
+            0xFF,
+            0xD9};  // EOI
 }
 
 Bytes gifHeader(std::uint16_t screenW, std::uint16_t screenH, std::uint16_t frameW, std::uint16_t frameH) {
-    Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0,
-               0x21, 0xF9, 4, 0, 0, 0, 0, 0,  // a graphic control extension to skip
-               0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes b = {'G',  'I', 'F',  '8',  '9', 'a', 0, 0, 0, 0, 0,
+               0,    0,   0x21, 0xF9, 4,   0,   0, 0, 0, 0,  // a graphic control extension to skip
+               0x2C, 0,   0,    0,    0,   0,   0, 0, 0, 0};
     putLe(b, 6, screenW, 2);
     putLe(b, 8, screenH, 2);
     putLe(b, 26, frameW, 2);
@@ -123,12 +151,9 @@ TEST(ImageHeader, JpegCompletenessFollowsTheScanToItsEnd) {
 
 TEST(ImageHeader, OversizedDeclarationsAreRefusedBeforeDecoding) {
     const std::pair<std::string, Bytes> cases[] = {
-        {"png side", imagetest::pngHeader(16385, 10)},
-        {"png megapixels", imagetest::pngHeader(8000, 8000)},
-        {"jpeg side", jpegHeader(100, 20000)},
-        {"gif frame", gifHeader(10, 10, 30000, 20)},
-        {"bmp top-down", bmpHeader(10, -20000)},
-        {"webp extended", webpHeader("VP8X", 16000, 16000)},
+        {"png side", imagetest::pngHeader(16385, 10)}, {"png megapixels", imagetest::pngHeader(8000, 8000)},
+        {"jpeg side", jpegHeader(100, 20000)},         {"gif frame", gifHeader(10, 10, 30000, 20)},
+        {"bmp top-down", bmpHeader(10, -20000)},       {"webp extended", webpHeader("VP8X", 16000, 16000)},
     };
     for (const auto& [name, bytes] : cases) {
         engine::log::LogCapture capture;

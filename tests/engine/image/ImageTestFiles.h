@@ -69,14 +69,14 @@ inline std::vector<std::uint8_t> exifSegment(int orientation, bool bigEndian = f
     tiff.push_back(bigEndian ? 'M' : 'I');
     tiff.push_back(bigEndian ? 'M' : 'I');
     u16(tiff, 42);
-    u32(tiff, 8);      // IFD0 right after the header
-    u16(tiff, 1);      // one entry
-    u16(tiff, 0x0112); // Orientation
-    u16(tiff, 3);      // SHORT
+    u32(tiff, 8);       // IFD0 right after the header
+    u16(tiff, 1);       // one entry
+    u16(tiff, 0x0112);  // Orientation
+    u16(tiff, 3);       // SHORT
     u32(tiff, 1);
     u16(tiff, static_cast<unsigned>(orientation));
     u16(tiff, 0);
-    u32(tiff, 0);      // no next IFD
+    u32(tiff, 0);  // no next IFD
     std::vector<std::uint8_t> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
     for (std::uint8_t byte : tiff) segment.push_back(byte);
     const std::size_t length = segment.size() - 2;
@@ -101,7 +101,8 @@ inline void putBe32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_
 
 // The first 33 bytes of a PNG file (signature and IHDR chunk) declaring w x h, 8-bit RGBA.
 inline std::vector<std::uint8_t> pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     b.resize(33, 0);
     putBe32(b, 16, w);
     putBe32(b, 20, h);

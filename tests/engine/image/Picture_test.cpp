@@ -77,8 +77,9 @@ Picture ramp() {
     Picture p(3, 2, PixelFormat::rgba32);
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {
-            p.setPixel(x, y, Color32{static_cast<std::uint8_t>(100 * x), static_cast<std::uint8_t>(250 * y), 7,
-                                     255});
+            p.setPixel(
+                x, y,
+                Color32{static_cast<std::uint8_t>(100 * x), static_cast<std::uint8_t>(250 * y), 7, 255});
         }
     }
     return p;
@@ -90,15 +91,14 @@ TEST(PictureSample, PixelILiesAtPositionIAndBlendsByDistance) {
         float u, v;
         float red, green;  // in bytes
     };
-    for (const Case& c : {
-             Case{0.0f, 0.0f, 0.0f, 0.0f},          // exactly pixel (0, 0): no half-pixel offset
-             Case{1.0f / 3.0f, 0.0f, 100.0f, 0.0f},  // exactly pixel 1
-             Case{0.5f, 0.25f, 150.0f, 125.0f},     // position (1.5, 0.5): halfway both ways
-             Case{0.25f, 0.0f, 75.0f, 0.0f},        // position 0.75
-             Case{2.0f / 3.0f, 0.5f, 200.0f, 250.0f},
-             // Past the last pixel and before the first: clamped to the edge.
-             Case{0.9f, 0.9f, 200.0f, 250.0f}, Case{5.0f, -3.0f, 200.0f, 0.0f},
-             Case{-0.5f, 2.0f, 0.0f, 250.0f}}) {
+    for (const Case& c : {Case{0.0f, 0.0f, 0.0f, 0.0f},  // exactly pixel (0, 0): no half-pixel offset
+                          Case{1.0f / 3.0f, 0.0f, 100.0f, 0.0f},  // exactly pixel 1
+                          Case{0.5f, 0.25f, 150.0f, 125.0f},      // position (1.5, 0.5): halfway both ways
+                          Case{0.25f, 0.0f, 75.0f, 0.0f},         // position 0.75
+                          Case{2.0f / 3.0f, 0.5f, 200.0f, 250.0f},
+                          // Past the last pixel and before the first: clamped to the edge.
+                          Case{0.9f, 0.9f, 200.0f, 250.0f}, Case{5.0f, -3.0f, 200.0f, 0.0f},
+                          Case{-0.5f, 2.0f, 0.0f, 250.0f}}) {
         const engine::Color s = p.sampleBilinear(c.u, c.v);
         EXPECT_NEAR(s.r * 255.0f, c.red, 1e-3f) << c.u << "," << c.v;
         EXPECT_NEAR(s.g * 255.0f, c.green, 1e-3f) << c.u << "," << c.v;
@@ -115,7 +115,8 @@ TEST(PictureSample, EmptyPictureSamplesTransparentBlack) {
 // Stored 3 x 2: letters a..f in reading order, kept in the red channel.
 Picture letters() {
     Picture p(3, 2, PixelFormat::rgb24);
-    for (int i = 0; i < 6; ++i) p.setPixel(i % 3, i / 3, Color32{static_cast<std::uint8_t>('a' + i), 0, 0, 255});
+    for (int i = 0; i < 6; ++i)
+        p.setPixel(i % 3, i / 3, Color32{static_cast<std::uint8_t>('a' + i), 0, 0, 255});
     return p;
 }
 
@@ -132,12 +133,11 @@ TEST(Orientation, EachExifValueTurnsOrMirrorsTheStoredPicture) {
     // Stored:  a b c
     //          d e f
     const std::pair<int, std::string> cases[] = {
-        {1, "abc/def"}, {2, "cba/fed"}, {3, "fed/cba"}, {4, "def/abc"},
-        {5, "ad/be/cf"},  // transpose
+        {1, "abc/def"},  {2, "cba/fed"}, {3, "fed/cba"}, {4, "def/abc"}, {5, "ad/be/cf"},  // transpose
         {6, "da/eb/fc"},  // 90 degrees clockwise
         {7, "fc/eb/da"},  // transverse
         {8, "cf/be/ad"},  // 90 degrees anticlockwise
-        {0, "abc/def"},   {9, "abc/def"},
+        {0, "abc/def"},  {9, "abc/def"},
     };
     for (const auto& [orientation, expected] : cases) {
         EXPECT_EQ(shown(engine::orientedPicture(letters(), orientation)), expected) << orientation;

@@ -51,7 +51,9 @@ Picture positionPattern(int w, int h, PixelFormat format) {
     return p;
 }
 
-Color32 rgbOf(Color32 c) { return Color32{c.r, c.g, c.b, 255}; }
+Color32 rgbOf(Color32 c) {
+    return Color32{c.r, c.g, c.b, 255};
+}
 
 // "#" for a kept pixel, "." for a cleared one, rows separated by "/".
 std::string alphaMap(const Picture& p) {
@@ -130,17 +132,19 @@ TEST_P(MaskCrop, TakesTheCentreSquareKeepingColoursAndAlpha) {
     }
     // The last row and column of the square too (the step may skip them).
     const int last = c.side - 1;
-    EXPECT_EQ(rgbOf(masked->getPixel(last, last)), rgbOf(source.getPixel(c.fromColumn + last, c.fromRow + last)));
+    EXPECT_EQ(rgbOf(masked->getPixel(last, last)),
+              rgbOf(source.getPixel(c.fromColumn + last, c.fromRow + last)));
 }
 
-INSTANTIATE_TEST_SUITE_P(PhotoSizes, MaskCrop,
-                         ::testing::Values(CropCase{4032, 3024, 3024, 504, 0}, CropCase{3024, 4032, 3024, 0, 504},
-                                           CropCase{1920, 1080, 1080, 420, 0}, CropCase{1080, 1920, 1080, 0, 420},
-                                           CropCase{1440, 3200, 1440, 0, 880}, CropCase{1000, 1000, 1000, 0, 0},
-                                           CropCase{300, 299, 299, 0, 0}, CropCase{100, 50, 50, 25, 0},
-                                           // The odd surplus column is the last one.
-                                           CropCase{301, 300, 300, 0, 0}, CropCase{300, 301, 300, 0, 0},
-                                           CropCase{303, 300, 300, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    PhotoSizes, MaskCrop,
+    ::testing::Values(CropCase{4032, 3024, 3024, 504, 0}, CropCase{3024, 4032, 3024, 0, 504},
+                      CropCase{1920, 1080, 1080, 420, 0}, CropCase{1080, 1920, 1080, 0, 420},
+                      CropCase{1440, 3200, 1440, 0, 880}, CropCase{1000, 1000, 1000, 0, 0},
+                      CropCase{300, 299, 299, 0, 0}, CropCase{100, 50, 50, 25, 0},
+                      // The odd surplus column is the last one.
+                      CropCase{301, 300, 300, 0, 0}, CropCase{300, 301, 300, 0, 0},
+                      CropCase{303, 300, 300, 1, 0}));
 
 TEST(ApplyCircleMask, LeavesTheSourceAloneAndRgbUnmasked) {
     const Picture source = positionPattern(6, 4, PixelFormat::rgb24);
@@ -168,9 +172,10 @@ TEST(ScaleTexture, SamplesAtIndexOverTargetWithoutHalfPixelOffset) {
     Picture source(300, 200, PixelFormat::rgba32);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
-            source.setPixel(x, y, Color32{static_cast<std::uint8_t>((x * 37) & 0xFF),
-                                          static_cast<std::uint8_t>((y * 53) & 0xFF),
-                                          static_cast<std::uint8_t>((x * y) & 0xFF), static_cast<std::uint8_t>(x)});
+            source.setPixel(x, y,
+                            Color32{static_cast<std::uint8_t>((x * 37) & 0xFF),
+                                    static_cast<std::uint8_t>((y * 53) & 0xFF),
+                                    static_cast<std::uint8_t>((x * y) & 0xFF), static_cast<std::uint8_t>(x)});
     const auto scaled = game::ScaleTexture(source, 256, 192);
     ASSERT_EQ(scaled->width(), 256);
     ASSERT_EQ(scaled->height(), 192);
@@ -180,14 +185,15 @@ TEST(ScaleTexture, SamplesAtIndexOverTargetWithoutHalfPixelOffset) {
     const float sv = 1.0f / 192.0f;
     const std::pair<int, int> positions[] = {{255, 191}, {0, 191}, {255, 0}, {1, 1}, {128, 96}, {77, 150}};
     for (const auto& [x, y] : positions) {
-        const Color32 expected = source.sampleBilinear(su * static_cast<float>(x), sv * static_cast<float>(y)).toColor32();
+        const Color32 expected =
+            source.sampleBilinear(su * static_cast<float>(x), sv * static_cast<float>(y)).toColor32();
         EXPECT_EQ(scaled->getPixel(x, y), expected) << x << "," << y;
     }
     // Column 255 lies at u = 255/256, i.e. source position 298.828..., between columns 298 and 299.
     const Color32 last = scaled->getPixel(255, 0);
     const float position = su * 255.0f * 300.0f;
-    const float blended = source.getPixel(298, 0).r + (source.getPixel(299, 0).r - source.getPixel(298, 0).r) *
-                                                          (position - 298.0f);
+    const float blended = source.getPixel(298, 0).r +
+                          (source.getPixel(299, 0).r - source.getPixel(298, 0).r) * (position - 298.0f);
     EXPECT_EQ(last.r, static_cast<int>(std::lround(blended)));
 }
 
@@ -237,11 +243,17 @@ struct SizeCase {
 };
 
 TEST_F(LoadTextureFromFile, ResultFollowsThePhotosAspectRatio) {
-    const SizeCase cases[] = {{4032, 3024, 256, 192}, {3024, 4032, 192, 256}, {1920, 1080, 256, 144},
-                              {1080, 1920, 144, 256}, {1440, 3200, 115, 256}, {1000, 1000, 256, 256},
-                              {300, 299, 256, 255},   {100, 50, 256, 128},
+    const SizeCase cases[] = {{4032, 3024, 256, 192},
+                              {3024, 4032, 192, 256},
+                              {1920, 1080, 256, 144},
+                              {1080, 1920, 144, 256},
+                              {1440, 3200, 115, 256},
+                              {1000, 1000, 256, 256},
+                              {300, 299, 256, 255},
+                              {100, 50, 256, 128},
                               // Thinner than 1/256: the short side is kept at one pixel.
-                              {1000, 2, 256, 1},       {1, 600, 1, 256}};
+                              {1000, 2, 256, 1},
+                              {1, 600, 1, 256}};
     for (const SizeCase& c : cases) {
         const std::string path = writePhoto(Picture(c.w, c.h, PixelFormat::rgb24), "photo.bmp");
         const auto picture = game::LoadTextureFromFile(path, 256, PixelFormat::rgb24, false);
@@ -280,8 +292,9 @@ TEST_F(LoadTextureFromFile, PhotoWithAlphaKeepsTransparentCorners) {
 TEST_F(LoadTextureFromFile, PortraitPhoneJpegIsTurnedUprightFirst) {
     // Stored 400 x 200 with EXIF orientation 6: shown 200 x 400, so the result is portrait.
     auto jpeg = engine::encodeJpeg(positionPattern(400, 200, PixelFormat::rgb24), 80);
-    const std::vector<std::uint8_t> exif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
-                                            1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> exif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0,    0,    'I', 'I',
+                                            42,   0,    8, 0,  0,   0,   1,   0,   0x12, 0x01, 3,   0,
+                                            1,    0,    0, 0,  6,   0,   0,   0,   0,    0,    0,   0};
     jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
     const std::string path = dir.file("phone.jpg");
     std::ofstream(path, std::ios::binary)
@@ -310,7 +323,9 @@ TEST_F(LoadTextureFromFile, FileThatIsNoImageGivesNothing) {
     EXPECT_EQ(capture.count("File is empty: " + dir.file("empty.png")), 1u);
 }
 
-std::string pngText(const Picture& p) { return toBase64(engine::encodePng(p)); }
+std::string pngText(const Picture& p) {
+    return toBase64(engine::encodePng(p));
+}
 
 TEST(DecodePicture, StrictGivesACentredSpriteOfTheWholePicture) {
     const Picture original = positionPattern(12, 7, PixelFormat::rgba32);
@@ -356,7 +371,8 @@ TEST(EncodePicture, RoundTripsThroughPictureText) {
     EXPECT_EQ(text.substr(0, 8), "iVBORw0K") << "Base64 of the PNG signature";
     const auto sprite = game::DecodePictureStrict(text);
     ASSERT_TRUE(sprite);
-    EXPECT_TRUE(std::equal(original.pixels().begin(), original.pixels().end(), sprite->picture->pixels().begin()));
+    EXPECT_TRUE(
+        std::equal(original.pixels().begin(), original.pixels().end(), sprite->picture->pixels().begin()));
 }
 
 TEST(EncodePicture, NoPictureGivesEmptyText) {
