@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "engine/core/CoreTestKit.h"
@@ -51,8 +52,10 @@ TEST_F(MainThreadQueue, ManyPostersKeepEachThreadsOrderAndLoseNothing) {
         });
     // Drain while they post: nothing may be lost between drains.
     int ran = 0;
-    while (ran < kThreads * kEach) ran += mainthread::drain();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ran < kThreads * kEach && std::chrono::steady_clock::now() < giveUp) ran += mainthread::drain();
     for (auto& t : posters) t.join();
+    EXPECT_EQ(ran, kThreads * kEach);
     EXPECT_EQ(mainthread::drain(), 0);
     for (const auto& list : perThread) {
         ASSERT_EQ(list.size(), static_cast<std::size_t>(kEach));
