@@ -22,7 +22,7 @@ engine::Slider& volumeRow(engine::Scene& scene, engine::GameObject& card, const 
     label.getComponent<engine::TextLabel>()->align = engine::TextLabel::Align::left;
     engine::rectOf(label)->place({0.5f, 0.0f}, {800.0f, 80.0f}, {0.0f, top}, {0.5f, 0.0f});
     engine::GameObject& slider = MakeSlider(scene, &card, name);
-    engine::rectOf(slider)->place({0.5f, 0.0f}, {800.0f, 56.0f}, {0.0f, top + 120.0f}, {0.5f, 0.5f});
+    engine::rectOf(slider)->place({0.5f, 0.0f}, {800.0f, 80.0f}, {0.0f, top + 130.0f}, {0.5f, 0.5f});
     return *slider.getComponent<engine::Slider>();
 }
 
@@ -42,7 +42,8 @@ void BuildSettingsPanel(engine::Scene& scene, LobbyRefs& refs, std::function<voi
     auto& cardImage = card.addComponent<engine::Image>();
     cardImage.shape = engine::Image::Shape::rounded;
     cardImage.cornerRadius = theme::radiusLarge;
-    cardImage.tint = theme::panelLight;
+    // Darker than the sliders' track so that the empty part of a track still shows.
+    cardImage.tint = theme::panel;
 
     engine::Slider& music = volumeRow(scene, card, "musicVolumeSlider", "Music", 60.0f);
     engine::Slider& sfx = volumeRow(scene, card, "sfxVolumeSlider", "Effects", 300.0f);

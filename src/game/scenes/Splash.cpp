@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/art/Sprites.h"
 #include "game/art/Theme.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/DotsScript.h"
@@ -13,13 +14,8 @@
 namespace game {
 
 engine::GameObject& BuildSplash(engine::Scene& scene) {
-    engine::GameObject& root = MakePanel(scene, nullptr, "splash", theme::background);
-
-    engine::GameObject& glow = scene.createObject("glow", &root);
-    glow.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {1080.0f, 900.0f}, {}, {0.5f, 0.0f});
-    auto& glowImage = glow.addComponent<engine::Image>();
-    glowImage.tint = theme::backgroundTop;
-    glowImage.raycastTarget = false;
+    engine::GameObject& root = MakePanel(scene, nullptr, "splash", theme::text);
+    root.getComponent<engine::Image>()->sprite = art::backdrop();
 
     engine::GameObject& title =
         MakeLabel(scene, &root, "title", "Marble Race", theme::fontTitle, theme::accent);

@@ -63,11 +63,15 @@ engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent,
                                const SliderStyle& style) {
     GameObject& object = scene.createObject(name, parent);
     object.addComponent<RectTransform>().place({0.5f, 0.5f}, style.size);
+    if (style.knob) {
+        object.addComponent<engine::Slider>();
+        return object;
+    }
     auto& track = object.addComponent<Image>();
     track.shape = Image::Shape::rounded;
     track.cornerRadius = style.size.y * 0.5f;
     track.tint = style.track;
-    object.addComponent<engine::Slider>();
+    object.addComponent<engine::Slider>().setEnabled(false);
 
     GameObject& fill = scene.createObject("Fill", &object);
     auto& fillRect = fill.addComponent<RectTransform>();
@@ -80,33 +84,17 @@ engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent,
     fillImage.cornerRadius = style.size.y * 0.5f;
     fillImage.tint = style.fill;
     fillImage.raycastTarget = false;
-
-    if (style.knob) {
-        GameObject& handle = scene.createObject("Handle", &object);
-        const float d = style.size.y * 1.6f;
-        auto& handleRect = handle.addComponent<RectTransform>();
-        handleRect.anchorMin = handleRect.anchorMax = {0.0f, 0.5f};
-        handleRect.sizeDelta = {d, d};
-        auto& knob = handle.addComponent<Image>();
-        knob.shape = Image::Shape::circle;
-        knob.tint = theme::text;
-        knob.outlineWidth = 4.0f;
-        knob.outlineColor = style.fill;
-        knob.raycastTarget = false;
-    }
     object.addComponent<SliderFill>();
     return object;
 }
 
 void SliderFill::sync() {
     auto* slider = gameObject().getComponent<engine::Slider>();
-    if (!slider) return;
+    GameObject* fill = gameObject().findChild("Fill");
+    if (!slider || !fill) return;
     const float span = slider->maxValue - slider->minValue;
     const float t = span > 0.0f ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
-    if (GameObject* fill = gameObject().findChild("Fill"))
-        if (RectTransform* r = engine::rectOf(*fill)) r->anchorMax.x = t;
-    if (GameObject* handle = gameObject().findChild("Handle"))
-        if (RectTransform* r = engine::rectOf(*handle)) r->anchorMin.x = r->anchorMax.x = t;
+    if (RectTransform* r = engine::rectOf(*fill)) r->anchorMax.x = t;
 }
 
 }  // namespace game

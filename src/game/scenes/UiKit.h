@@ -43,26 +43,28 @@ engine::GameObject& MakePanel(engine::Scene& scene, engine::GameObject* parent, 
                               engine::Color fill = theme::panel);
 
 struct SliderStyle {
-    engine::Vec2 size{800.0f, 56.0f};
+    engine::Vec2 size{800.0f, 80.0f};
+    // A slider that the player drags is drawn by the renderer (track, fill and knob).
+    // Off: a progress bar, a rounded `track` with a `fill` child and no knob.
+    bool knob = true;
     engine::Color track = theme::panelLight;
     engine::Color fill = theme::accent;
-    // A round knob at the value (for sliders the player drags); off for a progress bar.
-    bool knob = true;
 };
 
-// A Slider (range 0..1) drawn as a rounded track with a fill child "Fill" that grows
-// with the value and, when asked, a knob child "Handle". A SliderFill keeps them in
-// step with the value.
+// A Slider (range 0..1). With a knob it is drawn by the renderer's slider look. As a
+// progress bar its Slider is disabled, which keeps the renderer's knob away while the
+// value still works, and it is drawn as a rounded track Image with a child "Fill" that
+// a SliderFill keeps as wide as the value.
 engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const SliderStyle& style = {});
 
-// Keeps a slider's "Fill" child as wide as the value and its "Handle" at the value.
-// Runs every frame, so values set without notification show too.
+// Keeps the "Fill" child of a progress bar as wide as its slider's value. Runs every
+// frame, so values set without notification show too.
 class SliderFill : public engine::Component {
 public:
     void onStart() override { sync(); }
     void onFrame() override { sync(); }
-    // Applies the slider's current value to the children now.
+    // Applies the slider's current value to the fill now.
     void sync();
 };
 
