@@ -58,7 +58,7 @@ bool isStartOfFrame(std::uint8_t marker) {
 }
 
 // Follows the entropy-coded data from `offset` to the end-of-image marker. Stuffed bytes
-// (FF 00), restart markers and fill bytes are data; other markers of a progressive file
+// (FF 00), restart markers, TEM (FF 01) and fill bytes carry no length; other markers of a progressive file
 // (tables, further scans) are segments with a length that is skipped.
 bool reachesEndOfImage(const Reader& r, std::size_t offset) {
     const std::span<const std::uint8_t> b = r.bytes;
@@ -70,7 +70,7 @@ bool reachesEndOfImage(const Reader& r, std::size_t offset) {
         while (i < b.size() && b[i] == 0xFF) ++i;
         if (i >= b.size()) return false;
         const std::uint8_t marker = b[i++];
-        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
         if (marker == 0xD9) return true;
         if (!r.has(i, 2)) return false;
         const std::size_t length = r.be16(i);

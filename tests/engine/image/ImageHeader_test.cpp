@@ -144,6 +144,9 @@ TEST(ImageHeader, JpegCompletenessFollowsTheScanToItsEnd) {
     EXPECT_TRUE(engine::readImageHeader(whole)->complete);
     const Bytes cut(whole.begin(), whole.end() - 2);
     EXPECT_FALSE(engine::readImageHeader(cut)->complete);
+    Bytes withTem = whole;  // a marker without a length inside the scan
+    withTem.insert(withTem.end() - 2, {0xFF, 0x01, 0x77});
+    EXPECT_TRUE(engine::readImageHeader(withTem)->complete);
     Bytes trailing = whole;  // data after the end marker (some phones append some)
     trailing.insert(trailing.end(), {1, 2, 3});
     EXPECT_TRUE(engine::readImageHeader(trailing)->complete);
