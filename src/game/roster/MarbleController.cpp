@@ -4,7 +4,9 @@
 
 namespace game {
 
-void MarbleController::onStart() { ToggleSelection(false); }
+void MarbleController::onStart() {
+    ToggleSelection(false);
+}
 
 void MarbleController::ToggleSelection(bool isSelected) {
     if (selectedBorder) selectedBorder->setActive(isSelected);

@@ -77,7 +77,8 @@ void RacingMarblesManager::dropPicks(const MarbleRef& marble, const std::string&
     for (const MarbleRef& m : dropped) dropTileOf(m);
 }
 
-void RacingMarblesManager::dropNamedTile(TileList list, const std::string& name, const std::string* previousName) {
+void RacingMarblesManager::dropNamedTile(TileList list, const std::string& name,
+                                         const std::string* previousName) {
     engine::GameObject* tile = screen_->firstTileNamed(list, name, previousName);
     if (!tile) return;
     if (tile->name() == name)
@@ -87,7 +88,9 @@ void RacingMarblesManager::dropNamedTile(TileList list, const std::string& name,
     dropTile(*tile);
 }
 
-void RacingMarblesManager::storeRoster() { SaveSystem::SaveRacingMarbles(*racingMarbles); }
+void RacingMarblesManager::storeRoster() {
+    SaveSystem::SaveRacingMarbles(*racingMarbles);
+}
 
 void RacingMarblesManager::selectFirstIfAny() {
     if (!racingMarbles->empty()) {
@@ -96,7 +99,8 @@ void RacingMarblesManager::selectFirstIfAny() {
     }
 }
 
-void RacingMarblesManager::AddOneMarble(const MarbleRef& newMarble, const std::optional<std::string>& previousName) {
+void RacingMarblesManager::AddOneMarble(const MarbleRef& newMarble,
+                                        const std::optional<std::string>& previousName) {
     if (!newMarble) return;
     loadMissing(true);
     const std::string oldName = previousName ? *previousName : newMarble->name;
@@ -178,7 +182,8 @@ void RacingMarblesManager::DeleteSelectedMarble() {
     const long p = at == racingMarbles->end() ? -1 : static_cast<long>(at - racingMarbles->begin());
     // Another record of the same name leaves the roster with it; its roster tile must not
     // stay behind, showing a marble that no longer races.
-    for (const MarbleRef& gone : removeNamedOrSame(*racingMarbles, selected->name, selected)) dropTileOf(gone);
+    for (const MarbleRef& gone : removeNamedOrSame(*racingMarbles, selected->name, selected))
+        dropTileOf(gone);
 
     loadMissing(true);
     allMarbles->push_back(selected);

@@ -131,14 +131,19 @@ void RacingMarblesManager::HandleBackButtonClick() {
 
 engine::GameObject* RacingMarblesManager::containerOf(TileList list) const {
     switch (list) {
-        case TileList::roster: return racingMarblesContainer;
-        case TileList::pool: return addMarbleContainer;
-        case TileList::picked: return currentlyRacingContainer;
+        case TileList::roster:
+            return racingMarblesContainer;
+        case TileList::pool:
+            return addMarbleContainer;
+        case TileList::picked:
+            return currentlyRacingContainer;
     }
     return nullptr;
 }
 
-void RacingMarblesManager::select(const MarbleRef& marble) { SelectMarble(marble); }
+void RacingMarblesManager::select(const MarbleRef& marble) {
+    SelectMarble(marble);
+}
 
 engine::GameObject& RacingMarblesManager::makeTile(TileList list, const MarbleRef& marble) {
     assert(marbleTileTemplate && "RacingMarblesManager: set marbleTileTemplate in the scene set-up");
@@ -161,13 +166,16 @@ void RacingMarblesManager::destroyTile(engine::GameObject& tile) {
     scene().destroy(tile);
 }
 
-void RacingMarblesManager::hideDeleteButton() { show(deleteButton, false); }
+void RacingMarblesManager::hideDeleteButton() {
+    show(deleteButton, false);
+}
 
 void RacingMarblesManager::moveTile(engine::GameObject& tile, TileList to) {
     if (engine::GameObject* container = containerOf(to)) tile.setParent(container);
 }
 
-engine::GameObject* RacingMarblesManager::firstTileNamed(TileList list, std::string_view a, const std::string* b) {
+engine::GameObject* RacingMarblesManager::firstTileNamed(TileList list, std::string_view a,
+                                                         const std::string* b) {
     engine::GameObject* container = containerOf(list);
     if (!container) return nullptr;
     for (engine::GameObject* child : container->children()) {
@@ -182,6 +190,8 @@ void RacingMarblesManager::showRacingMarblesView() {
     show(racingMarblesView, true);
 }
 
-void RacingMarblesManager::showLoadingOverlay() { show(LoadingImage, true); }
+void RacingMarblesManager::showLoadingOverlay() {
+    show(LoadingImage, true);
+}
 
 }  // namespace game

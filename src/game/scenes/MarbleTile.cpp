@@ -9,9 +9,13 @@
 
 namespace game {
 
-void TileNameLabel::onStart() { refresh(); }
+void TileNameLabel::onStart() {
+    refresh();
+}
 
-void TileNameLabel::onFrame() { refresh(); }
+void TileNameLabel::onFrame() {
+    refresh();
+}
 
 void TileNameLabel::refresh() {
     auto* label = gameObject().getComponent<engine::TextLabel>();

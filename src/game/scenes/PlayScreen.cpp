@@ -31,15 +31,18 @@ constexpr float kBackWidth = 300.0f;
 constexpr float kWideButton = kContentWidth - kBackWidth - theme::spacing;
 constexpr float kHalfButton = (kContentWidth - theme::spacing) * 0.5f;
 
-engine::RectTransform& rectAt(GameObject& o) { return o.addComponent<engine::RectTransform>(); }
+engine::RectTransform& rectAt(GameObject& o) {
+    return o.addComponent<engine::RectTransform>();
+}
 
 // A block whose top edge sits `top` pixels below the parent's top, centred across.
 engine::RectTransform& placeTop(GameObject& o, float top, Vec2 size) {
     return rectAt(o).place({0.5f, 0.0f}, size, {0, top}, {0.5f, 0.0f});
 }
 
-engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
-                         float top, float height, float fontSize, engine::Color color, bool bold) {
+engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::string& name,
+                         const std::string& text, float top, float height, float fontSize,
+                         engine::Color color, bool bold) {
     GameObject& o = scene.createObject(name, parent);
     placeTop(o, top, {kContentWidth, height});
     auto& t = o.addComponent<engine::TextLabel>();
@@ -50,8 +53,9 @@ engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::st
     return t;
 }
 
-engine::Button& button(engine::Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
-                       float left, float bottom, float width, engine::Color fill, engine::Color ink) {
+engine::Button& button(engine::Scene& scene, GameObject* parent, const std::string& name,
+                       const std::string& text, float left, float bottom, float width, engine::Color fill,
+                       engine::Color ink) {
     ButtonStyle style;
     style.size = {width, theme::buttonHeight};
     style.fill = fill;
@@ -66,14 +70,15 @@ engine::Button& button(engine::Scene& scene, GameObject* parent, const std::stri
 engine::Button& takeOverBackButton(engine::Scene& scene, GameObject& panel) {
     GameObject* back = panel.findChild("backButton");
     if (!back || !back->getComponent<engine::Button>())
-        return button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth, theme::panelLight,
-                      theme::text);
+        return button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth,
+                      theme::panelLight, theme::text);
     engine::rectOf(*back)->place({0.0f, 1.0f}, {kBackWidth, theme::buttonHeight}, {theme::margin, -kLowerRow},
                                  {0.0f, 1.0f});
     auto* b = back->getComponent<engine::Button>();
     b->onClick.removeAllListeners();
     // Keep the click sound that every button plays first.
-    if (auto* audio = back->getComponent<ButtonAudio>()) b->onClick.addListener([audio] { audio->PlayAudio(); });
+    if (auto* audio = back->getComponent<ButtonAudio>())
+        b->onClick.addListener([audio] { audio->PlayAudio(); });
     back->setAsLastSibling();
     return *b;
 }
@@ -86,7 +91,8 @@ public:
     RacingMarblesManager* manager = nullptr;
 
     void onCreate() override {
-        if (manager && !manager->LoadingImage && canvas) manager->LoadingImage = canvas->findChild(kOverlayName);
+        if (manager && !manager->LoadingImage && canvas)
+            manager->LoadingImage = canvas->findChild(kOverlayName);
     }
 
     static constexpr const char* kOverlayName = "loadingImage";
@@ -111,7 +117,8 @@ GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string
     layout.kind = engine::LayoutGroup::Kind::grid;
     layout.cellSize = kMarbleTileCell;
     layout.spacing = {theme::spacing * 0.5f, theme::spacing};
-    layout.paddingLeft = layout.paddingRight = layout.paddingTop = layout.paddingBottom = theme::spacing * 0.5f;
+    layout.paddingLeft = layout.paddingRight = layout.paddingTop = layout.paddingBottom =
+        theme::spacing * 0.5f;
     layout.centreRows = false;
     // Created after its content so that its first layout already sees the grid.
     viewport.addComponent<engine::ScrollView>().content = &grid;
@@ -123,7 +130,8 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
     if (GameObject* title = view.parent()->findChild("titleText"))
         title->setParent(&view);
     else
-        label(scene, &view, "titleText", "Race roster", theme::margin, 130, theme::fontHeading, theme::text, true);
+        label(scene, &view, "titleText", "Race roster", theme::margin, 130, theme::fontHeading, theme::text,
+              true);
 
     GameObject& big = scene.createObject("bigMarbleImage", &view);
     placeTop(big, 200, {460, 460});
@@ -143,10 +151,10 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
           theme::textDim, false);
 
     constexpr float rosterTop = 750;
-    constexpr float rosterHeight = engine::kReferenceHeight - rosterTop - kUpperRow - theme::buttonHeight -
-                                   theme::spacing;
-    m.racingMarblesContainer = &tileGrid(scene, &view, "rosterArea", "racingMarblesContainer", rosterTop,
-                                         rosterHeight);
+    constexpr float rosterHeight =
+        engine::kReferenceHeight - rosterTop - kUpperRow - theme::buttonHeight - theme::spacing;
+    m.racingMarblesContainer =
+        &tileGrid(scene, &view, "rosterArea", "racingMarblesContainer", rosterTop, rosterHeight);
     GameObject& area = *m.racingMarblesContainer->parent()->parent();
     GameObject& error = scene.createObject("error", &area);
     rectAt(error).place({0.5f, 0.5f}, {kContentWidth - 80, 240});
@@ -158,25 +166,27 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
 
     m.addMarblesButton = &button(scene, &view, "addMarblesButton", "Add marbles", theme::margin, kUpperRow,
                                  kHalfButton, theme::secondary, theme::textOnAccent);
-    m.deleteButton = &button(scene, &view, "deleteButton", "Remove", theme::margin + kHalfButton + theme::spacing,
-                             kUpperRow, kHalfButton, theme::danger, theme::text);
-    m.startRaceButton = &button(scene, &view, "startRaceButton", "Start race",
-                                theme::margin + kBackWidth + theme::spacing, kLowerRow, kWideButton, theme::accent,
-                                theme::textOnAccent);
+    m.deleteButton =
+        &button(scene, &view, "deleteButton", "Remove", theme::margin + kHalfButton + theme::spacing,
+                kUpperRow, kHalfButton, theme::danger, theme::text);
+    m.startRaceButton =
+        &button(scene, &view, "startRaceButton", "Start race", theme::margin + kBackWidth + theme::spacing,
+                kLowerRow, kWideButton, theme::accent, theme::textOnAccent);
 }
 
 void buildAddView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {
-    label(scene, &view, "pickHeading", "Pick marbles", theme::margin, 100, theme::fontHeading, theme::text, true);
+    label(scene, &view, "pickHeading", "Pick marbles", theme::margin, 100, theme::fontHeading, theme::text,
+          true);
     m.addMarbleContainer = &tileGrid(scene, &view, "poolArea", "addMarbleContainer", 180, 800);
     label(scene, &view, "pickedHeading", "Picked", 1000, 90, theme::fontHeading, theme::text, true);
     constexpr float pickedTop = 1100;
-    constexpr float pickedHeight = engine::kReferenceHeight - pickedTop - kLowerRow - theme::buttonHeight -
-                                   theme::spacing * 2;
-    m.currentlyRacingContainer = &tileGrid(scene, &view, "pickedArea", "currentlyRacingContainer", pickedTop,
-                                           pickedHeight);
-    m.addToRaceButton = &button(scene, &view, "addToRaceButton", "Add to race",
-                                theme::margin + kBackWidth + theme::spacing, kLowerRow, kWideButton, theme::success,
-                                theme::textOnAccent);
+    constexpr float pickedHeight =
+        engine::kReferenceHeight - pickedTop - kLowerRow - theme::buttonHeight - theme::spacing * 2;
+    m.currentlyRacingContainer =
+        &tileGrid(scene, &view, "pickedArea", "currentlyRacingContainer", pickedTop, pickedHeight);
+    m.addToRaceButton =
+        &button(scene, &view, "addToRaceButton", "Add to race", theme::margin + kBackWidth + theme::spacing,
+                kLowerRow, kWideButton, theme::success, theme::textOnAccent);
 }
 
 }  // namespace

@@ -70,12 +70,14 @@ TEST_P(MarbleLookFailure, WritesOneErrorLineAndChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MarbleLookFailure,
-    ::testing::Values(BrokenView{"badColour", "FF0000", true, true, "Failed to parse color for marble: FF0000"},
-                      BrokenView{"noChild", "#FF0000", false, false, "No child object found with the specified name."},
-                      BrokenView{"noImage", "#FF0000", true, false, "No Image component found on child object."}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, MarbleLookFailure,
+                         ::testing::Values(BrokenView{"badColour", "FF0000", true, true,
+                                                      "Failed to parse color for marble: FF0000"},
+                                           BrokenView{"noChild", "#FF0000", false, false,
+                                                      "No child object found with the specified name."},
+                                           BrokenView{"noImage", "#FF0000", true, false,
+                                                      "No Image component found on child object."}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MarbleLookTest, PictureThatIsNoImageKeepsTheSpriteAndWritesTheInfoLine) {
     engine::GameObject& v = view();

@@ -2,8 +2,8 @@
 // which order, and what the lists, the tile map and the stored roster hold afterwards.
 #include <gtest/gtest.h>
 
-#include "game/store/RacingMarblesData.h"
 #include "game/roster/RosterTestKit.h"
+#include "game/store/RacingMarblesData.h"
 
 namespace rostertest {
 namespace {
@@ -27,8 +27,10 @@ protected:
         game::SaveSystem::SaveRacingMarbles(roster);
         m.racingMarbles = std::make_shared<MarbleList>(roster);
         m.allMarbles = std::make_shared<MarbleList>(pool);
-        for (const auto& r : roster) RacingMarblesManagerTestAccess::enter(m, r, fake.makeTile(TileList::roster, r));
-        for (const auto& p : pool) RacingMarblesManagerTestAccess::enter(m, p, fake.makeTile(TileList::pool, p));
+        for (const auto& r : roster)
+            RacingMarblesManagerTestAccess::enter(m, r, fake.makeTile(TileList::roster, r));
+        for (const auto& p : pool)
+            RacingMarblesManagerTestAccess::enter(m, p, fake.makeTile(TileList::pool, p));
         if (!roster.empty()) m.selectedMarble = roster.front();
         fake.calls.clear();
         logs.clear();
@@ -71,19 +73,43 @@ TEST_P(DeleteSelected, TakesTheSelectedMarbleOutOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeleteSelected,
-    ::testing::Values(
-        DeleteCase{"refusedAtTwo", {"Ruby", "Jade"}, 1, {"Ruby", "Jade"}, "Jade", {},
-                   {"Delete selected marbleTrue", "racing marbles count is 2"}},
-        DeleteCase{"middleOfFour", {"Ruby", "Jade", "Onyx", "Opal"}, 2, {"Ruby", "Jade", "Opal"}, "Jade",
-                   {"destroy roster Onyx", "make pool Onyx", "select Jade"}, {"Delete selected marbleTrue"}},
-        DeleteCase{"firstOfThree", {"Ruby", "Jade", "Onyx"}, 0, {"Jade", "Onyx"}, "Jade",
-                   {"destroy roster Ruby", "make pool Ruby", "select Jade"}, {"Delete selected marbleTrue"}},
-        DeleteCase{"namesCompareExactly", {"Red", "red", "Blue"}, 0, {"red", "Blue"}, "red",
-                   {"destroy roster Red", "make pool Red", "select red"}, {"Delete selected marbleTrue"}},
-        // Both Jades leave, so the position before the selected one lies past the end.
-        DeleteCase{"sharedNamePastTheEnd", {"Ruby", "Jade", "Onyx", "Jade"}, 3, {"Ruby", "Onyx"}, "Onyx",
-                   {"destroy roster Jade", "destroy roster Jade", "make pool Jade", "select Onyx"},
-                   {"Delete selected marbleTrue"}}),
+    ::testing::Values(DeleteCase{"refusedAtTwo",
+                                 {"Ruby", "Jade"},
+                                 1,
+                                 {"Ruby", "Jade"},
+                                 "Jade",
+                                 {},
+                                 {"Delete selected marbleTrue", "racing marbles count is 2"}},
+                      DeleteCase{"middleOfFour",
+                                 {"Ruby", "Jade", "Onyx", "Opal"},
+                                 2,
+                                 {"Ruby", "Jade", "Opal"},
+                                 "Jade",
+                                 {"destroy roster Onyx", "make pool Onyx", "select Jade"},
+                                 {"Delete selected marbleTrue"}},
+                      DeleteCase{"firstOfThree",
+                                 {"Ruby", "Jade", "Onyx"},
+                                 0,
+                                 {"Jade", "Onyx"},
+                                 "Jade",
+                                 {"destroy roster Ruby", "make pool Ruby", "select Jade"},
+                                 {"Delete selected marbleTrue"}},
+                      DeleteCase{"namesCompareExactly",
+                                 {"Red", "red", "Blue"},
+                                 0,
+                                 {"red", "Blue"},
+                                 "red",
+                                 {"destroy roster Red", "make pool Red", "select red"},
+                                 {"Delete selected marbleTrue"}},
+                      // Both Jades leave, so the position before the selected one lies past the end.
+                      DeleteCase{
+                          "sharedNamePastTheEnd",
+                          {"Ruby", "Jade", "Onyx", "Jade"},
+                          3,
+                          {"Ruby", "Onyx"},
+                          "Onyx",
+                          {"destroy roster Jade", "destroy roster Jade", "make pool Jade", "select Onyx"},
+                          {"Delete selected marbleTrue"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RulesTest, DeleteSelectedPutsTheMarbleLastInThePool) {
@@ -143,13 +169,15 @@ TEST_F(RulesTest, PickedMarblesJoinTheRosterInPickingOrder) {
     m.ToggleMarbleSelection(pool[1]);
     EXPECT_EQ(fake.names(TileList::picked), (Names{"Ruby", "Jade"}));
     Names storedAtSelect;
-    fake.onSelect = [&](const MarbleRef& r) { storedAtSelect.push_back(r->name + ":" + storedRoster().back()); };
+    fake.onSelect = [&](const MarbleRef& r) {
+        storedAtSelect.push_back(r->name + ":" + storedRoster().back());
+    };
     fake.calls.clear();
 
     m.AddSelectedMarblesToRace();
 
-    EXPECT_EQ(fake.calls, (Names{"destroy picked Ruby", "make roster Ruby", "select Ruby", "destroy picked Jade",
-                                 "make roster Jade", "select Jade", "show racing"}));
+    EXPECT_EQ(fake.calls, (Names{"destroy picked Ruby", "make roster Ruby", "select Ruby",
+                                 "destroy picked Jade", "make roster Jade", "select Jade", "show racing"}));
     // The roster is stored once, after the last marble: no select saw it stored.
     EXPECT_EQ(storedAtSelect, (Names{"Ruby:Opal", "Jade:Opal"}));
     EXPECT_EQ(storedRoster(), (Names{"Opal", "Ruby", "Jade"}));
@@ -180,7 +208,8 @@ TEST_F(RulesTest, PressingAPickedTileUnpicksAndAgainPicks) {
     EXPECT_EQ(fake.names(TileList::pool), (Names{"Ruby"}));
     m.ToggleMarbleSelection(pool[0]);
     EXPECT_EQ(namesOf(m.selectedMarbles), (Names{"Jade", "Ruby"}));
-    EXPECT_EQ(fake.calls, (Names{"move picked Ruby", "move picked Jade", "move pool Ruby", "move picked Ruby"}));
+    EXPECT_EQ(fake.calls,
+              (Names{"move picked Ruby", "move picked Jade", "move pool Ruby", "move picked Ruby"}));
     EXPECT_TRUE(storedRoster() == (Names{}));  // nothing stored beyond the seed
 }
 
@@ -328,7 +357,8 @@ TEST_F(RulesTest, ASharedNameKeepsOneTilePerRecord) {
     seed(roster, pool);
     m.selectedMarble = roster[1];
     m.DeleteSelectedMarble();
-    EXPECT_EQ(fake.calls, (Names{"destroy roster Onyx", "make pool Onyx", "destroy pool Onyx", "select Ruby"}));
+    EXPECT_EQ(fake.calls,
+              (Names{"destroy roster Onyx", "make pool Onyx", "destroy pool Onyx", "select Ruby"}));
     EXPECT_EQ(fake.names(TileList::pool), (Names{"Onyx"}));
     EXPECT_EQ(m.tileOf(pool[0]), fake.lists[TileList::pool].back());
     EXPECT_EQ(m.tileOf(roster[1]), nullptr);

@@ -45,7 +45,8 @@ protected:
         game::SaveSystem::SaveMarbles(collection);
         if (roster) game::SaveSystem::SaveRacingMarbles(*roster);
         std::vector<engine::SceneSetup> scenes;
-        scenes.push_back({"Lobby", [this](engine::Scene& s, engine::ScenePreparation*) { build(s); }, nullptr});
+        scenes.push_back(
+            {"Lobby", [this](engine::Scene& s, engine::ScenePreparation*) { build(s); }, nullptr});
         runtime = std::make_unique<engine::Runtime>(std::move(scenes));
         runtime->start(0);
         frame();
@@ -221,7 +222,8 @@ TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
     EXPECT_FALSE(named("loadingImage").activeSelf());
     EXPECT_TRUE(game::RacingMarblesData::racingMarbles()->empty());
 
-    manager().AddOneMarble(manager().allMarbles->front(), std::nullopt);  // Jade back into the pool, unchanged
+    manager().AddOneMarble(manager().allMarbles->front(),
+                           std::nullopt);  // Jade back into the pool, unchanged
     click("addMarblesButton");
     frame();
     pressDown(tile("addMarbleContainer", "Jade"));

@@ -70,9 +70,12 @@ inline std::vector<std::string> storedRoster() {
 
 inline const char* listName(TileList list) {
     switch (list) {
-        case TileList::roster: return "roster";
-        case TileList::pool: return "pool";
-        case TileList::picked: return "picked";
+        case TileList::roster:
+            return "roster";
+        case TileList::pool:
+            return "pool";
+        case TileList::picked:
+            return "picked";
     }
     return "?";
 }
