@@ -1,8 +1,14 @@
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/art/Sprites.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/AudioObjects.h"
+#include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
+#include "game/scenes/SettingsPanel.h"
 #include "game/scenes/PlayScreen.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/LobbyScreenManager.h"
@@ -14,9 +20,12 @@ engine::GameObject& makeScreenPanel(engine::Scene& scene, engine::GameObject& ca
                                     const char* title) {
     engine::GameObject& panel = scene.createObject(name, &canvas);
     panel.addComponent<engine::RectTransform>().stretch();
-    panel.addComponent<engine::Image>().tint = theme::background;
-    engine::GameObject& heading = MakeLabel(scene, &panel, "titleText", title, theme::fontHeading, theme::text);
-    engine::rectOf(heading)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
+    // Transparent: the backdrop shows through; it still catches presses meant for nothing.
+    panel.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
+    if (title) {
+        engine::GameObject& heading = MakeLabel(scene, &panel, "titleText", title, theme::fontHeading, theme::text);
+        engine::rectOf(heading)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
+    }
     panel.setActive(false);
     return panel;
 }
@@ -38,7 +47,7 @@ void BuildLobbyScene(engine::Scene& scene) {
     engine::GameObject& canvas = scene.createObject("canvas");
     canvas.addComponent<engine::RectTransform>().stretch();
     refs.canvas = &canvas;
-    MakePanel(scene, &canvas, "background", theme::background);
+    MakePanel(scene, &canvas, "background", theme::text).getComponent<engine::Image>()->sprite = art::backdrop();
 
     engine::GameObject& managerObject = scene.createObject("LobbyScreenManager");
     auto& manager = managerObject.addComponent<LobbyScreenManager>();
@@ -52,6 +61,18 @@ void BuildLobbyScene(engine::Scene& scene) {
         MakeLabel(scene, &lobbyPanel, "subtitleText", "Pick your marbles. Let physics decide.", theme::fontBody,
                   theme::textDim);
     engine::rectOf(subtitle)->place({0.5f, 0.30f}, {1000, 100});
+    // A little row of marbles between the title and the buttons, for the look of it.
+    const engine::Color colours[] = {theme::danger, theme::accent, theme::success, theme::secondary};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject& marble = scene.createObject("decorMarble" + std::to_string(i + 1), &lobbyPanel);
+        const float x = (static_cast<float>(i) - 1.5f) * 150.0f;
+        marble.addComponent<engine::RectTransform>().place({0.5f, 0.39f}, {110, 110}, {x, i % 2 ? -18.0f : 18.0f});
+        auto& image = marble.addComponent<engine::Image>();
+        image.shape = engine::Image::Shape::circle;
+        image.glossy = true;
+        image.tint = colours[i];
+        image.raycastTarget = false;
+    }
     struct Entry {
         const char* name;
         const char* label;
@@ -71,7 +92,7 @@ void BuildLobbyScene(engine::Scene& scene) {
 
     refs.lobbyPanel = &lobbyPanel;
     refs.marblesPanel = &makeScreenPanel(scene, canvas, "marblesPanel", "Marbles");
-    refs.settingsPanel = &makeScreenPanel(scene, canvas, "settingsPanel", "Settings");
+    refs.settingsPanel = &makeScreenPanel(scene, canvas, "settingsPanel", nullptr);
     refs.playScreenPanel = &makeScreenPanel(scene, canvas, "playScreenPanel", "Race roster");
     manager.lobbyPanel = refs.lobbyPanel;
     manager.marblesPanel = refs.marblesPanel;
@@ -80,16 +101,14 @@ void BuildLobbyScene(engine::Scene& scene) {
 
     addBackButton(scene, *refs.marblesPanel, manager);
     addBackButton(scene, *refs.playScreenPanel, manager);
-    ButtonStyle lobbyStyle;
-    lobbyStyle.size = {420, theme::buttonHeight};
-    engine::GameObject& lobbyButton = MakeButton(scene, refs.settingsPanel, "lobbyButton", "Done", lobbyStyle);
-    engine::rectOf(lobbyButton)->place({0.5f, 1.0f}, lobbyStyle.size, {0, -theme::margin - 75});
-    lobbyButton.getComponent<engine::Button>()->onClick.addListener([&manager] { manager.OnLobbyButtonClicked(); });
+    BuildSettingsPanel(scene, refs, [&manager] { manager.OnLobbyButtonClicked(); });
+    BuildLobbyAudio(scene);
 
     // play screen
     BuildPlayScreen(scene, refs);
 
     // The loading overlay goes last so that it lies above every panel.
+    BuildLoadingOverlay(scene, refs, kRaceSceneName);
 }
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/collection/MarblePicture.h"
 #include "engine/image/HtmlColor.h"
+#include "game/scenes/AudioObjects.h"
+#include "game/art/Sprites.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/UiKit.h"
 #include "game/store/RacingMarblesData.h"
@@ -46,9 +48,10 @@ std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() { return std::make_
 
 void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto* race = dynamic_cast<RacePreparation*>(prepared);
+    BuildRaceAudio(scene);
     engine::GameObject& canvas = scene.createObject("canvas");
     canvas.addComponent<engine::RectTransform>().stretch();
-    MakePanel(scene, &canvas, "background", theme::background);
+    MakePanel(scene, &canvas, "background", theme::text).getComponent<engine::Image>()->sprite = art::backdrop();
     engine::GameObject& title = MakeLabel(scene, &canvas, "titleText", "On the start line", theme::fontHeading);
     engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
 
