@@ -39,3 +39,28 @@ PY
 }
 
 log_has() { grep -qF -- "$2" "$WORK/$1.log" || fail "log $1 lacks: $2"; }
+
+# png_check FILE WIDTH HEIGHT: FILE is a PNG of that size whose pixels are not all one
+# colour (a drawn screen, not a blank one).
+png_check() {
+  python3 - "$1" "$2" "$3" <<'PY' || fail "$1 is not a drawn ${2}x${3} PNG"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+pos, idat, ihdr = 8, b"", None
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR": ihdr = struct.unpack(">IIBBBBB", body)
+    if kind == b"IDAT": idat += body
+    pos += 12 + length
+w, h, depth, colour = ihdr[0], ihdr[1], ihdr[2], ihdr[3]
+assert (w, h) == (int(sys.argv[2]), int(sys.argv[3])), (w, h)
+raw = zlib.decompress(idat)
+channels = {2: 3, 6: 4}[colour]
+stride = w * channels + 1
+# Distinct pixels of the unfiltered first bytes of rows are enough to tell blank from drawn.
+rows = [raw[y * stride + 1:(y + 1) * stride] for y in range(0, h, max(1, h // 64))]
+assert len(set(rows)) > 4, "blank"
+PY
+}

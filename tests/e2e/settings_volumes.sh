@@ -1,0 +1,39 @@
+# The first lobby of a fresh data folder shows both sliders at 0.75 and stores 0.75
+# under both keys; a moved slider is stored by the flush at quit.
+source "$(dirname "$0")/common.bash"
+run_script first <<SCRIPT
+until lobbyPanel 10
+click settingsButton
+dump $WORK/settings.json
+quit
+SCRIPT
+json_check "$WORK/settings.json" 'obj("musicVolumeSlider")["sliderValue"] == 0.75 and obj("sfxVolumeSlider")["sliderValue"] == 0.75'
+[ "$(prefs get MusicVolume)" = "0.75" ] || fail "MusicVolume: $(prefs get MusicVolume)"
+[ "$(prefs get SfxVolume)" = "0.75" ] || fail "SfxVolume: $(prefs get SfxVolume)"
+run_script moved <<SCRIPT
+until lobbyPanel 10
+click settingsButton
+slide musicVolumeSlider 0.3
+slide sfxVolumeSlider 0.8
+dump $WORK/moved.json
+quit
+SCRIPT
+json_check "$WORK/moved.json" 'abs(next(o for o in d["objects"] if o["tag"] == "GameMusic")["volume"] - 0.3) < 1e-6'
+json_check "$WORK/moved.json" 'abs(next(o for o in d["objects"] if o["tag"] == "ClickSfx")["volume"] - 0.8) < 1e-6'
+python3 -c "import sys; sys.exit(abs(float('$(prefs get MusicVolume)') - 0.3) > 1e-6)" || fail "MusicVolume not stored"
+# The race applies the stored volumes with its own rule: 0.3 plays at 0.5, effects at half.
+run_script race <<SCRIPT
+until lobbyPanel 10
+click playButton
+click addMarblesButton
+click Default1
+click Default2
+click addToRaceButton
+click startRaceButton
+until continueButton 20
+dump $WORK/race.json
+quit
+SCRIPT
+json_check "$WORK/race.json" 'abs(obj("RaceMusic")["volume"] - 0.5) < 1e-6 and abs(obj("RaceSfx")["volume"] - 0.4) < 1e-6'
+log_has race "volume0.8"
+echo ok
