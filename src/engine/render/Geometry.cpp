@@ -59,6 +59,12 @@ void ringBetween(Mesh& mesh, const std::vector<Vec2>& inner, SDL_Color innerColo
 }  // namespace
 
 void Mesh::flush(SDL_Renderer* renderer, SDL_Texture* texture) {
+    // The vertex colours carry the tint; a modulation left on the texture by an earlier
+    // copy must not apply twice.
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     if (!indices.empty())
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));

@@ -32,31 +32,6 @@ std::string boldSibling(const std::string& regular) {
     return fileExists(bold) ? bold : std::string();
 }
 
-float smoothstep(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-// A small RGBA texture filled by `shade(u, v)` (u, v from -1 to 1 across the square).
-template <class Shade>
-SDL_Texture* makeShadedTexture(SDL_Renderer* renderer, int side, Shade shade) {
-    std::vector<Uint8> pixels(static_cast<std::size_t>(side * side * 4));
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2.0f - 1.0f;
-            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2.0f - 1.0f;
-            Color32 c = shade(u, v).toColor32();
-            Uint8* p = &pixels[static_cast<std::size_t>((y * side + x) * 4)];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), side * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
-}
-
 }  // namespace
 
 std::pair<std::string, std::string> findFonts(const std::string& configured) {
@@ -119,6 +94,7 @@ bool Renderer::open() {
     }
     textures_ = std::make_unique<TextureCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_, regularFont_, boldFont_);
+    shapes_ = std::make_unique<ShapeCache>(renderer_);
     if (!texts_->fontAvailable()) {
         log::error("The font " + regularFont_ + " could not be opened.");
         return false;
@@ -127,10 +103,9 @@ bool Renderer::open() {
 }
 
 Renderer::~Renderer() {
+    shapes_.reset();
     texts_.reset();
     textures_.reset();
-    if (gloss_) SDL_DestroyTexture(gloss_);
-    if (shadow_) SDL_DestroyTexture(shadow_);
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -176,11 +151,17 @@ void Renderer::draw(Scene& scene) {
     SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const SDL_Color bars = toSdlColor(options_.style.letterbox);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
-    fillRect(box_.content(), Color{options_.style.background.r, options_.style.background.g,
-                                   options_.style.background.b, 1.0f});
+    const Rect content = box_.content();
+    const Color background{options_.style.background.r, options_.style.background.g, options_.style.background.b, 1};
+    // The bars show only when the window is not 9:16; otherwise one fill covers it all.
+    if (content.x >= 0.5f || content.y >= 0.5f) {
+        const SDL_Color bars = toSdlColor(options_.style.letterbox);
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
+        fillRect(content, background);
+    } else {
+        fillRect({0, 0, static_cast<float>(box_.windowWidth), static_cast<float>(box_.windowHeight)}, background);
+    }
     drawWorld(scene);
     drawUi(scene);
     drawAdOverlay();
@@ -234,8 +215,11 @@ void Renderer::fillRect(const Rect& r, const Color& c) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
     const SDL_Color s = toSdlColor(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    // Opaque fills skip blending: the software renderer blends pixel by pixel otherwise.
+    SDL_SetRenderDrawBlendMode(renderer_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect fr{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &fr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::drawTexture(SDL_Texture* texture, const Rect& dst, const Color& tint, double angle,
@@ -267,55 +251,36 @@ void Renderer::drawText(const std::string& text, float pixelSize, bool bold, con
     drawTexture(t.texture, {std::round(x), std::round(y), w, h}, color);
 }
 
-SDL_Texture* Renderer::glossTexture() {
-    if (!gloss_)
-        gloss_ = makeShadedTexture(renderer_, 256, [](float u, float v) {
-            const float r = std::sqrt(u * u + v * v);
-            const float inside = 1.0f - smoothstep(0.985f, 1.0f, r);
-            // A broad soft highlight up and to the left, a small bright spot in it, and
-            // shading that deepens towards the lower right rim: light from the top left.
-            const float du = u + 0.36f, dv = v + 0.40f;
-            const float broad = std::exp(-(du * du + dv * dv) / 0.22f) * 0.55f;
-            const float su = u + 0.30f, sv = v + 0.36f;
-            const float spot = std::exp(-(su * su + sv * sv) / 0.012f) * 0.85f;
-            const float light = std::min(1.0f, broad + spot);
-            const float ru = u - 0.25f, rv = v - 0.30f;
-            const float dark = smoothstep(0.55f, 1.25f, std::sqrt(ru * ru + rv * rv)) * 0.55f +
-                               smoothstep(0.80f, 1.0f, r) * 0.20f;
-            // Premixed over each other: white over black by their strengths.
-            const float a = std::clamp(light + dark * (1.0f - light), 0.0f, 1.0f) * inside;
-            const float white = a > 0 ? light / std::max(1e-4f, light + dark * (1.0f - light)) : 0.0f;
-            return Color{white, white, white, a};
-        });
-    return gloss_;
+void Renderer::drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius) {
+    if (tint.a <= 0.0f) return;
+    const long x0 = std::lround(r.x), y0 = std::lround(r.y);
+    const int w = static_cast<int>(std::lround(r.x + r.w) - x0), h = static_cast<int>(std::lround(r.y + r.h) - y0);
+    SDL_Texture* texture = shapes_->get(kind, w, h, radius);
+    if (!texture) return;
+    drawTexture(texture, {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+                tint);
 }
 
-SDL_Texture* Renderer::shadowTexture() {
-    if (!shadow_)
-        shadow_ = makeShadedTexture(renderer_, 128, [](float u, float v) {
-            const float r = std::sqrt(u * u + v * v);
-            return Color{0, 0, 0, (1.0f - smoothstep(0.55f, 1.0f, r)) * 0.5f};
-        });
-    return shadow_;
+void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind) {
+    // A whole number of pixels across, centred on the nearest pixel corner or centre,
+    // so one texture serves every position.
+    const int d = std::max(1, static_cast<int>(std::lround(radius * 2)));
+    const float x0 = std::round(centre.x - static_cast<float>(d) * 0.5f);
+    const float y0 = std::round(centre.y - static_cast<float>(d) * 0.5f);
+    drawShape(kind, {x0, y0, static_cast<float>(d), static_cast<float>(d)}, tint);
 }
 
 void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture) {
     if (radius <= 0) return;
     // The soft shadow falls a little below the ball and is wider than it.
-    const float s = radius * 1.22f;
-    drawTexture(shadowTexture(), {centre.x - s, centre.y - s + radius * 0.16f, 2 * s, 2 * s},
-                Color{1, 1, 1, color.a});
+    drawDisc({centre.x, centre.y + radius * 0.16f}, radius * 1.22f, Color{1, 1, 1, color.a}, ShapeKind::shadow);
     if (picture) {
         appendTexturedDisc(mesh_, centre, radius, color);
-        SDL_SetTextureColorMod(picture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(picture, 255);
         mesh_.flush(renderer_, picture);
     } else {
-        appendCircle(mesh_, centre, radius, color);
-        mesh_.flush(renderer_);
+        drawDisc(centre, radius, color);
     }
-    drawTexture(glossTexture(), {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius},
-                Color{1, 1, 1, color.a});
+    drawDisc(centre, radius, Color{1, 1, 1, color.a}, ShapeKind::gloss);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/render/Geometry.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderStyle.h"
+#include "engine/render/ShapeCache.h"
 
 namespace engine {
 
@@ -70,6 +71,7 @@ public:
     RenderStyle& style() { return options_.style; }
     TextureCache& textures() { return *textures_; }
     TextCache& texts() { return *texts_; }
+    ShapeCache& shapes() { return *shapes_; }
 
 private:
     explicit Renderer(const RendererOptions& options);
@@ -97,19 +99,19 @@ private:
     // centred; shrunk to fit a box narrower than the text when `fit` is set.
     void drawText(const std::string& text, float pixelSize, bool bold, const Color& color, const Rect& box,
                   int align, bool wrap, bool fit = true);
+    // A cached shape texture over `r` snapped to whole pixels (drawn unscaled).
+    void drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius = 0);
+    void drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind = ShapeKind::disc);
     void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture);
     void setClip(const Rect* r);
-    SDL_Texture* glossTexture();
-    SDL_Texture* shadowTexture();
 
     RendererOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
-    SDL_Texture* gloss_ = nullptr;
-    SDL_Texture* shadow_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<ShapeCache> shapes_;
     std::string regularFont_, boldFont_;
     Letterbox box_;
     Mesh mesh_;

@@ -19,8 +19,8 @@ void Renderer::drawAdOverlay() {
     auto ref = [&](float x, float y, float w, float h) { return box_.toWindow(Rect{x, y, w, h}); };
 
     const Rect card = ref(90, 520, 900, 880);
-    appendRoundedRect(mesh_, {card.x, card.y + 12 * s, card.w, card.h}, 56 * s, style.shadow);
-    appendRoundedRect(mesh_, card, 56 * s, style.overlayCard);
+    drawShape(ShapeKind::roundedRect, {card.x, card.y + 12 * s, card.w, card.h}, style.shadow, 56 * s);
+    drawShape(ShapeKind::roundedRect, card, style.overlayCard, 56 * s);
     appendInnerRing(mesh_, roundedRectPoints(card, 56 * s), 6 * s, style.overlayAccent);
     mesh_.flush(renderer_);
     // A ball of the accent colour: the house ad's emblem.
@@ -44,7 +44,7 @@ void Renderer::drawAdOverlay() {
     const Rect area = ref(c.x * 1080.0f, c.y * 1920.0f, c.w * 1080.0f, c.h * 1920.0f);
     const Vec2 centre = area.centre();
     const float radius = std::min(area.w, area.h) * 0.42f;
-    appendCircle(mesh_, centre, radius, ad.closeAvailable ? style.overlayText : style.overlayCard);
+    drawDisc(centre, radius, ad.closeAvailable ? style.overlayText : style.overlayCard);
     if (ad.closeAvailable) {
         const float k = radius * 0.42f;
         appendPolyline(mesh_, {{centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}}, 7 * s, style.overlayCard, false);

@@ -95,14 +95,10 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
             break;
         case Image::Shape::rounded: {
             const std::vector<Vec2> outlinePts = roundedRectPoints(r, image.cornerRadius * box_.scale);
-            if (texture) {
-                // A picture on a rounded panel keeps the square corners of its picture;
-                // a rounded sprite (panels from the art set) brings its own corners.
-                drawTexture(texture, r, tint);
-            } else {
-                appendConvexFill(mesh_, outlinePts, tint);
-                mesh_.flush(renderer_);
-            }
+            // A picture on a rounded panel keeps the square corners of its picture;
+            // a rounded sprite (panels from the art set) brings its own corners.
+            if (texture) drawTexture(texture, r, tint);
+            else drawShape(ShapeKind::roundedRect, r, tint, image.cornerRadius * box_.scale);
             if (outline > 0) {
                 appendInnerRing(mesh_, outlinePts, outline, image.outlineColor);
                 mesh_.flush(renderer_);
@@ -116,12 +112,9 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
                 drawGlossyDisc(c, radius, tint, texture);
             } else if (texture) {
                 appendTexturedDisc(mesh_, c, radius, tint);
-                SDL_SetTextureColorMod(texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture, 255);
                 mesh_.flush(renderer_, texture);
             } else {
-                appendCircle(mesh_, c, radius, tint);
-                mesh_.flush(renderer_);
+                drawDisc(c, radius, tint);
             }
             if (outline > 0) {
                 appendInnerRing(mesh_, circlePoints(c, radius), outline, image.outlineColor);
@@ -149,13 +142,13 @@ void Renderer::drawSlider(GameObject& object, const Rect& r) {
     // The knob's centre travels the whole width, so the ends of the track are the ends of
     // the range (the same mapping as dragging uses).
     const Rect track{r.x, r.y + (r.h - trackH) * 0.5f, r.w, trackH};
-    appendRoundedRect(mesh_, track, trackH * 0.5f, style.sliderTrack);
-    appendRoundedRect(mesh_, {track.x, track.y, track.w * t, trackH}, trackH * 0.5f, style.sliderFill);
+    drawShape(ShapeKind::roundedRect, track, style.sliderTrack, trackH * 0.5f);
+    if (t > 0) drawShape(ShapeKind::roundedRect, {track.x, track.y, std::max(trackH, track.w * t), trackH}, style.sliderFill,
+                         trackH * 0.5f);
     const Vec2 at{r.x + r.w * t, r.y + r.h * 0.5f};
-    appendCircle(mesh_, {at.x, at.y + knob * 0.12f}, knob * 1.05f, style.shadow);
-    appendCircle(mesh_, at, knob, style.sliderKnob);
-    appendCircle(mesh_, at, knob * 0.45f, style.sliderFill);
-    mesh_.flush(renderer_);
+    drawDisc({at.x, at.y + knob * 0.12f}, knob * 1.05f, style.shadow);
+    drawDisc(at, knob, style.sliderKnob);
+    drawDisc(at, knob * 0.45f, style.sliderFill);
 }
 
 void Renderer::drawInputField(GameObject& object, const Rect& r) {

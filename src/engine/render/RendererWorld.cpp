@@ -82,8 +82,7 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
                     if (shape->glossy) {
                         drawGlossyDisc(c, r * ppu, shape->fill, nullptr);
                     } else {
-                        appendCircle(mesh_, c, r * ppu, shape->fill);
-                        mesh_.flush(renderer_);
+                        drawDisc(c, r * ppu, shape->fill);
                     }
                     break;
                 }

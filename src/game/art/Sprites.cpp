@@ -76,9 +76,10 @@ std::shared_ptr<engine::Sprite> roundedPanel(int width, int height, int radius) 
     return paint(width, height, [=](float x, float y) {
         // Distance outside the rounded rectangle (negative inside), from the nearest
         // corner circle or straight edge.
-        const float qx = std::max(std::fabs(x - w * 0.5f) - (w * 0.5f - rad), 0.0f);
-        const float qy = std::max(std::fabs(y - h * 0.5f) - (h * 0.5f - rad), 0.0f);
-        const float outside = std::sqrt(qx * qx + qy * qy) - rad;
+        const float qx = std::fabs(x - w * 0.5f) - (w * 0.5f - rad);
+        const float qy = std::fabs(y - h * 0.5f) - (h * 0.5f - rad);
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        const float outside = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - rad;
         return Color{1, 1, 1, std::clamp(0.5f - outside, 0.0f, 1.0f)};
     });
 }

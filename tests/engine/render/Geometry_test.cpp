@@ -1,0 +1,108 @@
+#include "engine/render/Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+float distance(Vec2 a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The distance from p to the segment ab.
+float segmentDistance(SDL_FPoint p, Vec2 a, Vec2 b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+TEST(Geometry, CircleIsOpaqueInsideAndFadesOverOnePixelAtItsRadius) {
+    Mesh mesh;
+    const Vec2 c{50, 60};
+    appendCircle(mesh, c, 20, Color{1, 0, 0, 1});
+    ASSERT_FALSE(mesh.empty());
+    int opaque = 0, clear = 0;
+    for (const SDL_Vertex& v : mesh.vertices) {
+        const float d = distance(c, v.position);
+        EXPECT_LE(d, 20.5f + 1e-3f);
+        if (v.color.a == 255) {
+            ++opaque;
+            EXPECT_LE(d, 19.5f + 1e-3f);
+        } else {
+            ++clear;
+            EXPECT_EQ(v.color.a, 0);
+            EXPECT_NEAR(d, 20.5f, 1e-3f);
+        }
+        EXPECT_EQ(v.color.r, 255);
+    }
+    EXPECT_GE(clear, kCircleSegments);  // the feather ring goes all round
+    EXPECT_GT(opaque, kCircleSegments);
+    for (int i : mesh.indices) ASSERT_LT(static_cast<std::size_t>(i), mesh.vertices.size());
+    EXPECT_EQ(mesh.indices.size() % 3, 0u);
+}
+
+TEST(Geometry, RoundedRectOutlineStaysInsideItsRectAndCutsTheCorners) {
+    const Rect r{10, 20, 200, 100};
+    const std::vector<Vec2> pts = roundedRectPoints(r, 30);
+    for (Vec2 p : pts) {
+        EXPECT_GE(p.x, r.x - 1e-3f);
+        EXPECT_LE(p.x, r.x + r.w + 1e-3f);
+        EXPECT_GE(p.y, r.y - 1e-3f);
+        EXPECT_LE(p.y, r.y + r.h + 1e-3f);
+        // No point lies in a corner's cut-away part.
+        const float cx = std::clamp(p.x, r.x + 30, r.x + r.w - 30), cy = std::clamp(p.y, r.y + 30, r.y + r.h - 30);
+        EXPECT_LE(std::hypot(p.x - cx, p.y - cy), 30.0f + 1e-3f);
+    }
+    // A radius larger than half the short side is limited to it: the ends are round.
+    for (Vec2 p : roundedRectPoints({0, 0, 200, 100}, 500)) {
+        const float cx = std::clamp(p.x, 50.0f, 150.0f);
+        EXPECT_NEAR(std::hypot(p.x - cx, p.y - 50), 50.0f, 1e-2f);
+    }
+}
+
+TEST(Geometry, PolylineCoversItsSegmentsToHalfItsThickness) {
+    Mesh mesh;
+    const std::vector<Vec2> line{{0, 0}, {100, 0}, {100, 80}};
+    appendPolyline(mesh, line, 10, Color{0, 1, 0, 1}, false);
+    ASSERT_FALSE(mesh.empty());
+    for (const SDL_Vertex& v : mesh.vertices) {
+        const float d = std::min(segmentDistance(v.position, line[0], line[1]),
+                                 segmentDistance(v.position, line[1], line[2]));
+        EXPECT_LE(d, 5.0f + 1e-3f);
+    }
+    // Closing the line adds the segment back to the start.
+    Mesh open, closed;
+    appendPolyline(open, line, 10, Color{0, 1, 0, 1}, false);
+    appendPolyline(closed, line, 10, Color{0, 1, 0, 1}, true);
+    EXPECT_EQ(closed.triangles(), open.triangles() + 2);
+}
+
+TEST(Geometry, NothingForInvisibleOrDegenerateShapes) {
+    Mesh mesh;
+    appendCircle(mesh, {0, 0}, 0, Color{1, 1, 1, 1});
+    appendCircle(mesh, {0, 0}, 10, Color{1, 1, 1, 0});
+    appendRoundedRect(mesh, {0, 0, 0, 10}, 2, Color{1, 1, 1, 1});
+    appendPolyline(mesh, {{1, 1}}, 3, Color{1, 1, 1, 1}, false);
+    appendInnerRing(mesh, circlePoints({0, 0}, 10), 0, Color{1, 1, 1, 1});
+    EXPECT_TRUE(mesh.empty());
+}
+
+TEST(Geometry, TexturedDiscMapsTheTextureSquareOntoTheDisc) {
+    Mesh mesh;
+    appendTexturedDisc(mesh, {100, 100}, 50, Color{1, 1, 1, 1});
+    ASSERT_FALSE(mesh.empty());
+    EXPECT_NEAR(mesh.vertices[0].tex_coord.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(mesh.vertices[0].tex_coord.y, 0.5f, 1e-5f);
+    for (std::size_t i = 1; i < mesh.vertices.size(); ++i) {
+        const SDL_Vertex& v = mesh.vertices[i];
+        // Rim vertices take the texture's inscribed circle, in the same direction.
+        const float px = v.position.x - 100, py = v.position.y - 100;
+        const float ux = v.tex_coord.x - 0.5f, uy = v.tex_coord.y - 0.5f;
+        EXPECT_NEAR(std::hypot(ux, uy), 0.5f, 1e-4f);
+        EXPECT_NEAR(px * uy - py * ux, 0.0f, 1e-2f);  // parallel
+        EXPECT_GT(px * ux + py * uy, 0.0f);           // same way
+    }
+}
+
+}  // namespace
+}  // namespace engine

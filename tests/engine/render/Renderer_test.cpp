@@ -1,0 +1,250 @@
+#include "engine/render/Renderer.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/image/Sprite.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/Widgets.h"
+#include "engine/render/RenderTestKit.h"
+
+namespace engine {
+namespace {
+
+using rendertest::near;
+
+class RendererTest : public rendertest::RenderTest {};
+
+const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+
+TEST_F(RendererTest, HeadlessScreenshotIsANonBlankPngOfTheWindowSize) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    uiObject(scene, "panel", {100, 200, 400, 300}).addComponent<Image>().tint = red;
+    auto& label = uiObject(scene, "title", {0, 800, 1080, 200}).addComponent<TextLabel>();
+    label.text = "Marble Race";
+    label.fontSize = 100;
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_EQ(shot.width(), 540);
+    EXPECT_EQ(shot.height(), 960);
+    EXPECT_GT(colourCount(shot), 3u);
+    EXPECT_TRUE(near(at(shot, *renderer, {300, 350}), {255, 0, 0, 255}));
+    // The clear colour is the night-blue background.
+    EXPECT_TRUE(near(at(shot, *renderer, {900, 1700}), RenderStyle{}.background.toColor32()));
+    // White text pixels exist in the label's band.
+    bool white = false;
+    for (float x = 200; x < 880 && !white; x += 1) white = near(at(shot, *renderer, {x, 905}), {246, 247, 255, 255}, 40);
+    EXPECT_TRUE(white);
+}
+
+TEST_F(RendererTest, ScreenshotBeforeAnyFrameFailsWithOneLine) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    log::LogCapture capture;
+    EXPECT_FALSE(renderer->screenshot(dir_.file("none.png")));
+    EXPECT_EQ(capture.errorCount(), 1u);
+}
+
+TEST_F(RendererTest, WideWindowIsLetterboxedAndMapsThePointerThroughTheBars) {
+    auto renderer = makeRenderer(1000, 960);
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    uiObject(scene, "full", {0, 0, 1080, 1920}).addComponent<Image>().tint = green;
+    const Picture shot = shoot(*renderer, scene);
+    ASSERT_EQ(shot.width(), 1000);
+    EXPECT_TRUE(near(shot.getPixel(500, 480), {0, 255, 0, 255}));
+    // The bars beside the 9:16 screen are not covered by the UI.
+    EXPECT_FALSE(near(shot.getPixel(100, 480), {0, 255, 0, 255}));
+    EXPECT_FALSE(near(shot.getPixel(900, 480), {0, 255, 0, 255}));
+    const Vec2 centre = renderer->windowToReference(500, 480);
+    EXPECT_NEAR(centre.x, 540, 1);
+    EXPECT_NEAR(centre.y, 960, 1);
+    const Vec2 leftEdge = renderer->windowToReference(230, 0);
+    EXPECT_NEAR(leftEdge.x, 0, 1);
+}
+
+TEST_F(RendererTest, ClippingAncestorsCutTheirChildren) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    GameObject& viewport = uiObject(scene, "viewport", {200, 200, 400, 400});
+    rectOf(viewport)->clipsChildren = true;
+    uiObject(scene, "child", {100, 100, 800, 800}, &viewport).addComponent<Image>().tint = blue;
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {400, 400}), {0, 0, 255, 255}));
+    EXPECT_FALSE(near(at(shot, *renderer, {150, 150}), {0, 0, 255, 255}));
+    EXPECT_FALSE(near(at(shot, *renderer, {700, 700}), {0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, LaterObjectsDrawOnTopAndInactiveOnesNotAtAll) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    uiObject(scene, "under", {100, 100, 400, 400}).addComponent<Image>().tint = red;
+    uiObject(scene, "over", {300, 300, 400, 400}).addComponent<Image>().tint = blue;
+    GameObject& hidden = uiObject(scene, "hidden", {100, 1000, 400, 400});
+    hidden.addComponent<Image>().tint = green;
+    hidden.setActive(false);
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {200, 200}), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer, {400, 400}), {0, 0, 255, 255}));
+    EXPECT_FALSE(near(at(shot, *renderer, {300, 1200}), {0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, RoundShapesLeaveTheirCornersEmpty) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    auto& tile = uiObject(scene, "tile", {100, 100, 400, 400}).addComponent<Image>();
+    tile.tint = red;
+    tile.shape = Image::Shape::circle;
+    auto& panel = uiObject(scene, "panel", {100, 1000, 600, 300}).addComponent<Image>();
+    panel.tint = blue;
+    panel.shape = Image::Shape::rounded;
+    panel.cornerRadius = 80;
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {300, 300}), {255, 0, 0, 255}));
+    EXPECT_FALSE(near(at(shot, *renderer, {110, 110}), {255, 0, 0, 255}, 60));
+    EXPECT_TRUE(near(at(shot, *renderer, {400, 1150}), {0, 0, 255, 255}));
+    EXPECT_FALSE(near(at(shot, *renderer, {106, 1006}), {0, 0, 255, 255}, 60));
+}
+
+TEST_F(RendererTest, APressedButtonLooksDarker) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    GameObject& object = uiObject(scene, "button", {300, 800, 480, 200});
+    object.addComponent<Image>().tint = Color{0.2f, 0.8f, 1.0f, 1};
+    object.addComponent<Button>();
+    const Color32 idle = at(shoot(*renderer, scene), *renderer, {540, 900});
+    UiInput input;
+    input.pointerDown(scene, {540, 900});
+    ASSERT_TRUE(object.getComponent<Button>()->pressed());
+    const Color32 held = at(shoot(*renderer, scene), *renderer, {540, 900});
+    EXPECT_LT(held.r + held.g + held.b, idle.r + idle.g + idle.b - 30);
+    EXPECT_GT(held.b, held.r);  // still the same hue
+}
+
+TEST_F(RendererTest, FocusedInputFieldShowsTheCaretAfterItsText) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    GameObject& object = uiObject(scene, "field", {100, 800, 880, 140});
+    auto& field = object.addComponent<InputField>();
+    auto caretPixels = [&] {
+        const Picture shot = shoot(*renderer, scene);
+        int count = 0;
+        const Color32 caret = RenderStyle{}.caret.toColor32();
+        for (float x = 100; x < 980; x += 2) count += near(at(shot, *renderer, {x, 870}), caret, 20);
+        return count;
+    };
+    EXPECT_EQ(caretPixels(), 0);
+    field.setText("Ruby");
+    field.focus();
+    EXPECT_GT(caretPixels(), 0);
+    field.blur();
+    EXPECT_EQ(caretPixels(), 0);
+}
+
+TEST_F(RendererTest, WorldShapesFollowTheCameraAndTheSortingOrder) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("world", 0);
+    GameObject& cam = scene.createObject("camera");
+    cam.addComponent<Camera>().orthographicHalfHeight = 5;
+    cam.transform().localPosition = {10, 20, 0};
+    // Created first but sorted above the other one.
+    GameObject& top = scene.createObject("top");
+    top.transform().localPosition = {10, 20, 0};
+    auto& topShape = top.addComponent<ShapeRenderer>().setCircle(0.5f, red);
+    topShape.sortingOrder = 5;
+    GameObject& bottom = scene.createObject("bottom");
+    bottom.transform().localPosition = {10, 20, 0};
+    bottom.addComponent<ShapeRenderer>().setCircle(1.0f, blue);
+    // One world unit right of the camera is 192 reference pixels right of the centre.
+    GameObject& side = scene.createObject("side");
+    side.transform().localPosition = {11, 20, 0};
+    side.addComponent<ShapeRenderer>().setCircle(0.2f, green);
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {540, 960}), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer, {540, 960 - 150}), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer, {540 + 192, 960}), {0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, SpriteRendererShowsItsPictureTintedAndRefreshedWhenThePictureChanges) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("world", 0);
+    scene.createObject("camera").addComponent<Camera>();
+    auto picture = std::make_shared<Picture>(100, 100, PixelFormat::rgba32);
+    auto fill = [&](Color32 c) {
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) picture->setPixel(x, y, c);
+        picture->finish();
+    };
+    fill({255, 255, 255, 255});
+    GameObject& object = scene.createObject("sprite");
+    object.transform().localScale = {2, 2};  // 100 px at 100 px a unit, doubled: 2 units wide
+    auto& sprite = object.addComponent<SpriteRenderer>();
+    sprite.sprite = makeSprite(picture);
+    sprite.tint = Color{1, 1, 0, 1};
+    EXPECT_FLOAT_EQ(sprite.size().x, 2.0f);
+    Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {540 + 150, 960}), {255, 255, 0, 255}));
+    EXPECT_FALSE(near(at(shot, *renderer, {540 + 250, 960}), {255, 255, 0, 255}));
+    sprite.tint = Color{1, 1, 1, 1};
+    fill({0, 128, 255, 255});
+    shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {540, 960}), {0, 128, 255, 255}));
+    EXPECT_EQ(renderer->textures().uploads(), 2u);
+}
+
+TEST_F(RendererTest, WorldTextIsDrawnAboveItsObject) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("world", 0);
+    scene.createObject("camera").addComponent<Camera>();
+    auto& text = scene.createObject("label").addComponent<WorldText>();
+    text.text = "WWWW";
+    text.size = 0.5f;
+    text.color = Color{1, 1, 0, 1};
+    text.offset = 0.2f;
+    const Picture shot = shoot(*renderer, scene);
+    int above = 0, below = 0;
+    for (float x = 440; x < 640; x += 2) {
+        above += near(at(shot, *renderer, {x, 960 - 0.2f * 192 - 40}), {255, 255, 0, 255}, 30);
+        below += near(at(shot, *renderer, {x, 960 + 40}), {255, 255, 0, 255}, 30);
+    }
+    EXPECT_GT(above, 3);
+    EXPECT_EQ(below, 0);
+}
+
+TEST(RendererFonts, MissingFontIsFatalWithOneLine) {
+    log::LogCapture capture;
+    RendererOptions options;
+    options.headless = true;
+    options.fontPath = "no-such-folder/NoFont.ttf";
+    EXPECT_EQ(Renderer::create(options), nullptr);
+    EXPECT_EQ(capture.errorCount(), 1u);
+}
+
+TEST(RendererFonts, TheSettingComesBeforeTheEnvironment) {
+    const auto [defaultRegular, defaultBold] = findFonts("");
+    if (defaultRegular.empty()) GTEST_SKIP() << "no default font on this machine";
+    ::setenv("MR_FONT", "no-such-folder/Env.ttf", 1);
+    EXPECT_TRUE(findFonts("").first.empty());        // the environment is taken, and it is missing
+    EXPECT_EQ(findFonts(defaultRegular).first, defaultRegular);  // the setting wins over it
+    ::unsetenv("MR_FONT");
+    EXPECT_EQ(findFonts("").first, defaultRegular);
+    // DejaVu comes with a bold face beside the regular one.
+    EXPECT_NE(findFonts("").second, "");
+}
+
+}  // namespace
+}  // namespace engine
