@@ -104,11 +104,11 @@ void BuildLobbyScene(engine::Scene& scene) {
     BuildSettingsPanel(scene, refs, [&manager] { manager.OnLobbyButtonClicked(); });
     BuildLobbyAudio(scene);
 
-    // play screen
-    BuildPlayScreen(scene, refs);
-
-    // The loading overlay goes last so that it lies above every panel.
+    // The play screen refers to the loading overlay, so the overlay is built first and
+    // then moved last, above every panel.
     BuildLoadingOverlay(scene, refs, kRaceSceneName);
+    BuildPlayScreen(scene, refs);
+    refs.loadingOverlay->setAsLastSibling();
 }
 
 }  // namespace game

@@ -83,21 +83,6 @@ engine::Button& takeOverBackButton(engine::Scene& scene, GameObject& panel) {
     return *b;
 }
 
-// The lobby builds its loading overlay after the play screen, so the manager's overlay
-// field is filled in when the whole scene is built, just before the manager's set-up.
-class PlayScreenWiring : public engine::Component {
-public:
-    GameObject* canvas = nullptr;
-    RacingMarblesManager* manager = nullptr;
-
-    void onCreate() override {
-        if (manager && !manager->LoadingImage && canvas)
-            manager->LoadingImage = canvas->findChild(kOverlayName);
-    }
-
-    static constexpr const char* kOverlayName = "loadingImage";
-};
-
 // A rounded panel at `top` with a scrolling grid of marble tiles; returns the grid.
 GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string& areaName,
                      const std::string& containerName, float top, float height) {
@@ -200,10 +185,7 @@ void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs) {
     if (!panel.getComponent<engine::Image>()) panel.addComponent<engine::Image>().tint = theme::background;
 
     GameObject& owner = scene.createObject("racingMarblesManager");
-    auto& wiring = owner.addComponent<PlayScreenWiring>();
     auto& m = owner.addComponent<RacingMarblesManager>();
-    wiring.canvas = refs.canvas;
-    wiring.manager = &m;
     m.marbleTileTemplate = MarbleTileTemplate();
     m.lobbyPanel = refs.lobbyPanel;
     m.PlayScreenPanel = refs.playScreenPanel;

@@ -63,11 +63,12 @@ protected:
         refs.canvas = &canvas;
         refs.lobbyPanel = &lobby;
         refs.playScreenPanel = &play;
-        game::BuildPlayScreen(s, refs);
-        // Built after the play screen, as the lobby does.
+        // Built before the play screen and moved last, as the lobby does.
         GameObject& overlay = s.createObject("loadingImage", &canvas);
         overlay.addComponent<engine::RectTransform>().stretch();
         refs.loadingOverlay = &overlay;
+        game::BuildPlayScreen(s, refs);
+        overlay.setAsLastSibling();
     }
 
     void frame() { runtime->runFrame(1.0f / 60); }
