@@ -35,6 +35,7 @@ std::shared_ptr<engine::AudioClip> makeLobbyMusic() {
             track.bell(t0 + static_cast<float>(e) * beat * 0.5f, 0.7f, noteFrequency(note), e % 2 == 0 ? 0.07f : 0.05f);
         }
     }
+    track.lowpass(7000.0f);
     return toClip("lobby music", track, 0.62f);
 }
 
@@ -60,6 +61,7 @@ std::shared_ptr<engine::AudioClip> makeRaceMusic() {
         }
         track.hat(t0 + 3.75f * beat, 0.1f, seed++);
     }
+    track.lowpass(11000.0f);
     return toClip("race music", track, 0.7f);
 }
 

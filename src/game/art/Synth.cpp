@@ -72,6 +72,11 @@ void Track::pluck(float at, float length, float frequency, float gain, float bri
     }
     const std::size_t n = frameAt(length);
     const float damping = 0.4965f + 0.003f * brightness;
+    // The noise burst that starts the string is broadband; a gentle low-pass keeps the
+    // attack from clicking.
+    const float cutoff = 1500.0f + 4000.0f * brightness;
+    const float k = 1.0f - std::exp(-kTwoPi * cutoff / kSampleRate);
+    float smooth = 0.0f;
     std::size_t idx = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kSampleRate;
@@ -80,7 +85,8 @@ void Track::pluck(float at, float length, float frequency, float gain, float bri
         const float out = line[idx];
         line[idx] = (line[idx] + line[nextIdx]) * damping;
         idx = nextIdx;
-        add(start + i, out * gain * std::max(0.0f, fadeOut));
+        smooth += (out - smooth) * k;
+        add(start + i, smooth * gain * std::max(0.0f, fadeOut));
     }
 }
 
@@ -144,6 +150,20 @@ void Track::wood(float at, float frequency, float gain, std::uint32_t seed) {
         const float knock = noise.next() * std::exp(-t * 900.0f) * 0.3f;
         const float attack = std::min(1.0f, t / 0.0008f);
         add(start + i, (body + overtone + knock) * attack * gain);
+    }
+}
+
+void Track::lowpass(float cutoff) {
+    if (samples_.empty() || cutoff <= 0.0f) return;
+    const float k = 1.0f - std::exp(-kTwoPi * cutoff / kSampleRate);
+    float state = 0.0f;
+    // A loop's filter starts where its end leaves off, so one pass over the end first.
+    if (looping_)
+        for (std::size_t i = samples_.size() - std::min<std::size_t>(samples_.size(), kSampleRate); i < samples_.size(); ++i)
+            state += (samples_[i] - state) * k;
+    for (float& s : samples_) {
+        state += (s - state) * k;
+        s = state;
     }
 }
 

@@ -40,6 +40,9 @@ public:
     // A short woody knock: a damped resonance at `frequency` with a tiny noise attack.
     void wood(float at, float frequency, float gain, std::uint32_t seed);
 
+    // A one-pole low-pass over the whole track (softens it; loops stay seamless).
+    void lowpass(float cutoff);
+
     // Scales the whole track so its peak sits at `peak` and passes it through a soft
     // limiter; then 16-bit samples.
     std::vector<std::int16_t> toPcm(float peak = 0.8f) const;
