@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/GalleryPicker.h"
 #include "engine/services/HouseAdSdk.h"
+#include "engine/services/InGamePicker.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +96,7 @@ void App::pointer(InputEvent::Kind kind, Vec2 p) { queue_.push_back(InputEvent(k
 
 void App::deliverInput() {
     Scene& scene = runtime_.activeScene();
+    updateInGamePicker(scene);
     ui_.beginFrame();
     InputQueue events;
     events.swap(queue_);
