@@ -64,3 +64,12 @@ rows = [raw[y * stride + 1:(y + 1) * stride] for y in range(0, h, max(1, h // 64
 assert len(set(rows)) > 4, "blank"
 PY
 }
+
+# Script lines that take a new player from the lobby's main panel to a started race with
+# both default marbles in the roster.
+START_RACE_WITH_DEFAULTS='click playButton
+click addMarblesButton
+click Default1
+click Default2
+click addToRaceButton
+click startRaceButton'

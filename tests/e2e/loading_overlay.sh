@@ -1,13 +1,8 @@
 # Starting a race shows the overlay, which holds the switch until its minimum time has
 # passed (fast load) and, when the load is slower, shows more than 100% until it is done.
 source "$(dirname "$0")/common.bash"
-start='until lobbyPanel 10
-click playButton
-click addMarblesButton
-click Default1
-click Default2
-click addToRaceButton
-click startRaceButton'
+start="until lobbyPanel 10
+$START_RACE_WITH_DEFAULTS"
 run_script fast <<SCRIPT
 $start
 wait 4.5

@@ -3,12 +3,7 @@
 source "$(dirname "$0")/common.bash"
 run_script back <<SCRIPT
 until lobbyPanel 10
-click playButton
-click addMarblesButton
-click Default1
-click Default2
-click addToRaceButton
-click startRaceButton
+$START_RACE_WITH_DEFAULTS
 until continueButton 20
 click continueButton
 until lobbyPanel 5

@@ -8,12 +8,7 @@ screenshot $WORK/lobby.png
 click settingsButton
 screenshot $WORK/settings.png
 click lobbyButton
-click playButton
-click addMarblesButton
-click Default1
-click Default2
-click addToRaceButton
-click startRaceButton
+$START_RACE_WITH_DEFAULTS
 wait 1
 screenshot $WORK/loading.png
 quit

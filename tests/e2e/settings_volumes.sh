@@ -24,12 +24,7 @@ python3 -c "import sys; sys.exit(abs(float('$(prefs get MusicVolume)') - 0.3) > 
 # The race applies the stored volumes with its own rule: 0.3 plays at 0.5, effects at half.
 run_script race <<SCRIPT
 until lobbyPanel 10
-click playButton
-click addMarblesButton
-click Default1
-click Default2
-click addToRaceButton
-click startRaceButton
+$START_RACE_WITH_DEFAULTS
 until continueButton 20
 dump $WORK/race.json
 quit
