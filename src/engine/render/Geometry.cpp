@@ -172,7 +172,7 @@ void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness
     for (Vec2 p : points) appendConvexFill(mesh, circlePoints(p, half, joinSegments), color, 0.0f);
 }
 
-void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& color, const Rect& uvRect,
+void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& color, const Rect& uvRect, float turn,
                         int segments) {
     if (radius <= 0.0f) return;
     segments = std::max(3, segments);
@@ -185,7 +185,9 @@ void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& colo
     for (int i = 0; i < segments; ++i) {
         float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
         float cx = std::cos(a), sy = -std::sin(a);
-        Vec2 uv{uvCentre.x + cx * uvRect.w * 0.5f, uvCentre.y + sy * uvRect.h * 0.5f};
+        // The picture point that a turn of the picture brings to this angle.
+        const float b = a - turn;
+        Vec2 uv{uvCentre.x + std::cos(b) * uvRect.w * 0.5f, uvCentre.y - std::sin(b) * uvRect.h * 0.5f};
         float inner = std::max(0.0f, radius - kFeatherPixels * 0.5f), outer = inner + kFeatherPixels;
         mesh.vertices.push_back(vertex({centre.x + cx * inner, centre.y + sy * inner}, c, uv));
         mesh.vertices.push_back(vertex({centre.x + cx * outer, centre.y + sy * outer}, clear, uv));

@@ -47,9 +47,10 @@ void appendInnerRing(Mesh& mesh, const std::vector<Vec2>& outline, float width, 
 void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness, const Color& color,
                     bool closed);
 // A disc whose texture coordinates map the texture's whole square onto it (pictures
-// shown round). `uvRect` selects a part of the texture (0..1).
+// shown round). `uvRect` selects a part of the texture (0..1); `turn` turns the picture
+// counter-clockwise on screen by that many radians (a rolling ball).
 void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& color,
-                        const Rect& uvRect = {0, 0, 1, 1}, int segments = kCircleSegments);
+                        const Rect& uvRect = {0, 0, 1, 1}, float turn = 0.0f, int segments = kCircleSegments);
 // A textured quad (four corners clockwise from top-left) with texture coordinates 0..1.
 void appendQuad(Mesh& mesh, const Vec2 corners[4], const Color& color, bool flipX = false, bool flipY = false);
 

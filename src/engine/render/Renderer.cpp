@@ -270,12 +270,12 @@ void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind 
     drawShape(kind, {x0, y0, static_cast<float>(d), static_cast<float>(d)}, tint);
 }
 
-void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture) {
+void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture, float turn) {
     if (radius <= 0) return;
     // The soft shadow falls a little below the ball and is wider than it.
     drawDisc({centre.x, centre.y + radius * 0.16f}, radius * 1.22f, Color{1, 1, 1, color.a}, ShapeKind::shadow);
     if (picture) {
-        appendTexturedDisc(mesh_, centre, radius, color);
+        appendTexturedDisc(mesh_, centre, radius, color, {0, 0, 1, 1}, turn);
         mesh_.flush(renderer_, picture);
     } else {
         drawDisc(centre, radius, color);

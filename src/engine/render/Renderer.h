@@ -102,7 +102,9 @@ private:
     // A cached shape texture over `r` snapped to whole pixels (drawn unscaled).
     void drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius = 0);
     void drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind = ShapeKind::disc);
-    void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture);
+    // A ball: soft shadow, the colour (or the picture turned by `turn` radians, tinted),
+    // then light and shade over it.
+    void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture, float turn = 0.0f);
     void setClip(const Rect* r);
 
     RendererOptions options_;

@@ -2,6 +2,7 @@
 // lowest sorting order first; equal orders keep hierarchy order.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -62,6 +63,14 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
             const float w = size.x * ppu, h = size.y * ppu;
             const float px = sprite->sprite->pivotX, py = sprite->sprite->pivotY;
             const Vec2 at = toWindow(place.position);
+            if (sprite->glossy) {
+                Vec2 corners[4];
+                sprite->corners(corners);
+                const Vec2 middle = toWindow((corners[0] + corners[2]) * 0.5f);
+                drawGlossyDisc(middle, std::min(w, h) * 0.5f, sprite->tint, texture,
+                               place.rotation * std::numbers::pi_v<float> / 180.0f);
+                continue;
+            }
             int flip = SDL_FLIP_NONE;
             if (sprite->flipX != (place.scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
             if (sprite->flipY != (place.scale.y < 0)) flip |= SDL_FLIP_VERTICAL;

@@ -16,6 +16,9 @@ public:
     Color tint{1, 1, 1, 1};
     bool flipX = false;
     bool flipY = false;
+    // Drawn as a ball: the picture cut to the circle that fits its size (turning with the
+    // object), a soft shadow under it and a radial highlight over it (marbles).
+    bool glossy = false;
 
     // World size before the object's scale (0 x 0 without a sprite or picture).
     Vec2 unscaledSize() const;

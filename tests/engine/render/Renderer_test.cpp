@@ -205,6 +205,34 @@ TEST_F(RendererTest, SpriteRendererShowsItsPictureTintedAndRefreshedWhenThePictu
     EXPECT_EQ(renderer->textures().uploads(), 2u);
 }
 
+TEST_F(RendererTest, GlossySpriteIsARoundBallWhosePictureTurnsWithItsObject) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("world", 0);
+    scene.createObject("camera").addComponent<Camera>();
+    auto picture = std::make_shared<Picture>(100, 100, PixelFormat::rgba32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) picture->setPixel(x, y, x < 50 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
+    picture->finish();
+    GameObject& ball = scene.createObject("ball");
+    ball.transform().localScale = {2, 2};  // 2 world units: 384 reference pixels across
+    auto& sprite = ball.addComponent<SpriteRenderer>();
+    sprite.sprite = makeSprite(picture);
+    sprite.glossy = true;
+    auto redder = [](Color32 c) { return c.r > c.b + 40; };
+    auto bluer = [](Color32 c) { return c.b > c.r + 40; };
+    Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(redder(at(shot, *renderer, {540 - 100, 960})));
+    EXPECT_TRUE(bluer(at(shot, *renderer, {540 + 100, 960})));
+    // The square's corners lie outside the ball.
+    const Color32 corner = at(shot, *renderer, {540 - 185, 960 - 185});
+    EXPECT_FALSE(redder(corner) || bluer(corner));
+    ball.transform().rotation = 180;
+    shot = shoot(*renderer, scene);
+    EXPECT_TRUE(bluer(at(shot, *renderer, {540 - 100, 960})));
+    EXPECT_TRUE(redder(at(shot, *renderer, {540 + 100, 960})));
+}
+
 TEST_F(RendererTest, WorldTextIsDrawnAboveItsObject) {
     auto renderer = makeRenderer();
     ASSERT_NE(renderer, nullptr);
