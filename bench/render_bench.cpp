@@ -27,7 +27,8 @@ using engine::Scene;
 using engine::TextLabel;
 using engine::Vec2;
 
-GameObject& ui(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
+GameObject& ui(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 size,
+               Vec2 offset = {}) {
     GameObject& o = scene.createObject(name, parent);
     o.addComponent<RectTransform>().place(anchor, size, offset);
     return o;
@@ -66,13 +67,18 @@ void buildLobby(Scene& scene, engine::ScenePreparation*) {
     grid.cellSize = {theme::tileSize, theme::tileSize + 60};
     grid.spacing = {theme::spacing, theme::spacing};
     viewport.addComponent<engine::ScrollView>().content = &content;
-    const Color palette[] = {theme::danger, theme::accent, theme::secondary, theme::success,
-                             Color{0.69f, 0.42f, 0.95f, 1}, Color{1.0f, 0.55f, 0.75f, 1}};
+    const Color palette[] = {theme::danger,
+                             theme::accent,
+                             theme::secondary,
+                             theme::success,
+                             Color{0.69f, 0.42f, 0.95f, 1},
+                             Color{1.0f, 0.55f, 0.75f, 1}};
     for (int i = 0; i < 12; ++i) {
         GameObject& tile = scene.createObject("Marble " + std::to_string(i), &content);
         tile.addComponent<RectTransform>();
-        GameObject& disc = ui(scene, "ImageChild", &tile, {0.5f, 0.0f}, {theme::tileSize - 20, theme::tileSize - 20},
-                              {0, (theme::tileSize - 20) * 0.5f});
+        GameObject& disc =
+            ui(scene, "ImageChild", &tile, {0.5f, 0.0f}, {theme::tileSize - 20, theme::tileSize - 20},
+               {0, (theme::tileSize - 20) * 0.5f});
         auto& image = disc.addComponent<Image>();
         image.tint = palette[i % 6];
         image.shape = Image::Shape::circle;
@@ -104,7 +110,6 @@ void buildLobby(Scene& scene, engine::ScenePreparation*) {
     fieldImage.shape = Image::Shape::rounded;
     field.addComponent<engine::InputField>().setTextWithoutNotify("Ruby Rocket");
 }
-
 
 void BM_DrawLobbyFrameSoftware540x960(benchmark::State& state) {
     engine::RendererOptions options;

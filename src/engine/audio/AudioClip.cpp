@@ -12,7 +12,8 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
 
 float AudioClip::seconds() const {
     if (channels_ <= 0 || sampleRate_ <= 0) return 0.0f;
-    return static_cast<float>(samples_.size() / static_cast<std::size_t>(channels_)) / static_cast<float>(sampleRate_);
+    return static_cast<float>(samples_.size() / static_cast<std::size_t>(channels_)) /
+           static_cast<float>(sampleRate_);
 }
 
 }  // namespace engine

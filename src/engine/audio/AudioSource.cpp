@@ -14,15 +14,20 @@ namespace {
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 100.0f;
 
-int mixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+int mixVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
 }  // namespace
 
-AudioSource::~AudioSource() { stop(); }
+AudioSource::~AudioSource() {
+    stop();
+}
 
 void AudioSource::setVolume(float volume) {
     // NaN compares false everywhere, so it is silence rather than a loud surprise.
     volume_ = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
-    if (channel_ >= 0 && AudioSystem::isOpen() && Mix_GetChunk(channel_) == chunk_) Mix_Volume(channel_, mixVolume(volume_));
+    if (channel_ >= 0 && AudioSystem::isOpen() && Mix_GetChunk(channel_) == chunk_)
+        Mix_Volume(channel_, mixVolume(volume_));
 }
 
 void AudioSource::setPitch(float pitch) {
@@ -58,7 +63,8 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const {
     if (!playing_) return false;
-    if (channel_ >= 0 && AudioSystem::isOpen()) return Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_;
+    if (channel_ >= 0 && AudioSystem::isOpen())
+        return Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_;
     if (playLooping_) return true;
     return time::now() - startedAt_ < static_cast<double>(playLength_);
 }
@@ -67,6 +73,8 @@ void AudioSource::onCreate() {
     if (playOnCreate) play();
 }
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 }  // namespace engine

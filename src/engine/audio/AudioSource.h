@@ -38,7 +38,7 @@ public:
 private:
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
-    int channel_ = -1;  // mixer channel while playing
+    int channel_ = -1;             // mixer channel while playing
     const void* chunk_ = nullptr;  // what that channel was given, to tell a reused channel
     bool playing_ = false;         // the state kept without a device
     double startedAt_ = 0.0;       // game seconds at play()

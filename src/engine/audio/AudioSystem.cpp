@@ -35,7 +35,9 @@ State& state() {
 }
 
 // Pitches that differ by less than this share one conversion.
-int pitchKeyOf(float pitch) { return static_cast<int>(std::lround(pitch * 1000.0f)); }
+int pitchKeyOf(float pitch) {
+    return static_cast<int>(std::lround(pitch * 1000.0f));
+}
 
 bool chunkPlaying(const Mix_Chunk* chunk) {
     const int n = Mix_AllocateChannels(-1);
@@ -104,10 +106,18 @@ void AudioSystem::close() {
     s.channels = kChannels;
 }
 
-bool AudioSystem::isOpen() { return state().open; }
-int AudioSystem::frequency() { return state().frequency; }
-int AudioSystem::channels() { return state().channels; }
-std::size_t AudioSystem::cachedChunks() { return state().cache.size(); }
+bool AudioSystem::isOpen() {
+    return state().open;
+}
+int AudioSystem::frequency() {
+    return state().frequency;
+}
+int AudioSystem::channels() {
+    return state().channels;
+}
+std::size_t AudioSystem::cachedChunks() {
+    return state().cache.size();
+}
 
 Mix_Chunk* AudioSystem::chunkFor(const std::shared_ptr<AudioClip>& clip, float pitch) {
     State& s = state();
@@ -120,7 +130,8 @@ Mix_Chunk* AudioSystem::chunkFor(const std::shared_ptr<AudioClip>& clip, float p
     entry.clip = clip;
     entry.key = clip.get();
     entry.pitchKey = key;
-    entry.samples = resampleClip(clip->samples(), clip->channels(), clip->sampleRate(), pitch, s.frequency, s.channels);
+    entry.samples =
+        resampleClip(clip->samples(), clip->channels(), clip->sampleRate(), pitch, s.frequency, s.channels);
     if (entry.samples.empty()) return nullptr;
     entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.samples.data()),
                                     static_cast<Uint32>(entry.samples.size() * sizeof(std::int16_t)));

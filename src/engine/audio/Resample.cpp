@@ -11,8 +11,8 @@ std::size_t resampledFrames(std::size_t frames, int rate, float pitch, int outRa
     return static_cast<std::size_t>(std::floor(static_cast<double>(frames) / step));
 }
 
-std::vector<std::int16_t> resampleClip(const std::vector<std::int16_t>& samples, int channels, int rate, float pitch,
-                                       int outRate, int outChannels) {
+std::vector<std::int16_t> resampleClip(const std::vector<std::int16_t>& samples, int channels, int rate,
+                                       float pitch, int outRate, int outChannels) {
     if (channels < 1 || channels > 2 || outChannels < 1 || outChannels > 2) return {};
     const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
     const std::size_t outFrames = resampledFrames(frames, rate, pitch, outRate);
@@ -21,7 +21,8 @@ std::vector<std::int16_t> resampleClip(const std::vector<std::int16_t>& samples,
     auto sampleAt = [&](std::size_t frame, int channel) -> float {
         const std::size_t base = frame * static_cast<std::size_t>(channels);
         if (channels == 1) return samples[base];
-        if (outChannels == 1) return 0.5f * (static_cast<float>(samples[base]) + static_cast<float>(samples[base + 1]));
+        if (outChannels == 1)
+            return 0.5f * (static_cast<float>(samples[base]) + static_cast<float>(samples[base + 1]));
         return samples[base + static_cast<std::size_t>(channel)];
     };
     std::vector<std::int16_t> out(outFrames * static_cast<std::size_t>(outChannels));

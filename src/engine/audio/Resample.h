@@ -10,8 +10,8 @@ namespace engine {
 // `outChannels` at `outRate` Hz, played at `pitch` (> 0). Mono to stereo duplicates,
 // stereo to mono averages; values between frames are interpolated linearly. Empty for
 // unusable arguments (no frames, a rate or pitch of 0 or less, channels outside 1..2).
-std::vector<std::int16_t> resampleClip(const std::vector<std::int16_t>& samples, int channels, int rate, float pitch,
-                                       int outRate, int outChannels);
+std::vector<std::int16_t> resampleClip(const std::vector<std::int16_t>& samples, int channels, int rate,
+                                       float pitch, int outRate, int outChannels);
 
 // The number of frames resampleClip makes from `frames` input frames.
 std::size_t resampledFrames(std::size_t frames, int rate, float pitch, int outRate);

@@ -12,7 +12,9 @@ Vec2 Camera::position() const {
     return {p.x, p.y};
 }
 
-float Camera::aspect() const { return kReferenceWidth / kReferenceHeight; }
+float Camera::aspect() const {
+    return kReferenceWidth / kReferenceHeight;
+}
 
 float Camera::pixelsPerUnit() const {
     // A zero or negative height would divide by zero; the smallest view still draws.
@@ -28,7 +30,8 @@ Vec2 Camera::worldToScreen(Vec2 world) const {
 Vec2 Camera::screenToWorld(Vec2 screen) const {
     const Vec2 c = position();
     const float ppu = pixelsPerUnit();
-    return {c.x + (screen.x - kReferenceWidth * 0.5f) / ppu, c.y - (screen.y - kReferenceHeight * 0.5f) / ppu};
+    return {c.x + (screen.x - kReferenceWidth * 0.5f) / ppu,
+            c.y - (screen.y - kReferenceHeight * 0.5f) / ppu};
 }
 
 }  // namespace engine

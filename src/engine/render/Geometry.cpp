@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-SDL_Vertex vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) { return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}}; }
+SDL_Vertex vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
+    return SDL_Vertex{{p.x, p.y}, c, {uv.x, uv.y}};
+}
 
 Vec2 normalised(Vec2 v) {
     float len = v.length();
@@ -41,8 +43,8 @@ std::vector<Vec2> outwardNormals(const std::vector<Vec2>& outline) {
     return normals;
 }
 
-void ringBetween(Mesh& mesh, const std::vector<Vec2>& inner, SDL_Color innerColor, const std::vector<Vec2>& outer,
-                 SDL_Color outerColor) {
+void ringBetween(Mesh& mesh, const std::vector<Vec2>& inner, SDL_Color innerColor,
+                 const std::vector<Vec2>& outer, SDL_Color outerColor) {
     const int n = static_cast<int>(inner.size());
     const int base = static_cast<int>(mesh.vertices.size());
     for (int i = 0; i < n; ++i) {
@@ -66,8 +68,8 @@ void Mesh::flush(SDL_Renderer* renderer, SDL_Texture* texture) {
         SDL_SetTextureAlphaMod(texture, 255);
     }
     if (!indices.empty())
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
     clear();
 }
 
@@ -90,7 +92,10 @@ std::vector<Vec2> circlePoints(Vec2 centre, float radius, int segments) {
 std::vector<Vec2> roundedRectPoints(const Rect& rect, float radius) {
     radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
     if (radius < 0.5f)
-        return {{rect.x + rect.w, rect.y}, {rect.x, rect.y}, {rect.x, rect.y + rect.h}, {rect.x + rect.w, rect.y + rect.h}};
+        return {{rect.x + rect.w, rect.y},
+                {rect.x, rect.y},
+                {rect.x, rect.y + rect.h},
+                {rect.x + rect.w, rect.y + rect.h}};
     // Enough segments per corner that the arc stays smooth at large radii.
     const int perCorner = std::clamp(static_cast<int>(radius / 3.0f), 4, 16);
     const Vec2 centres[4] = {{rect.x + rect.w - radius, rect.y + radius},
@@ -101,8 +106,10 @@ std::vector<Vec2> roundedRectPoints(const Rect& rect, float radius) {
     points.reserve(static_cast<std::size_t>(4 * (perCorner + 1)));
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= perCorner; ++i) {
-            float a = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(perCorner)) * kTwoPi / 4;
-            points.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y - radius * std::sin(a)});
+            float a = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(perCorner)) *
+                      kTwoPi / 4;
+            points.push_back(
+                {centres[corner].x + radius * std::cos(a), centres[corner].y - radius * std::sin(a)});
         }
     }
     return points;
@@ -115,7 +122,8 @@ void appendConvexFill(Mesh& mesh, const std::vector<Vec2>& outline, const Color&
     const int centre = static_cast<int>(mesh.vertices.size());
     mesh.vertices.push_back(vertex(centroid(outline), c));
     for (Vec2 p : outline) mesh.vertices.push_back(vertex(p, c));
-    for (int i = 0; i < n; ++i) mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % n});
+    for (int i = 0; i < n; ++i)
+        mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % n});
     if (feather <= 0.0f) return;
     const std::vector<Vec2> normals = outwardNormals(outline);
     std::vector<Vec2> outer(outline.size());
@@ -128,7 +136,8 @@ void appendConvexFill(Mesh& mesh, const std::vector<Vec2>& outline, const Color&
 void appendCircle(Mesh& mesh, Vec2 centre, float radius, const Color& color, int segments) {
     if (radius <= 0.0f) return;
     // The edge sits half a pixel in so that the faded ring is centred on the true radius.
-    appendConvexFill(mesh, circlePoints(centre, std::max(0.0f, radius - kFeatherPixels * 0.5f), segments), color);
+    appendConvexFill(mesh, circlePoints(centre, std::max(0.0f, radius - kFeatherPixels * 0.5f), segments),
+                     color);
 }
 
 void appendRoundedRect(Mesh& mesh, const Rect& rect, float radius, const Color& color) {
@@ -149,7 +158,8 @@ void appendInnerRing(Mesh& mesh, const std::vector<Vec2>& outline, float width, 
     ringBetween(mesh, outline, c, outer, clear);
 }
 
-void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness, const Color& color, bool closed) {
+void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness, const Color& color,
+                    bool closed) {
     if (points.size() < 2 || thickness <= 0.0f || color.a <= 0.0f) return;
     const SDL_Color c = toSdlColor(color);
     const float half = thickness * 0.5f;
@@ -172,8 +182,8 @@ void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness
     for (Vec2 p : points) appendConvexFill(mesh, circlePoints(p, half, joinSegments), color, 0.0f);
 }
 
-void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& color, const Rect& uvRect, float turn,
-                        int segments) {
+void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& color, const Rect& uvRect,
+                        float turn, int segments) {
     if (radius <= 0.0f) return;
     segments = std::max(3, segments);
     const SDL_Color c = toSdlColor(color);

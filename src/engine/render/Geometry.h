@@ -52,6 +52,7 @@ void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness
 void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& color,
                         const Rect& uvRect = {0, 0, 1, 1}, float turn = 0.0f, int segments = kCircleSegments);
 // A textured quad (four corners clockwise from top-left) with texture coordinates 0..1.
-void appendQuad(Mesh& mesh, const Vec2 corners[4], const Color& color, bool flipX = false, bool flipY = false);
+void appendQuad(Mesh& mesh, const Vec2 corners[4], const Color& color, bool flipX = false,
+                bool flipY = false);
 
 }  // namespace engine

@@ -30,7 +30,9 @@ Rect Letterbox::toWindow(const Rect& reference) const {
     return {p.x, p.y, reference.w * scale, reference.h * scale};
 }
 
-Rect Letterbox::content() const { return toWindow(Rect{0, 0, kReferenceWidth, kReferenceHeight}); }
+Rect Letterbox::content() const {
+    return toWindow(Rect{0, 0, kReferenceWidth, kReferenceHeight});
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -26,7 +26,8 @@ bool fileExists(const std::string& path) {
 
 std::string boldSibling(const std::string& regular) {
     const std::string suffix = ".ttf";
-    if (regular.size() <= suffix.size() || regular.compare(regular.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (regular.size() <= suffix.size() ||
+        regular.compare(regular.size() - suffix.size(), suffix.size(), suffix) != 0)
         return {};
     std::string bold = regular.substr(0, regular.size() - suffix.size()) + "-Bold" + suffix;
     return fileExists(bold) ? bold : std::string();
@@ -87,7 +88,8 @@ bool Renderer::open() {
         if (options_.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         log::error(std::string("No renderer: ") + SDL_GetError());
         return false;
@@ -132,7 +134,9 @@ bool Renderer::makeTarget() {
     return true;
 }
 
-void Renderer::handleResize() { makeTarget(); }
+void Renderer::handleResize() {
+    makeTarget();
+}
 
 Vec2 Renderer::windowToReference(int x, int y) const {
     int pw = 0, ph = 0;
@@ -152,7 +156,8 @@ void Renderer::draw(Scene& scene) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const Rect content = box_.content();
-    const Color background{options_.style.background.r, options_.style.background.g, options_.style.background.b, 1};
+    const Color background{options_.style.background.r, options_.style.background.g,
+                           options_.style.background.b, 1};
     // The bars show only when the window is not 9:16; otherwise one fill covers it all.
     if (content.x >= 0.5f || content.y >= 0.5f) {
         const SDL_Color bars = toSdlColor(options_.style.letterbox);
@@ -160,7 +165,8 @@ void Renderer::draw(Scene& scene) {
         SDL_RenderClear(renderer_);
         fillRect(content, background);
     } else {
-        fillRect({0, 0, static_cast<float>(box_.windowWidth), static_cast<float>(box_.windowHeight)}, background);
+        fillRect({0, 0, static_cast<float>(box_.windowWidth), static_cast<float>(box_.windowHeight)},
+                 background);
     }
     drawWorld(scene);
     drawUi(scene);
@@ -187,7 +193,8 @@ bool Renderer::screenshot(const std::string& path) {
         return false;
     }
     SDL_SetRenderTarget(renderer_, target_);
-    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch);
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch);
     SDL_SetRenderTarget(renderer_, nullptr);
     bool ok = read == 0;
     if (!ok) log::error(std::string("Could not read the frame back: ") + SDL_GetError());
@@ -232,12 +239,13 @@ void Renderer::drawTexture(SDL_Texture* texture, const Rect& dst, const Color& t
     SDL_RenderCopyExF(renderer_, texture, nullptr, &fr, angle, nullptr, flip);
 }
 
-void Renderer::drawText(const std::string& text, float pixelSize, bool bold, const Color& color, const Rect& box,
-                        int align, bool wrap, bool fit) {
+void Renderer::drawText(const std::string& text, float pixelSize, bool bold, const Color& color,
+                        const Rect& box, int align, bool wrap, bool fit) {
     if (text.empty() || color.a <= 0) return;
     const int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
-    const int ttfAlign = align < 0 ? TTF_WRAPPED_ALIGN_LEFT : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_CENTER;
+    const int ttfAlign = align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                         : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                     : TTF_WRAPPED_ALIGN_CENTER;
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(box.w)) : 0;
     TextTexture t = texts_->get(text, size, bold, wrapWidth, ttfAlign);
     if (!t.texture) return;
@@ -254,11 +262,13 @@ void Renderer::drawText(const std::string& text, float pixelSize, bool bold, con
 void Renderer::drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius) {
     if (tint.a <= 0.0f) return;
     const long x0 = std::lround(r.x), y0 = std::lround(r.y);
-    const int w = static_cast<int>(std::lround(r.x + r.w) - x0), h = static_cast<int>(std::lround(r.y + r.h) - y0);
+    const int w = static_cast<int>(std::lround(r.x + r.w) - x0),
+              h = static_cast<int>(std::lround(r.y + r.h) - y0);
     SDL_Texture* texture = shapes_->get(kind, w, h, radius);
     if (!texture) return;
-    drawTexture(texture, {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
-                tint);
+    drawTexture(
+        texture,
+        {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)}, tint);
 }
 
 void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind) {
@@ -270,10 +280,12 @@ void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind 
     drawShape(kind, {x0, y0, static_cast<float>(d), static_cast<float>(d)}, tint);
 }
 
-void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture, float turn) {
+void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture,
+                              float turn) {
     if (radius <= 0) return;
     // The soft shadow falls a little below the ball and is wider than it.
-    drawDisc({centre.x, centre.y + radius * 0.16f}, radius * 1.22f, Color{1, 1, 1, color.a}, ShapeKind::shadow);
+    drawDisc({centre.x, centre.y + radius * 0.16f}, radius * 1.22f, Color{1, 1, 1, color.a},
+             ShapeKind::shadow);
     if (picture) {
         appendTexturedDisc(mesh_, centre, radius, color, {0, 0, 1, 1}, turn);
         mesh_.flush(renderer_, picture);

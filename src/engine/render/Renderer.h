@@ -104,7 +104,8 @@ private:
     void drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind = ShapeKind::disc);
     // A ball: soft shadow, the colour (or the picture turned by `turn` radians, tinted),
     // then light and shade over it.
-    void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture, float turn = 0.0f);
+    void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture,
+                        float turn = 0.0f);
     void setClip(const Rect* r);
 
     RendererOptions options_;

@@ -27,16 +27,19 @@ void Renderer::drawAdOverlay() {
     drawGlossyDisc(box_.toWindow(Vec2{540, 760}), 110 * s, style.overlayAccent, nullptr);
 
     const bool rewarded = ad.kind == ads::AdKind::rewarded;
-    drawText(rewarded ? "Rewarded ad" : "Advertisement", 40 * s, false, style.overlayTextDim, ref(90, 560, 900, 60), 0,
-             false);
+    drawText(rewarded ? "Rewarded ad" : "Advertisement", 40 * s, false, style.overlayTextDim,
+             ref(90, 560, 900, 60), 0, false);
     const std::string title = ad.title.empty() ? "Marble Race" : ad.title;
     drawText(title, 76 * s, true, style.overlayText, ref(140, 900, 800, 110), 0, false);
-    if (!ad.body.empty()) drawText(ad.body, 44 * s, false, style.overlayTextDim, ref(160, 1010, 760, 200), 0, true);
+    if (!ad.body.empty())
+        drawText(ad.body, 44 * s, false, style.overlayTextDim, ref(160, 1010, 760, 200), 0, true);
 
     const int left = static_cast<int>(std::ceil(std::max(0.0f, ad.secondsLeft)));
     std::string status;
-    if (rewarded) status = ad.rewardGranted ? "Reward granted" : "Reward in " + std::to_string(left) + " s";
-    else status = ad.closeAvailable ? "You can close the ad now" : "Close in " + std::to_string(left) + " s";
+    if (rewarded)
+        status = ad.rewardGranted ? "Reward granted" : "Reward in " + std::to_string(left) + " s";
+    else
+        status = ad.closeAvailable ? "You can close the ad now" : "Close in " + std::to_string(left) + " s";
     drawText(status, 48 * s, true, style.overlayAccent, ref(140, 1260, 800, 80), 0, false);
 
     // The close control where presses are taken: a round button, an X once it works.
@@ -47,11 +50,14 @@ void Renderer::drawAdOverlay() {
     drawDisc(centre, radius, ad.closeAvailable ? style.overlayText : style.overlayCard);
     if (ad.closeAvailable) {
         const float k = radius * 0.42f;
-        appendPolyline(mesh_, {{centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}}, 7 * s, style.overlayCard, false);
-        appendPolyline(mesh_, {{centre.x + k, centre.y - k}, {centre.x - k, centre.y + k}}, 7 * s, style.overlayCard, false);
+        appendPolyline(mesh_, {{centre.x - k, centre.y - k}, {centre.x + k, centre.y + k}}, 7 * s,
+                       style.overlayCard, false);
+        appendPolyline(mesh_, {{centre.x + k, centre.y - k}, {centre.x - k, centre.y + k}}, 7 * s,
+                       style.overlayCard, false);
     }
     mesh_.flush(renderer_);
-    if (!ad.closeAvailable) drawText(std::to_string(left), radius * 1.1f, true, style.overlayText, area, 0, false);
+    if (!ad.closeAvailable)
+        drawText(std::to_string(left), radius * 1.1f, true, style.overlayText, area, 0, false);
     setClip(nullptr);
 }
 

@@ -34,7 +34,9 @@ const Button* owningButton(const GameObject& object) {
     return nullptr;
 }
 
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 int alignOf(TextLabel::Align a) {
     return a == TextLabel::Align::left ? -1 : a == TextLabel::Align::right ? 1 : 0;
@@ -77,8 +79,10 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
     const Image& image = *object.getComponent<Image>();
     Color tint = image.tint;
     if (const Button* button = owningButton(object)) {
-        if (!button->interactable) tint.a *= 0.5f;
-        else if (button->pressed()) tint = shade(tint, 0.82f);
+        if (!button->interactable)
+            tint.a *= 0.5f;
+        else if (button->pressed())
+            tint = shade(tint, 0.82f);
     }
     if (tint.a <= 0.0f) return;
     SDL_Texture* texture = nullptr;
@@ -86,8 +90,10 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
     const float outline = image.outlineWidth * box_.scale;
     switch (image.shape) {
         case Image::Shape::rectangle:
-            if (texture) drawTexture(texture, r, tint);
-            else fillRect(r, tint);
+            if (texture)
+                drawTexture(texture, r, tint);
+            else
+                fillRect(r, tint);
             if (outline > 0) {
                 appendInnerRing(mesh_, roundedRectPoints(r, 0), outline, image.outlineColor);
                 mesh_.flush(renderer_);
@@ -97,8 +103,10 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
             const std::vector<Vec2> outlinePts = roundedRectPoints(r, image.cornerRadius * box_.scale);
             // A picture on a rounded panel keeps the square corners of its picture;
             // a rounded sprite (panels from the art set) brings its own corners.
-            if (texture) drawTexture(texture, r, tint);
-            else drawShape(ShapeKind::roundedRect, r, tint, image.cornerRadius * box_.scale);
+            if (texture)
+                drawTexture(texture, r, tint);
+            else
+                drawShape(ShapeKind::roundedRect, r, tint, image.cornerRadius * box_.scale);
             if (outline > 0) {
                 appendInnerRing(mesh_, outlinePts, outline, image.outlineColor);
                 mesh_.flush(renderer_);
@@ -143,8 +151,9 @@ void Renderer::drawSlider(GameObject& object, const Rect& r) {
     // the range (the same mapping as dragging uses).
     const Rect track{r.x, r.y + (r.h - trackH) * 0.5f, r.w, trackH};
     drawShape(ShapeKind::roundedRect, track, style.sliderTrack, trackH * 0.5f);
-    if (t > 0) drawShape(ShapeKind::roundedRect, {track.x, track.y, std::max(trackH, track.w * t), trackH}, style.sliderFill,
-                         trackH * 0.5f);
+    if (t > 0)
+        drawShape(ShapeKind::roundedRect, {track.x, track.y, std::max(trackH, track.w * t), trackH},
+                  style.sliderFill, trackH * 0.5f);
     const Vec2 at{r.x + r.w * t, r.y + r.h * 0.5f};
     drawDisc({at.x, at.y + knob * 0.12f}, knob * 1.05f, style.shadow);
     drawDisc(at, knob, style.sliderKnob);

@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-bool drawable(const GameObject& object) { return object.activeInHierarchy() && !object.isBeingDestroyed(); }
+bool drawable(const GameObject& object) {
+    return object.activeInHierarchy() && !object.isBeingDestroyed();
+}
 
 }  // namespace
 
@@ -33,8 +35,9 @@ void Renderer::drawWorld(Scene& scene) {
         }
     }
     if (cameras.empty() || drawables.empty()) return;
-    std::stable_sort(drawables.begin(), drawables.end(),
-                     [](const WorldDrawable* a, const WorldDrawable* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(drawables.begin(), drawables.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     const Rect content = box_.content();
     setClip(&content);
     for (const Camera* camera : cameras) drawWorldFor(*camera, drawables);
@@ -107,7 +110,8 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
                     const float reach = (shape->width + shape->height) * scale;
                     if (!visible(place.position, reach)) break;
                     std::vector<Vec2> outline = roundedRectPoints(
-                        {-shape->width * 0.5f, -shape->height * 0.5f, shape->width, shape->height}, shape->cornerRadius);
+                        {-shape->width * 0.5f, -shape->height * 0.5f, shape->width, shape->height},
+                        shape->cornerRadius);
                     for (Vec2& p : outline) p = toWindow(place.apply(p));
                     appendConvexFill(mesh_, outline, shape->fill);
                     mesh_.flush(renderer_);

@@ -67,7 +67,9 @@ std::vector<std::uint8_t> shapePixels(ShapeKind kind, int width, int height, flo
                     c = {0, 0, 0, (1.0f - smoothstep(0.55f, 1.0f, r)) * 0.5f};
                 }
             }
-            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) *
+                                   4];
             p[0] = static_cast<std::uint8_t>(std::lround(c.r * 255));
             p[1] = static_cast<std::uint8_t>(std::lround(c.g * 255));
             p[2] = static_cast<std::uint8_t>(std::lround(c.b * 255));
@@ -76,7 +78,9 @@ std::vector<std::uint8_t> shapePixels(ShapeKind kind, int width, int height, flo
     return out;
 }
 
-ShapeCache::~ShapeCache() { clear(); }
+ShapeCache::~ShapeCache() {
+    clear();
+}
 
 void ShapeCache::clear() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
@@ -95,9 +99,11 @@ SDL_Texture* ShapeCache::get(ShapeKind kind, int width, int height, float radius
     }
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     evictFor(pixels);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
-    const std::vector<std::uint8_t> data = shapePixels(kind, width, height, static_cast<float>(radiusKey) * 0.5f);
+    const std::vector<std::uint8_t> data =
+        shapePixels(kind, width, height, static_cast<float>(radiusKey) * 0.5f);
     SDL_UpdateTexture(texture, nullptr, data.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     entries_[key] = Entry{texture, clock_, pixels};
@@ -107,8 +113,9 @@ SDL_Texture* ShapeCache::get(ShapeKind kind, int width, int height, float radius
 
 void ShapeCache::evictFor(std::size_t incoming) {
     while (!entries_.empty() && pixels_ + incoming > pixelLimit_) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
         pixels_ -= oldest->second.pixels;
         SDL_DestroyTexture(oldest->second.texture);
         entries_.erase(oldest);

@@ -10,7 +10,8 @@ ShapeRenderer& ShapeRenderer::setCircle(float r, Color colour, bool isGlossy) {
     return *this;
 }
 
-ShapeRenderer& ShapeRenderer::setPolyline(std::vector<Vec2> pts, float lineThickness, Color colour, bool isClosed) {
+ShapeRenderer& ShapeRenderer::setPolyline(std::vector<Vec2> pts, float lineThickness, Color colour,
+                                          bool isClosed) {
     kind = Kind::polyline;
     points = std::move(pts);
     thickness = lineThickness;

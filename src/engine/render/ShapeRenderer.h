@@ -32,7 +32,8 @@ public:
 
     // Builders for the usual set-ups.
     ShapeRenderer& setCircle(float r, Color colour, bool isGlossy = false);
-    ShapeRenderer& setPolyline(std::vector<Vec2> pts, float lineThickness, Color colour, bool isClosed = false);
+    ShapeRenderer& setPolyline(std::vector<Vec2> pts, float lineThickness, Color colour,
+                               bool isClosed = false);
     ShapeRenderer& setRoundedRect(float w, float h, float r, Color colour);
 };
 

@@ -14,7 +14,10 @@ constexpr std::size_t kFontLimit = 48;
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string regularPath, std::string boldPath, std::size_t limit)
-    : renderer_(renderer), regularPath_(std::move(regularPath)), boldPath_(std::move(boldPath)), limit_(limit) {}
+    : renderer_(renderer),
+      regularPath_(std::move(regularPath)),
+      boldPath_(std::move(boldPath)),
+      limit_(limit) {}
 
 TextCache::~TextCache() {
     clear();
@@ -26,7 +29,9 @@ void TextCache::clear() {
     entries_.clear();
 }
 
-bool TextCache::fontAvailable() { return font(32, false) != nullptr; }
+bool TextCache::fontAvailable() {
+    return font(32, false) != nullptr;
+}
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 1024);
@@ -45,7 +50,8 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
         if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
     if (!f) {
-        if (!reportedFontError_) log::error("Could not open the font " + regularPath_ + ": " + TTF_GetError());
+        if (!reportedFontError_)
+            log::error("Could not open the font " + regularPath_ + ": " + TTF_GetError());
         reportedFontError_ = true;
         return nullptr;
     }

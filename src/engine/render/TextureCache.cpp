@@ -6,7 +6,9 @@
 
 namespace engine {
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
 void TextureCache::clear() {
     for (auto& [key, entry] : entries_)
@@ -36,8 +38,8 @@ SDL_Texture* TextureCache::get(const std::shared_ptr<Picture>& picture) {
 }
 
 bool TextureCache::upload(Entry& entry, const Picture& picture) {
-    const bool sameShape = entry.texture && entry.width == picture.width() && entry.height == picture.height() &&
-                           entry.format == picture.format();
+    const bool sameShape = entry.texture && entry.width == picture.width() &&
+                           entry.height == picture.height() && entry.format == picture.format();
     if (!sameShape) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         const Uint32 format = picture.hasAlpha() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;

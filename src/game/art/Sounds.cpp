@@ -19,7 +19,8 @@ std::shared_ptr<engine::AudioClip> makeLobbyMusic() {
     constexpr float beat = 0.5f, bar = 4 * beat;
     Track track(4 * bar, true);
     // Cmaj7, Am7, Fmaj7, G6 around middle C; bass roots an octave and more below.
-    const std::array<std::array<int, 4>, 4> chords{{{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}}};
+    const std::array<std::array<int, 4>, 4> chords{
+        {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}}};
     const std::array<int, 4> roots{48, 45, 41, 43};
     const std::array<int, 8> arpeggio{0, 2, 1, 3, 2, 1, 3, 2};
     for (int b = 0; b < 4; ++b) {
@@ -32,7 +33,8 @@ std::shared_ptr<engine::AudioClip> makeLobbyMusic() {
             // Every other bar leaves the last eighths free so the melody breathes.
             if (b % 2 == 1 && e >= 6) continue;
             const int note = chords[b][static_cast<std::size_t>(arpeggio[static_cast<std::size_t>(e)])] + 12;
-            track.bell(t0 + static_cast<float>(e) * beat * 0.5f, 0.7f, noteFrequency(note), e % 2 == 0 ? 0.07f : 0.05f);
+            track.bell(t0 + static_cast<float>(e) * beat * 0.5f, 0.7f, noteFrequency(note),
+                       e % 2 == 0 ? 0.07f : 0.05f);
         }
     }
     track.lowpass(7000.0f);
@@ -54,9 +56,12 @@ std::shared_ptr<engine::AudioClip> makeRaceMusic() {
             // Root on the beat, its octave on the off-beat: the driving eighths.
             const int bass = roots[b] - 12 + (e % 2 == 1 ? 12 : 0);
             track.pluck(t, 0.19f, noteFrequency(bass), 0.42f, 0.45f);
-            if (e % 2 == 0) track.kick(t, 0.55f);
-            else track.hat(t, 0.16f, seed++);
-            const int note = chords[b][static_cast<std::size_t>(lead[static_cast<std::size_t>(e)])] + 12 + (e == 7 ? 12 : 0);
+            if (e % 2 == 0)
+                track.kick(t, 0.55f);
+            else
+                track.hat(t, 0.16f, seed++);
+            const int note = chords[b][static_cast<std::size_t>(lead[static_cast<std::size_t>(e)])] + 12 +
+                             (e == 7 ? 12 : 0);
             track.bell(t, 0.35f, noteFrequency(note), 0.06f);
         }
         track.hat(t0 + 3.75f * beat, 0.1f, seed++);
@@ -75,8 +80,8 @@ std::shared_ptr<engine::AudioClip> makeClick() {
 std::shared_ptr<engine::AudioClip> makeCountdown() {
     Track track(3.65f, false);
     for (int i = 0; i < 3; ++i) track.beep(static_cast<float>(i), 0.18f, noteFrequency(81), 0.8f);  // A5
-    track.beep(3.0f, 0.6f, noteFrequency(88), 0.9f);                                             // E6
-    track.beep(3.0f, 0.6f, noteFrequency(76), 0.35f);                                            // E5 below it
+    track.beep(3.0f, 0.6f, noteFrequency(88), 0.9f);                                                // E6
+    track.beep(3.0f, 0.6f, noteFrequency(76), 0.35f);  // E5 below it
     return toClip("countdown", track, 0.6f);
 }
 

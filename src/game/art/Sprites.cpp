@@ -30,7 +30,8 @@ std::shared_ptr<engine::Sprite> paint(int width, int height, Shade shade) {
     auto picture = std::make_shared<Picture>(std::max(1, width), std::max(1, height), PixelFormat::rgba32);
     for (int y = 0; y < picture->height(); ++y)
         for (int x = 0; x < picture->width(); ++x)
-            picture->setPixel(x, y, shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f).toColor32());
+            picture->setPixel(x, y,
+                              shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f).toColor32());
     picture->finish();
     return engine::makeSprite(std::move(picture));
 }
@@ -115,7 +116,8 @@ std::shared_ptr<engine::Sprite> backdrop(int width, int height) {
         s ^= s << 13, s ^= s >> 17, s ^= s << 5;
         return static_cast<float>(s % 10000u) / 10000.0f;
     };
-    for (int i = 0; i < 36; ++i) dots.push_back({next() * w, next() * h, 0.6f + next() * 1.6f, 0.05f + next() * 0.12f});
+    for (int i = 0; i < 36; ++i)
+        dots.push_back({next() * w, next() * h, 0.6f + next() * 1.6f, 0.05f + next() * 0.12f});
     slot = paint(width, height, [&](float x, float y) {
         Color c = mix(theme::backgroundTop, theme::background, smoothstep(0.0f, 1.0f, y / h));
         for (const Dot& d : dots) {

@@ -25,7 +25,8 @@ std::shared_ptr<engine::Sprite> roundedPanel(int width, int height, int radius);
 std::shared_ptr<engine::Sprite> verticalGradient(engine::Color top, engine::Color bottom, int height = 256);
 
 // A chequered band of `columns` x `rows` squares of `cell` pixels (the finish line).
-std::shared_ptr<engine::Sprite> checkerboard(int columns, int rows, int cell, engine::Color a, engine::Color b);
+std::shared_ptr<engine::Sprite> checkerboard(int columns, int rows, int cell, engine::Color a,
+                                             engine::Color b);
 
 // The lobby and race backdrop: the theme's night-blue gradient with faint round
 // sparkles, `width` x `height` pixels. Shared per size.

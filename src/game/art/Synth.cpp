@@ -23,7 +23,9 @@ struct Noise {
 
 }  // namespace
 
-float noteFrequency(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float noteFrequency(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 Track::Track(float seconds, bool looping)
     : samples_(static_cast<std::size_t>(std::max(0.0f, seconds) * kSampleRate)), looping_(looping) {}
@@ -106,7 +108,8 @@ void Track::beep(float at, float length, float frequency, float gain) {
     const std::size_t n = frameAt(length);
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kSampleRate;
-        const float env = std::min({1.0f, t / 0.006f, (length - t) / 0.04f}) * (0.75f + 0.25f * std::exp(-t * 8.0f));
+        const float env =
+            std::min({1.0f, t / 0.006f, (length - t) / 0.04f}) * (0.75f + 0.25f * std::exp(-t * 8.0f));
         const float ph = kTwoPi * frequency * t;
         add(start + i, (std::sin(ph) + 0.12f * std::sin(3.0f * ph)) * std::max(0.0f, env) * gain);
     }
@@ -159,7 +162,8 @@ void Track::lowpass(float cutoff) {
     float state = 0.0f;
     // A loop's filter starts where its end leaves off, so one pass over the end first.
     if (looping_)
-        for (std::size_t i = samples_.size() - std::min<std::size_t>(samples_.size(), kSampleRate); i < samples_.size(); ++i)
+        for (std::size_t i = samples_.size() - std::min<std::size_t>(samples_.size(), kSampleRate);
+             i < samples_.size(); ++i)
             state += (samples_[i] - state) * k;
     for (float& s : samples_) {
         state += (s - state) * k;

@@ -45,8 +45,8 @@ TEST(AudioClip, SecondsCountFramesNotSamples) {
 
 TEST_F(AudioSourceTest, VolumeIsLimitedToZeroToOne) {
     AudioSource& s = source(tone(0.1f));
-    const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {-0.2f, 0.0f}, {1.7f, 1.0f}, {0.0f, 0.0f},
-                                             {1.0f, 1.0f}, {std::nanf(""), 0.0f}};
+    const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {-0.2f, 0.0f}, {1.7f, 1.0f},
+                                             {0.0f, 0.0f}, {1.0f, 1.0f},  {std::nanf(""), 0.0f}};
     for (auto [in, expected] : cases) {
         s.setVolume(in);
         EXPECT_FLOAT_EQ(s.volume(), expected) << in;

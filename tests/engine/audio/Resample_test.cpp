@@ -10,7 +10,8 @@ namespace {
 std::vector<std::int16_t> ramp(std::size_t frames, int channels) {
     std::vector<std::int16_t> s;
     for (std::size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) s.push_back(static_cast<std::int16_t>(i * 10 + static_cast<std::size_t>(c)));
+        for (int c = 0; c < channels; ++c)
+            s.push_back(static_cast<std::int16_t>(i * 10 + static_cast<std::size_t>(c)));
     return s;
 }
 
@@ -32,11 +33,12 @@ TEST_P(ResampleLength, FramesFollowPitchAndRates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResampleLength,
-                         ::testing::Values(LengthCase{44100, 1.0f, 44100, 44100},   // unchanged
-                                           LengthCase{44100, 2.0f, 44100, 22050},   // pitch 2: half the frames
-                                           LengthCase{44100, 0.5f, 44100, 88200},   // pitch 0.5: twice
-                                           LengthCase{22050, 1.0f, 44100, 88200},   // a slower clip is stretched
-                                           LengthCase{44100, 1.4f, 48000, 34285})); // the countdown's pitch
+                         ::testing::Values(LengthCase{44100, 1.0f, 44100, 44100},  // unchanged
+                                           LengthCase{44100, 2.0f, 44100, 22050},  // pitch 2: half the frames
+                                           LengthCase{44100, 0.5f, 44100, 88200},  // pitch 0.5: twice
+                                           LengthCase{22050, 1.0f, 44100,
+                                                      88200},  // a slower clip is stretched
+                                           LengthCase{44100, 1.4f, 48000, 34285}));  // the countdown's pitch
 
 TEST(Resample, MonoToStereoDuplicatesAndStereoToMonoAverages) {
     const std::vector<std::int16_t> mono{100, -200, 300};

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-float distance(Vec2 a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float distance(Vec2 a, SDL_FPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // The distance from p to the segment ab.
 float segmentDistance(SDL_FPoint p, Vec2 a, Vec2 b) {
@@ -50,7 +52,8 @@ TEST(Geometry, RoundedRectOutlineStaysInsideItsRectAndCutsTheCorners) {
         EXPECT_GE(p.y, r.y - 1e-3f);
         EXPECT_LE(p.y, r.y + r.h + 1e-3f);
         // No point lies in a corner's cut-away part.
-        const float cx = std::clamp(p.x, r.x + 30, r.x + r.w - 30), cy = std::clamp(p.y, r.y + 30, r.y + r.h - 30);
+        const float cx = std::clamp(p.x, r.x + 30, r.x + r.w - 30),
+                    cy = std::clamp(p.y, r.y + 30, r.y + r.h - 30);
         EXPECT_LE(std::hypot(p.x - cx, p.y - cy), 30.0f + 1e-3f);
     }
     // A radius larger than half the short side is limited to it: the ends are round.

@@ -31,17 +31,19 @@ TEST_P(LetterboxFit, KeepsNineBySixteenCentredInsideTheWindow) {
                 std::fabs(content.h - static_cast<float>(c.h)) < 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
-                         ::testing::Values(WindowCase{540, 960, 0.5f, 0, 0},         // exact 9:16
-                                           WindowCase{1080, 1920, 1.0f, 0, 0},       // reference itself
-                                           WindowCase{1000, 960, 0.5f, 230, 0},      // too wide: bars left and right
-                                           WindowCase{540, 1200, 0.5f, 0, 120},      // too tall: bars above and below
-                                           WindowCase{2160, 3840, 2.0f, 0, 0}));     // high-DPI pixels
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxFit,
+    ::testing::Values(WindowCase{540, 960, 0.5f, 0, 0},      // exact 9:16
+                      WindowCase{1080, 1920, 1.0f, 0, 0},    // reference itself
+                      WindowCase{1000, 960, 0.5f, 230, 0},   // too wide: bars left and right
+                      WindowCase{540, 1200, 0.5f, 0, 120},   // too tall: bars above and below
+                      WindowCase{2160, 3840, 2.0f, 0, 0}));  // high-DPI pixels
 
 TEST(Letterbox, ReferenceToWindowAndBackIsTheIdentity) {
     for (auto [w, h] : {std::pair{540, 960}, {1000, 960}, {333, 1001}, {1920, 1080}}) {
         const Letterbox box = Letterbox::fit(w, h);
-        for (Vec2 p : {Vec2{0, 0}, Vec2{1080, 1920}, Vec2{540, 960}, Vec2{17.5f, 1333.25f}, Vec2{-40, 2000}}) {
+        for (Vec2 p :
+             {Vec2{0, 0}, Vec2{1080, 1920}, Vec2{540, 960}, Vec2{17.5f, 1333.25f}, Vec2{-40, 2000}}) {
             const Vec2 back = box.toReference(box.toWindow(p));
             EXPECT_NEAR(back.x, p.x, 1e-2f) << w << "x" << h;
             EXPECT_NEAR(back.y, p.y, 1e-2f) << w << "x" << h;

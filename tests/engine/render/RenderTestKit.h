@@ -42,7 +42,8 @@ protected:
     }
 
     // The screenshot's pixel at a point of the reference screen.
-    static engine::Color32 at(const engine::Picture& shot, const engine::Renderer& renderer, engine::Vec2 reference) {
+    static engine::Color32 at(const engine::Picture& shot, const engine::Renderer& renderer,
+                              engine::Vec2 reference) {
         const engine::Vec2 p = renderer.letterbox().toWindow(reference);
         return shot.getPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -75,7 +76,8 @@ protected:
 };
 
 inline bool near(engine::Color32 a, engine::Color32 b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 }  // namespace rendertest

@@ -5,13 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTestKit.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
-#include "engine/render/RenderTestKit.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(RendererTest, HeadlessScreenshotIsANonBlankPngOfTheWindowSize) {
     EXPECT_TRUE(near(at(shot, *renderer, {900, 1700}), RenderStyle{}.background.toColor32()));
     // White text pixels exist in the label's band.
     bool white = false;
-    for (float x = 200; x < 880 && !white; x += 1) white = near(at(shot, *renderer, {x, 905}), {246, 247, 255, 255}, 40);
+    for (float x = 200; x < 880 && !white; x += 1)
+        white = near(at(shot, *renderer, {x, 905}), {246, 247, 255, 255}, 40);
     EXPECT_TRUE(white);
 }
 
@@ -212,7 +213,8 @@ TEST_F(RendererTest, GlossySpriteIsARoundBallWhosePictureTurnsWithItsObject) {
     scene.createObject("camera").addComponent<Camera>();
     auto picture = std::make_shared<Picture>(100, 100, PixelFormat::rgba32);
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) picture->setPixel(x, y, x < 50 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
+        for (int x = 0; x < 100; ++x)
+            picture->setPixel(x, y, x < 50 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
     picture->finish();
     GameObject& ball = scene.createObject("ball");
     ball.transform().localScale = {2, 2};  // 2 world units: 384 reference pixels across
@@ -266,7 +268,7 @@ TEST(RendererFonts, TheSettingComesBeforeTheEnvironment) {
     const auto [defaultRegular, defaultBold] = findFonts("");
     if (defaultRegular.empty()) GTEST_SKIP() << "no default font on this machine";
     ::setenv("MR_FONT", "no-such-folder/Env.ttf", 1);
-    EXPECT_TRUE(findFonts("").first.empty());        // the environment is taken, and it is missing
+    EXPECT_TRUE(findFonts("").first.empty());  // the environment is taken, and it is missing
     EXPECT_EQ(findFonts(defaultRegular).first, defaultRegular);  // the setting wins over it
     ::unsetenv("MR_FONT");
     EXPECT_EQ(findFonts("").first, defaultRegular);

@@ -10,7 +10,8 @@ struct Px {
 };
 
 Px pixel(const std::vector<std::uint8_t>& p, int w, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
     return {p[i], p[i + 1], p[i + 2], p[i + 3]};
 }
 
@@ -32,10 +33,10 @@ TEST(ShapePixels, DiscIsOpaqueInsideClearOutsideAndSoftAtItsEdge) {
 
 TEST(ShapePixels, RoundedRectCutsOnlyItsCorners) {
     const auto p = shapePixels(ShapeKind::roundedRect, 200, 80, 30);
-    EXPECT_EQ(pixel(p, 200, 1, 1).a, 0);        // corner cut away
+    EXPECT_EQ(pixel(p, 200, 1, 1).a, 0);  // corner cut away
     EXPECT_EQ(pixel(p, 200, 198, 78).a, 0);
-    EXPECT_EQ(pixel(p, 200, 100, 0).a, 255);    // straight top edge reaches the border
-    EXPECT_EQ(pixel(p, 200, 0, 40).a, 255);     // and so does the left one
+    EXPECT_EQ(pixel(p, 200, 100, 0).a, 255);  // straight top edge reaches the border
+    EXPECT_EQ(pixel(p, 200, 0, 40).a, 255);   // and so does the left one
     EXPECT_EQ(pixel(p, 200, 100, 40).a, 255);
     // A radius of zero is a plain rectangle.
     const auto square = shapePixels(ShapeKind::roundedRect, 10, 10, 0);
@@ -64,7 +65,7 @@ TEST(ShapeCache, ReusesTexturesAndStaysWithinItsPixelBound) {
         EXPECT_EQ(cache.get(ShapeKind::disc, 100, 100), a);
         EXPECT_NE(cache.get(ShapeKind::disc, 99, 99), a);
         EXPECT_EQ(cache.size(), 2u);
-        cache.get(ShapeKind::disc, 100, 100);        // used most recently
+        cache.get(ShapeKind::disc, 100, 100);           // used most recently
         cache.get(ShapeKind::roundedRect, 80, 80, 10);  // pushes out the 99 x 99 one
         EXPECT_LE(cache.pixels(), 100u * 100u * 2u);
         EXPECT_EQ(cache.get(ShapeKind::disc, 100, 100), a);

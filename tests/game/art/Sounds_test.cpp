@@ -57,7 +57,8 @@ TEST(Sounds, MusicLoopsJoinWithoutAJump) {
         const auto& s = clip->samples();
         // The step from the last sample to the first is no larger than ordinary steps.
         int largestStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        for (std::size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), largestStep) << clip->name();
         // Sound all the way through: no silent stretch at the end of the loop.
         EXPECT_GT(rms(s, s.size() - 4410, s.size()), 300.0f) << clip->name();

@@ -7,7 +7,9 @@
 namespace game::art {
 namespace {
 
-int lum(engine::Color32 c) { return c.r + c.g + c.b; }
+int lum(engine::Color32 c) {
+    return c.r + c.g + c.b;
+}
 
 TEST(Sprites, MarbleDiscIsAWhiteGlossyBallThatATintColours) {
     auto sprite = marbleDisc();
