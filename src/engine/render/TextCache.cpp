@@ -61,7 +61,10 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
 
 TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
     if (text.empty() || pixelSize <= 0) return {};
-    Key key{text, pixelSize, bold, std::max(0, wrapWidth), wrapWidth > 0 ? align : 0};
+    wrapWidth = std::max(0, wrapWidth);
+    // Line breaks in the text make lines of their own even without wrapping.
+    const bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    Key key{text, pixelSize, bold, wrapWidth, lines ? align : 0};
     ++clock_;
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = clock_;
@@ -71,7 +74,8 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
     if (!f) return {};
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
-    if (wrapWidth > 0) {
+    if (lines) {
+        // A wrap length of 0 breaks at line breaks only.
         TTF_SetFontWrappedAlign(f, align);
         surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
     } else {

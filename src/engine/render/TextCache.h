@@ -30,7 +30,8 @@ public:
     bool fontAvailable();
 
     // The texture of `text` at `pixelSize`; `wrapWidth` > 0 wraps lines at that many
-    // pixels, aligned by `align` (TTF_WRAPPED_ALIGN_*). Empty text gives no texture.
+    // pixels; lines (wrapped or broken by '\n') are aligned by `align`
+    // (TTF_WRAPPED_ALIGN_*). Empty text gives no texture.
     TextTexture get(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0,
                     int align = TTF_WRAPPED_ALIGN_CENTER);
     // The width and height `text` would take on one line.

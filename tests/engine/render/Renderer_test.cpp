@@ -8,6 +8,7 @@
 #include "engine/render/RenderTestKit.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/UiInput.h"
@@ -253,6 +254,42 @@ TEST_F(RendererTest, WorldTextIsDrawnAboveItsObject) {
     }
     EXPECT_GT(above, 3);
     EXPECT_EQ(below, 0);
+}
+
+TEST_F(RendererTest, LineBreaksAndWrappingMakeSeveralLines) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    TextCache& texts = renderer->texts();
+    const TextTexture one = texts.get("Winner: Ruby", 40, true);
+    const TextTexture two = texts.get("Winner:\nRuby", 40, true);
+    const TextTexture wrapped = texts.get("Winner: Ruby the Quick", 40, true, one.width);
+    ASSERT_NE(one.texture, nullptr);
+    EXPECT_GE(two.height, one.height * 2 - 2);
+    EXPECT_LT(two.width, one.width);
+    EXPECT_GE(wrapped.height, one.height * 2 - 2);
+    EXPECT_LE(wrapped.width, one.width);
+    // The same request is served from the cache.
+    const std::uint64_t renders = texts.renders();
+    texts.get("Winner: Ruby", 40, true);
+    EXPECT_EQ(texts.renders(), renders);
+}
+
+TEST_F(RendererTest, TextCacheKeepsWithinItsBoundAndDropsTheOldestFirst) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    const auto [regular, bold] = findFonts("");
+    TextCache texts(renderer->sdlRenderer(), regular, bold, 8);
+    texts.get("kept", 30, false);
+    for (int i = 0; i < 20; ++i) {
+        texts.get("line " + std::to_string(i), 30, false);
+        texts.get("kept", 30, false);  // in use every frame
+        EXPECT_LE(texts.size(), 8u);
+    }
+    const std::uint64_t renders = texts.renders();
+    texts.get("kept", 30, false);
+    EXPECT_EQ(texts.renders(), renders);  // never evicted
+    texts.get("line 0", 30, false);
+    EXPECT_EQ(texts.renders(), renders + 1);  // long gone, made again
 }
 
 TEST(RendererFonts, MissingFontIsFatalWithOneLine) {
