@@ -97,10 +97,8 @@ bool Renderer::open() {
     textures_ = std::make_unique<TextureCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_, regularFont_, boldFont_);
     shapes_ = std::make_unique<ShapeCache>(renderer_);
-    if (!texts_->fontAvailable()) {
-        log::error("The font " + regularFont_ + " could not be opened.");
-        return false;
-    }
+    // The text cache has said why in its one line.
+    if (!texts_->fontAvailable()) return false;
     return makeTarget();
 }
 

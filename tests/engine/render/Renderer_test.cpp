@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -297,6 +298,23 @@ TEST(RendererFonts, MissingFontIsFatalWithOneLine) {
     RendererOptions options;
     options.headless = true;
     options.fontPath = "no-such-folder/NoFont.ttf";
+    EXPECT_EQ(Renderer::create(options), nullptr);
+    EXPECT_EQ(capture.errorCount(), 1u);
+}
+
+TEST(RendererFonts, AFileThatIsNoFontIsFatalWithOneLine) {
+    testsupport::TempDir dir;
+    const std::string bogus = dir.file("Bogus.ttf");
+    {
+        std::FILE* f = std::fopen(bogus.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a font", f);
+        std::fclose(f);
+    }
+    log::LogCapture capture;
+    RendererOptions options;
+    options.headless = true;
+    options.fontPath = bogus;
     EXPECT_EQ(Renderer::create(options), nullptr);
     EXPECT_EQ(capture.errorCount(), 1u);
 }
