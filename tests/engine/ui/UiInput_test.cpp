@@ -1,0 +1,196 @@
+#include "engine/ui/UiInput.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+namespace {
+
+// A scene with UI objects placed by hand; every helper returns the new object.
+class UiTest : public ::testing::Test {
+protected:
+    Scene scene{"ui", 0};
+    UiInput input;
+
+    GameObject& box(const std::string& name, Rect r, GameObject* parent = nullptr) {
+        GameObject& o = scene.createObject(name, parent);
+        auto& rt = o.addComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        rt.pivot = {0, 0};
+        Rect pr = rt.parentRect();
+        rt.anchoredPosition = {r.x - pr.x, r.y - pr.y};
+        rt.sizeDelta = {r.w, r.h};
+        o.addComponent<Image>();
+        return o;
+    }
+    Button& button(const std::string& name, Rect r, int& clicks, GameObject* parent = nullptr) {
+        auto& b = box(name, r, parent).addComponent<Button>();
+        b.onClick.addListener([&clicks] { ++clicks; });
+        return b;
+    }
+    void tap(Vec2 p) {
+        input.pointerDown(scene, p);
+        input.pointerUp(scene, p);
+    }
+};
+
+TEST_F(UiTest, ThePressGoesToTheTopmostActiveTarget) {
+    box("under", {0, 0, 500, 500});
+    GameObject& over = box("over", {100, 100, 200, 200});
+    GameObject& hidden = box("hidden", {100, 100, 200, 200});
+    hidden.setActive(false);
+    EXPECT_EQ(UiInput::hitTest(scene, {150, 150}), &over);
+    EXPECT_EQ(UiInput::hitTest(scene, {50, 50})->name(), "under");
+    EXPECT_EQ(UiInput::hitTest(scene, {900, 900}), nullptr);
+    over.getComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(UiInput::hitTest(scene, {150, 150})->name(), "under");
+}
+
+TEST_F(UiTest, AButtonClicksOnlyWhenPressedAndReleasedInside) {
+    int clicks = 0;
+    Button& b = button("b", {100, 100, 200, 100}, clicks);
+    struct Case {
+        Vec2 down, up;
+        int clicks;
+    };
+    for (Case c : {Case{{150, 150}, {160, 140}, 1}, Case{{150, 150}, {600, 600}, 0}, Case{{600, 600}, {150, 150}, 0}}) {
+        clicks = 0;
+        input.pointerDown(scene, c.down);
+        EXPECT_EQ(b.pressed(), c.down.x < 300);
+        input.pointerUp(scene, c.up);
+        EXPECT_FALSE(b.pressed());
+        EXPECT_EQ(clicks, c.clicks);
+    }
+    b.interactable = false;
+    clicks = 0;
+    tap({150, 150});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiTest, ALabelOnAButtonPassesThePressToTheButtonAndAPressHandlerActsOnThePress) {
+    int clicks = 0;
+    Button& b = button("b", {100, 100, 200, 100}, clicks);
+    GameObject& caption = box("caption", {100, 100, 200, 100}, &b.gameObject());
+    caption.addComponent<TextLabel>();
+    tap({150, 150});
+    EXPECT_EQ(clicks, 1);
+
+    int presses = 0;
+    GameObject& tile = box("tile", {400, 400, 100, 100});
+    tile.addComponent<PointerPressHandler>([&presses] { ++presses; });
+    input.pointerDown(scene, {450, 450});
+    EXPECT_EQ(presses, 1);  // before any release
+    input.pointerUp(scene, {450, 450});
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(UiTest, ARemovedButtonDoesNotClick) {
+    int clicks = 0;
+    Button& b = button("b", {100, 100, 200, 100}, clicks);
+    input.pointerDown(scene, {150, 150});
+    scene.destroy(b.gameObject());
+    input.pointerUp(scene, {150, 150});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiTest, SliderClampsNotifiesOnChangeAndFollowsTheDrag) {
+    auto& slider = box("s", {100, 100, 400, 50}).addComponent<Slider>();
+    std::vector<float> seen;
+    slider.onValueChanged.addListener([&seen](float v) { seen.push_back(v); });
+    slider.setValue(0.5f);
+    slider.setValue(0.5f);
+    slider.setValue(7.0f);
+    slider.setValueWithoutNotify(0.25f);
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+    input.pointerDown(scene, {200, 120});
+    EXPECT_FLOAT_EQ(slider.value(), 0.25f);  // 100 of 400 pixels in
+    input.pointerMove(scene, {900, 120});
+    EXPECT_FLOAT_EQ(slider.value(), 1.0f);
+    input.pointerUp(scene, {900, 120});
+}
+
+TEST_F(UiTest, InputFieldLimitsCodePointsEditsAndCallsTheKeyboard) {
+    int starts = 0, stops = 0;
+    InputField::keyboardStart = [&starts] { ++starts; };
+    InputField::keyboardStop = [&stops] { ++stops; };
+    auto& field = box("f", {100, 100, 400, 100}).addComponent<InputField>();
+    field.characterLimit = 4;
+    std::vector<std::string> ended;
+    field.onEndEdit.addListener([&ended](const std::string& t) { ended.push_back(t); });
+    tap({200, 150});
+    EXPECT_TRUE(field.focused());
+    input.text(scene, "Zo");
+    input.text(scene, "\xC3\xAB");  // one code point, two bytes
+    input.text(scene, "yz");        // only one more fits
+    EXPECT_EQ(field.text(), "Zo\xC3\xABy");
+    input.key(scene, Key::backspace);
+    input.key(scene, Key::backspace);
+    EXPECT_EQ(field.text(), "Zo");
+    input.key(scene, Key::enter);
+    EXPECT_FALSE(field.focused());
+    EXPECT_EQ(ended, std::vector<std::string>{"Zo"});
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(stops, 1);
+    InputField::keyboardStart = nullptr;
+    InputField::keyboardStop = nullptr;
+}
+
+TEST_F(UiTest, GridPlacesActiveChildrenInRowsAndSkipsRemovedOnes) {
+    GameObject& grid = box("grid", {0, 0, 1000, 800});
+    auto& layout = grid.addComponent<LayoutGroup>();
+    layout.cellSize = {200, 100};
+    layout.spacing = {50, 20};
+    layout.centreRows = false;
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 6; ++i) cells.push_back(&box("c" + std::to_string(i), {0, 0, 10, 10}, &grid));
+    EXPECT_EQ(layout.columns(1000), 4);
+    EXPECT_EQ(rectOf(*cells[4])->rect(), (Rect{0, 120, 200, 100}));
+    EXPECT_FLOAT_EQ(layout.preferredHeight(1000), 220);
+    cells[1]->setActive(false);
+    scene.destroy(*cells[2]);
+    EXPECT_EQ(rectOf(*cells[3])->rect(), (Rect{250, 0, 200, 100}));
+    EXPECT_EQ(rectOf(*cells[5])->rect(), (Rect{750, 0, 200, 100}));
+    EXPECT_FLOAT_EQ(layout.preferredHeight(1000), 100);
+}
+
+TEST_F(UiTest, AScrollViewScrollsWithinItsContentAndADragCancelsTheClick) {
+    GameObject& viewport = box("viewport", {0, 0, 500, 300});
+    GameObject& content = scene.createObject("content", &viewport);
+    content.addComponent<RectTransform>();
+    auto& layout = content.addComponent<LayoutGroup>();
+    layout.cellSize = {500, 100};
+    layout.spacing = {0, 0};
+    int clicks = 0;
+    for (int i = 0; i < 10; ++i) button("row" + std::to_string(i), {0, 0, 1, 1}, clicks, &content);
+    auto& scroll = viewport.addComponent<ScrollView>();
+    scroll.content = &content;
+    scroll.layout();
+    EXPECT_FLOAT_EQ(scroll.maxOffset(), 700);
+    // Rows below the viewport are clipped: not hit.
+    EXPECT_EQ(UiInput::hitTest(scene, {250, 350}), nullptr);
+    input.wheel(scene, {250, 150}, -1);  // one step down
+    EXPECT_FLOAT_EQ(scroll.offset(), 120);
+    input.wheel(scene, {250, 150}, -100);
+    EXPECT_FLOAT_EQ(scroll.offset(), 700);
+    EXPECT_EQ(UiInput::hitTest(scene, {250, 50})->name(), "row7");
+
+    input.pointerDown(scene, {250, 250});
+    input.pointerMove(scene, {250, 100});
+    input.pointerUp(scene, {250, 100});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(scroll.offset(), 700);  // already at the end: the drag up changes nothing
+    input.pointerDown(scene, {250, 100});
+    input.pointerMove(scene, {250, 250});
+    input.pointerUp(scene, {250, 250});
+    EXPECT_FLOAT_EQ(scroll.offset(), 550);
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+}  // namespace engine
