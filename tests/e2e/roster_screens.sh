@@ -4,7 +4,6 @@
 source "$(dirname "$0")/common.bash"
 OUT=${2:-}
 kids='(lambda c: [o["name"] for o in d["objects"] if o["active"] and o["path"].rsplit("/", 1)[0].endswith("/" + c)])'
-is_png() { python3 -c 'import sys; sys.exit(0 if open(sys.argv[1], "rb").read(8) == b"\x89PNG\r\n\x1a\n" else 1)' "$1" || fail "$1 is no PNG"; }
 
 run_script empty <<'SCRIPT'
 until lobbyPanel 10
@@ -43,7 +42,7 @@ json_check "$WORK/three.json" 'next(o for o in d["objects"] if o["path"].endswit
 json_check "$WORK/add.json" "$kids('addMarbleContainer') == ['Topaz', 'Sapphire'] and $kids('currentlyRacingContainer') == ['Opal', 'Amber']"
 [ "$(prefs get LikedMarble)" = "Jade" ] || fail "favourite: $(prefs get LikedMarble)"
 for f in roster-empty roster-three roster-add-view; do
-  is_png "$WORK/$f.png"
+  png_check "$WORK/$f.png" 540 960
   if [ -n "$OUT" ]; then cp "$WORK/$f.png" "$OUT/$f.png"; fi
 done
 echo ok
