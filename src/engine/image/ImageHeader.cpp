@@ -114,32 +114,45 @@ std::optional<ImageHeader> readJpeg(const Reader& r) {
     }
 }
 
+// Skips a chain of data sub-blocks starting at i; returns the offset after the zero-length
+// terminator, or none when the chain runs past the end.
+std::optional<std::size_t> skipSubBlocks(const Reader& r, std::size_t i) {
+    while (r.has(i, 1) && r.bytes[i] != 0) i += 1u + r.bytes[i];
+    if (!r.has(i, 1)) return std::nullopt;
+    return i + 1;
+}
+
 std::optional<ImageHeader> readGif(const Reader& r) {
     if (!r.has(0, 13)) return std::nullopt;
     ImageHeader header{ImageFileType::gif, r.le16(6), r.le16(8)};
-    // The first frame may be larger than the logical screen, and the decoder sizes its
-    // surface by the frame, so walk to the first image descriptor.
+    // The decoder of the platform's image library frees memory it never allocated on some
+    // malformed streams (stray bytes between blocks), so a stream counts as whole only when
+    // its structure up to the end of the first frame is sound; anything else is refused
+    // before it reaches that decoder.
+    header.complete = false;
     std::size_t i = 13;
     const std::uint8_t flags = r.bytes[10];
     if (flags & 0x80) i += 3u * (1u << ((flags & 0x07) + 1));
     for (;;) {
-        if (!r.has(i, 1)) return header;  // no frame: the decoder fails on its own
+        if (!r.has(i, 1)) return header;
         const std::uint8_t block = r.bytes[i];
         if (block == 0x2C) {
-            if (!r.has(i, 10)) return std::nullopt;
+            if (!r.has(i, 10)) return header;
+            // The first frame may be larger than the logical screen, and the decoder sizes
+            // its surface by the frame.
             header.width = std::max<std::int64_t>(header.width, r.le16(i + 5));
             header.height = std::max<std::int64_t>(header.height, r.le16(i + 7));
+            const std::uint8_t frameFlags = r.bytes[i + 9];
+            i += 10;
+            if (frameFlags & 0x80) i += 3u * (1u << ((frameFlags & 0x07) + 1));
+            if (!r.has(i, 1) || r.bytes[i] < 2 || r.bytes[i] > 8) return header;  // LZW code size
+            header.complete = skipSubBlocks(r, i + 1).has_value();
             return header;
         }
-        if (block == 0x3B) return header;  // trailer: no frame, the decoder fails on its own
-        if (block != 0x21) {
-            ++i;  // the decoder skips stray bytes between blocks, so the walk does too
-            continue;
-        }
-        if (!r.has(i, 2)) return header;
-        i += 2;  // extension introducer and label, then sub-blocks up to a zero length
-        while (r.has(i, 1) && r.bytes[i] != 0) i += 1u + r.bytes[i];
-        i += 1;
+        if (block != 0x21 || !r.has(i, 2)) return header;  // trailer, stray byte or cut off
+        auto next = skipSubBlocks(r, i + 2);
+        if (!next) return header;
+        i = *next;
     }
 }
 

@@ -23,8 +23,8 @@ struct ImageHeader {
     int orientation = 1;
     // Whether the file reaches its end: a PNG's chunks lead to a sound IEND chunk, a JPEG's
     // compressed data to its end-of-image marker. Decoders accept some files cut short
-    // (libjpeg fills the missing part with grey), so the codec checks this. Always true for
-    // the other types.
+    // (libjpeg fills the missing part with grey), so the codec checks this. A GIF is whole
+    // when its blocks up to the end of the first frame are sound. Always true for the other types.
     bool complete = true;
 };
 

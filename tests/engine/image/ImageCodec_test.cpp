@@ -74,6 +74,24 @@ TEST(ImageCodec, TransparentGifDecodesWithAlpha) {
     EXPECT_EQ(decoded.getPixel(0, 0).a, 0);
 }
 
+TEST(ImageCodec, MalformedGifStructureIsRefusedBeforeTheDecoder) {
+    // The sound 1 x 1 GIF of the test above, broken three ways; the first is a stream
+    // the fuzzer found on which the platform's GIF decoder frees a wild pointer.
+    const std::vector<std::uint8_t> good = {
+        'G', 'I', 'F', '8', '9', 'a',  1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0,    0,    0x21, 0xF9, 4,
+        1,   0,   0,   0,   0,   0x2C, 0, 0, 0, 0, 1,    0, 1, 0,    0,    2,    2, 0x44, 0x01, 0,    0x3B};
+    std::vector<std::uint8_t> stray = good;
+    stray.insert(stray.begin() + 19, {0x01, 0x00});  // bytes between blocks
+    std::vector<std::uint8_t> codeSize = good;
+    codeSize[37] = 12;  // LZW minimum code size beyond 8
+    std::vector<std::uint8_t> cut(good.begin(), good.begin() + 40);  // inside the frame's data
+    for (const auto* bytes : {&stray, &codeSize, &cut}) {
+        Picture decoded;
+        EXPECT_FALSE(engine::decodeImage(*bytes, decoded));
+        EXPECT_EQ(decoded.width(), 0);
+    }
+}
+
 TEST(ImageCodec, SuccessfulDecodeFinishesThePicture) {
     const auto png = engine::encodePng(imagetest::positionPattern(4, 4, PixelFormat::rgb24));
     Picture decoded;
