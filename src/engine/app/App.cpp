@@ -276,7 +276,6 @@ int App::run() {
             ScriptRunner::Step step = script->beforeFrame();
             if (step == ScriptRunner::Step::failed) {
                 std::fprintf(stderr, "%s\n", script->failure().c_str());
-                log::error(script->failure());
                 status = kExitScriptFailed;
                 break;
             }
