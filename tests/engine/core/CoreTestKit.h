@@ -4,6 +4,8 @@
 // process-wide time, drains stray main-thread work and steps frames at a fixed 1/60 s.
 #include <gtest/gtest.h>
 
+#include "support/RuntimeFixture.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -21,7 +23,7 @@
 
 namespace coretest {
 
-inline constexpr float kFrame = 1.0f / 60;
+using testsupport::kFrame;
 
 // Entries read "<frame>:<who>.<what>", e.g. "3:a.frame".
 struct Journal {
@@ -99,45 +101,13 @@ private:
     bool ticks_;
 };
 
-// A scene set-up from a name and a build function (no preparation).
-inline engine::SceneSetup setup(std::string name, std::function<void(engine::Scene&)> build) {
-    return {std::move(name),
-            [build = std::move(build)](engine::Scene& s, engine::ScenePreparation*) {
-                if (build) build(s);
-            },
-            nullptr};
-}
+using testsupport::setup;
 
-// Base fixture: a fresh process state and helpers to run frames of 1/60 s.
-class CoreTest : public ::testing::Test {
+// Base fixture: the runtime fixture with a journal of hooks and a log capture.
+class CoreTest : public testsupport::RuntimeFixture {
 protected:
-    void SetUp() override {
-        engine::time::resetForTests();
-        engine::mainthread::markCurrentAsMain();
-        engine::mainthread::drain();
-        engine::log::setStderrEnabled(false);
-    }
-    void TearDown() override {
-        runtime.reset();
-        engine::time::resetForTests();
-        engine::log::setStderrEnabled(true);
-    }
-
-    // Makes the runtime from `scenes` and builds scene `first`.
-    engine::Runtime& start(std::vector<engine::SceneSetup> scenes, int first = 0) {
-        runtime.reset();
-        runtime = std::make_unique<engine::Runtime>(std::move(scenes));
-        runtime->start(first);
-        return *runtime;
-    }
-    void frames(int n, float clockSeconds = kFrame) {
-        for (int i = 0; i < n; ++i) runtime->runFrame(clockSeconds);
-    }
-    engine::Scene& scene() { return runtime->activeScene(); }
-
     Journal journal;
     engine::log::LogCapture logs;
-    std::unique_ptr<engine::Runtime> runtime;
 };
 
 }  // namespace coretest

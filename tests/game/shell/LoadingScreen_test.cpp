@@ -6,32 +6,22 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
+#include "ShellTestKit.h"
 #include "game/shell/LobbyScreenManager.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using shelltest::kFrame;
+using shelltest::setup;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public shelltest::ShellTest {
 protected:
-    void SetUp() override {
-        engine::time::resetForTests();
-        engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
-    }
-    void TearDown() override { engine::Preferences::reset(); }
-
-    // Start-up scene with the controller, then a "next" scene that records its arrival.
-    std::unique_ptr<engine::Runtime> makeRuntime() {
-        std::vector<engine::SceneSetup> list;
-        list.push_back({"Startup", [](engine::Scene& s, engine::ScenePreparation*) {
-                            s.createObject("LoadingScreen").addComponent<LoadingScreen>();
-                        }, {}});
-        list.push_back({"Lobby", [](engine::Scene& s, engine::ScenePreparation*) { s.createObject("lobby"); }, {}});
-        auto rt = std::make_unique<engine::Runtime>(std::move(list));
-        rt->start(0);
-        return rt;
+    // The start-up scene with its controller, then a stand-in for the lobby.
+    engine::Runtime* makeRuntime() {
+        return &start({setup("Startup", [](engine::Scene& s) { s.createObject("LoadingScreen").addComponent<LoadingScreen>(); }),
+                       setup("Lobby", [](engine::Scene& s) { s.createObject("lobby"); })});
     }
 };
 
