@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/image/GifDecoder.h"
 #include "engine/image/ImageHeader.h"
 #include "engine/image/Orientation.h"
 
@@ -130,6 +131,8 @@ bool decodeImage(std::span<const std::uint8_t> bytes, Picture& into) {
     if (!header || header->width <= 0 || header->height <= 0) return false;
     if (!withinLimits(*header)) return false;
     if (!header->complete) return false;
+    // The platform's GIF decoder writes out of bounds on some hostile streams.
+    if (header->type == ImageFileType::gif) return decodeGif(bytes, into);
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
 
     initImageLibraryOnce();

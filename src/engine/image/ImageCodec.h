@@ -1,5 +1,6 @@
 #pragma once
-// Image files to pictures and back, through SDL2_image. Decoding needs no video subsystem.
+// Image files to pictures and back, through SDL2_image (GIF through our own decoder, see
+// GifDecoder.h). Decoding needs no video subsystem.
 // Safe to call from any thread (each call works on its own buffers).
 #include <cstddef>
 #include <cstdint>

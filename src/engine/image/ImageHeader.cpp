@@ -125,10 +125,9 @@ std::optional<std::size_t> skipSubBlocks(const Reader& r, std::size_t i) {
 std::optional<ImageHeader> readGif(const Reader& r) {
     if (!r.has(0, 13)) return std::nullopt;
     ImageHeader header{ImageFileType::gif, r.le16(6), r.le16(8)};
-    // The decoder of the platform's image library frees memory it never allocated on some
-    // malformed streams (stray bytes between blocks), so a stream counts as whole only when
-    // its structure up to the end of the first frame is sound; anything else is refused
-    // before it reaches that decoder.
+    // A stream counts as whole only when its structure up to the end of the first frame is
+    // sound (no stray bytes between blocks, an LZW code size of 2..8, no block cut off), so
+    // a broken stream is refused before any decoder allocates for it.
     header.complete = false;
     std::size_t i = 13;
     const std::uint8_t flags = r.bytes[10];
