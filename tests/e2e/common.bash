@@ -73,3 +73,9 @@ click Default1
 click Default2
 click addToRaceButton
 click startRaceButton'
+
+# For json_check: the names of the active direct children of the container named c.
+kids='(lambda c: [o["name"] for o in d["objects"] if o["active"] and o["path"].rsplit("/", 1)[0].endswith("/" + c)])'
+
+# One stored marble element with no picture: m NAME COLOUR.
+m() { printf '{"selectedBorder":null,"name":"%s","color":"%s","imageBase64":""}' "$1" "$2"; }

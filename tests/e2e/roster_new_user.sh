@@ -2,7 +2,6 @@
 # and added to the race, start; the loading overlay shows and the race scene loads with
 # the roster handed over.
 source "$(dirname "$0")/common.bash"
-kids='(lambda c: [o["name"] for o in d["objects"] if o["active"] and o["path"].rsplit("/", 1)[0].endswith("/" + c)])'
 run_script newuser <<'SCRIPT'
 until lobbyPanel 10
 click playButton

@@ -3,7 +3,6 @@
 # screenshots are copied into that folder (docs/screens is made this way).
 source "$(dirname "$0")/common.bash"
 OUT=${2:-}
-kids='(lambda c: [o["name"] for o in d["objects"] if o["active"] and o["path"].rsplit("/", 1)[0].endswith("/" + c)])'
 
 run_script empty <<'SCRIPT'
 until lobbyPanel 10
@@ -16,7 +15,6 @@ quit
 SCRIPT
 json_check "$WORK/empty.json" 'obj("error")["activeInHierarchy"] and obj("error")["text"] == "Add marbles to the race"'
 
-m() { printf '{"selectedBorder":null,"name":"%s","color":"%s","imageBase64":""}' "$1" "$2"; }
 prefs set-string marbles "{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#353839'),$(m Opal '#A8C3BC'),$(m Amber '#FFBF00'),$(m Topaz '#FFC87C'),$(m Sapphire '#0F52BA')]}" > /dev/null
 prefs set-string racingMarbles "{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#353839')]}" > /dev/null
 

@@ -2,8 +2,6 @@
 # selected marble back into the pool and stops at two; back leaves the add view with its
 # picks kept, then the play screen; a race does not start with one marble.
 source "$(dirname "$0")/common.bash"
-kids='(lambda c: [o["name"] for o in d["objects"] if o["active"] and o["path"].rsplit("/", 1)[0].endswith("/" + c)])'
-m() { printf '{"selectedBorder":null,"name":"%s","color":"%s","imageBase64":""}' "$1" "$2"; }
 prefs set-string marbles "{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#353839'),$(m red '#FF0000')]}" > /dev/null
 prefs set-string racingMarbles "{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#353839')]}" > /dev/null
 
