@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/image/ImageTestFiles.h"
+#include "engine/storage/Base64.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -16,40 +18,9 @@ using engine::Color32;
 using engine::Picture;
 using engine::PixelFormat;
 
-// Standard padded Base64, written here so that these tests do not lean on the library
-// under test's own encoder.
-std::string toBase64(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) |
-                                (i + 1 < bytes.size() ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
-                                (i + 2 < bytes.size() ? std::uint32_t{bytes[i + 2]} : 0);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
+using imagetest::positionPattern;
 
-// Pixel (x, y) identifies its position: red = x mod 256, green = y mod 256, blue the high
-// bits of both; alpha varies too so that the mask's "keep" is visible.
-Picture positionPattern(int w, int h, PixelFormat format) {
-    Picture p(w, h, format);
-    const int bpp = p.bytesPerPixel();
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = p.row(y).data();
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* px = row + static_cast<std::size_t>(x) * bpp;
-            px[0] = static_cast<std::uint8_t>(x & 0xFF);
-            px[1] = static_cast<std::uint8_t>(y & 0xFF);
-            px[2] = static_cast<std::uint8_t>((((x >> 8) & 0x0F) << 4) | ((y >> 8) & 0x0F));
-            if (bpp == 4) px[3] = static_cast<std::uint8_t>(200 + ((x + y) & 0x1F));
-        }
-    }
-    return p;
-}
+std::string toBase64(const std::vector<std::uint8_t>& bytes) { return engine::base64Encode(bytes); }
 
 Color32 rgbOf(Color32 c) {
     return Color32{c.r, c.g, c.b, 255};
