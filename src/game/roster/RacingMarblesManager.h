@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "game/roster/RosterScreen.h"
 #include "game/store/Marble.h"
+#include "game/store/PreferenceKeys.h"
 
 namespace engine {
 class Button;
@@ -30,9 +31,6 @@ class TextLabel;
 }  // namespace engine
 
 namespace game {
-
-// Preferences key of the favourite marble's name.
-inline constexpr const char* kLikedMarbleKey = "LikedMarble";
 
 class RacingMarblesManager : public engine::Component, private RosterScreen {
 public:

@@ -13,8 +13,8 @@ void SoundManageRace::onStart() {
 
 void SoundManageRace::LoadVolumeSettings() {
     auto& prefs = engine::Preferences::get();
-    SetMusicVolume(prefs.getFloat(MusicVolumePref, defaultMusicVolume));
-    SetSfxVolume(prefs.getFloat(SfxVolumePref, defaultSfxVolume));
+    SetMusicVolume(prefs.getFloat(kMusicVolumeKey, defaultMusicVolume));
+    SetSfxVolume(prefs.getFloat(kSfxVolumeKey, defaultSfxVolume));
 }
 
 void SoundManageRace::SetMusicVolume(float volume) {

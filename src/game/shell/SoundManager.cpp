@@ -24,22 +24,22 @@ void SoundManager::onStart() {
 
 void SoundManager::LoadVolumeSettings() {
     auto& prefs = engine::Preferences::get();
-    const float music = prefs.getFloat(MusicVolumePref, defaultVolume);
+    const float music = prefs.getFloat(kMusicVolumeKey, defaultVolume);
     if (musicVolumeSlider) musicVolumeSlider->setValue(music);
     SetMusicVolume(music);
-    const float sfx = prefs.getFloat(SfxVolumePref, defaultVolume);
+    const float sfx = prefs.getFloat(kSfxVolumeKey, defaultVolume);
     if (sfxVolumeSlider) sfxVolumeSlider->setValue(sfx);
     SetSfxVolume(sfx);
 }
 
 void SoundManager::SetMusicVolume(float volume) {
     if (musicAudioSource) musicAudioSource->setVolume(volume);
-    engine::Preferences::get().setFloat(MusicVolumePref, volume);
+    engine::Preferences::get().setFloat(kMusicVolumeKey, volume);
 }
 
 void SoundManager::SetSfxVolume(float volume) {
     if (sfxAudioSource) sfxAudioSource->setVolume(volume);
-    engine::Preferences::get().setFloat(SfxVolumePref, volume);
+    engine::Preferences::get().setFloat(kSfxVolumeKey, volume);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 // after a race, its own fresh click-sound object is doomed by its keeper in the same
 // frame, and the settings must act on the one that stays.
 #include "engine/core/Component.h"
+#include "game/store/PreferenceKeys.h"
 
 namespace engine {
 class AudioSource;
@@ -20,9 +21,6 @@ class Slider;
 }  // namespace engine
 
 namespace game {
-
-inline constexpr const char* MusicVolumePref = "MusicVolume";
-inline constexpr const char* SfxVolumePref = "SfxVolume";
 
 class SoundManager : public engine::Component {
 public:

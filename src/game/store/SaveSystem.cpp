@@ -104,4 +104,10 @@ void SaveSystem::SaveRacingMarbles(const MarbleList& racingMarbles) {
     save(kRacingMarblesKey, racingMarbles);
 }
 
+void SaveSystem::SaveLikedMarble(const std::string& name) {
+    engine::PreferencesStore& store = engine::Preferences::get();
+    store.setString(kLikedMarbleKey, name);
+    store.flush();
+}
+
 }  // namespace game

@@ -2,15 +2,12 @@
 // Keeps the marble collection and the race roster in the preferences store
 // (engine::Preferences::get(), which must be open), each as a marble document under its
 // own key. Main thread only.
+#include <string>
+
 #include "game/store/Marble.h"
+#include "game/store/PreferenceKeys.h"
 
 namespace game {
-
-// Preferences keys.
-inline constexpr const char* kMarblesKey = "marbles";
-inline constexpr const char* kRacingMarblesKey = "racingMarbles";
-// Suffix of the key under which text that is not a marble document is kept.
-inline constexpr const char* kUnreadableSuffix = ".unreadable";
 
 class SaveSystem {
 public:
@@ -43,6 +40,9 @@ public:
 
     // As SaveMarbles, under "racingMarbles".
     static void SaveRacingMarbles(const MarbleList& racingMarbles);
+
+    // Stores `name` as the favourite marble under "LikedMarble" and flushes the store.
+    static void SaveLikedMarble(const std::string& name);
 };
 
 }  // namespace game

@@ -37,7 +37,7 @@ TEST_F(SoundManageRaceTest, StoredMusicVolumeFollowsTheQuietBoostRule) {
                           {0.0f, 0.0f}, {0.011f, 0.211f}, {0.75f, 0.75f}, {1.0f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        prefs().setFloat(MusicVolumePref, c.stored);
+        prefs().setFloat(kMusicVolumeKey, c.stored);
         SoundManageRace& race = startRace();
         EXPECT_FLOAT_EQ(race.musicAudioSource->volume(), c.plays);
     }
@@ -56,7 +56,7 @@ TEST_F(SoundManageRaceTest, EffectsPlayAtHalfAndTheLogShowsTheStoredValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
-        if (c.stored) prefs().setFloat(SfxVolumePref, *c.stored);
+        if (c.stored) prefs().setFloat(kSfxVolumeKey, *c.stored);
         engine::log::LogCapture capture;
         SoundManageRace& race = startRace();
         EXPECT_FLOAT_EQ(race.sfxAudioSource->volume(), c.plays);
@@ -68,8 +68,8 @@ TEST_F(SoundManageRaceTest, NothingStoredPlaysRaisedDefaultsAndWritesNothing) {
     SoundManageRace& race = startRace();
     EXPECT_FLOAT_EQ(race.musicAudioSource->volume(), 0.55f);
     EXPECT_FLOAT_EQ(race.sfxAudioSource->volume(), 0.225f);
-    EXPECT_FALSE(prefs().hasKey(MusicVolumePref));
-    EXPECT_FALSE(prefs().hasKey(SfxVolumePref));
+    EXPECT_FALSE(prefs().hasKey(kMusicVolumeKey));
+    EXPECT_FALSE(prefs().hasKey(kSfxVolumeKey));
     EXPECT_TRUE(race.musicAudioSource->loop);
 }
 
