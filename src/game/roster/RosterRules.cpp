@@ -1,10 +1,12 @@
-// The roster rules: how each operation changes the roster, the pool, the picks, the tile
-// map and the stored roster, and which screen calls it makes, in that order.
+// How each roster operation changes the roster, the pool, the picks, the tile map, the
+// stored roster and the favourite, and which screen calls it makes, in that order.
+#include "game/roster/RosterRules.h"
+
 #include <algorithm>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/roster/RacingMarblesManager.h"
 #include "game/store/RacingMarblesData.h"
 #include "game/store/SaveSystem.h"
 
@@ -32,40 +34,54 @@ MarbleRef firstNamed(const MarbleList& list, const std::string& name) {
 
 }  // namespace
 
-engine::GameObject* RacingMarblesManager::tileOf(const MarbleRef& marble) const {
+engine::GameObject* RosterRules::tileOf(const MarbleRef& marble) const {
     auto it = tileMap_.find(marble);
     return it == tileMap_.end() ? nullptr : it->second;
 }
 
-void RacingMarblesManager::loadMissing(bool pool) {
+void RosterRules::loadMissing(bool pool) {
     if (!racingMarbles) racingMarbles = SaveSystem::LoadRacingMarbles();
     if (pool && !allMarbles) allMarbles = SaveSystem::LoadMarbles();
 }
 
-void RacingMarblesManager::enterTile(const MarbleRef& marble, engine::GameObject& tile) {
+void RosterRules::showTile(TileList list, const MarbleRef& marble) {
+    std::function<void()> onPress;
+    if (list == TileList::roster)
+        onPress = [this, marble] { SelectMarble(marble); };
+    else
+        onPress = [this, marble] { ToggleMarbleSelection(marble); };
+    if (engine::GameObject* tile = screen_.makeTile(list, marble, std::move(onPress)))
+        enterTile(marble, *tile);
+}
+
+void RosterRules::enterTile(const MarbleRef& marble, engine::GameObject& tile) {
     auto [it, inserted] = tileMap_.try_emplace(marble, &tile);
     if (inserted || it->second == &tile) return;
     // One tile per record: a record that already shows elsewhere (a pick of a marble the
     // collection just changed, or the other record of a shared name) loses the older tile.
     engine::GameObject* older = it->second;
     it->second = &tile;
-    screen_->destroyTile(*older);
+    screen_.destroyTile(*older);
 }
 
-void RacingMarblesManager::dropTileOf(const MarbleRef& marble) {
+void RosterRules::dropTileOf(const MarbleRef& marble) {
     auto it = tileMap_.find(marble);
     if (it == tileMap_.end()) return;
     engine::GameObject* tile = it->second;
     tileMap_.erase(it);
-    screen_->destroyTile(*tile);
+    screen_.destroyTile(*tile);
 }
 
-void RacingMarblesManager::dropTile(engine::GameObject& tile) {
+void RosterRules::dropTile(engine::GameObject& tile) {
     std::erase_if(tileMap_, [&](const auto& entry) { return entry.second == &tile; });
-    screen_->destroyTile(tile);
+    screen_.destroyTile(tile);
 }
 
-void RacingMarblesManager::dropPicks(const MarbleRef& marble, const std::string& name) {
+void RosterRules::dropTiles(TileList list) {
+    for (engine::GameObject* tile : screen_.tilesOf(list)) dropTile(*tile);
+}
+
+void RosterRules::dropPicks(const MarbleRef& marble, const std::string& name) {
     // A pick of a marble that left the pool would otherwise add a stale or deleted record
     // to the race with the next add-to-race.
     std::vector<MarbleRef> dropped;
@@ -77,9 +93,8 @@ void RacingMarblesManager::dropPicks(const MarbleRef& marble, const std::string&
     for (const MarbleRef& m : dropped) dropTileOf(m);
 }
 
-void RacingMarblesManager::dropNamedTile(TileList list, const std::string& name,
-                                         const std::string* previousName) {
-    engine::GameObject* tile = screen_->firstTileNamed(list, name, previousName);
+void RosterRules::dropNamedTile(TileList list, const std::string& name, const std::string* previousName) {
+    engine::GameObject* tile = screen_.firstTileNamed(list, name, previousName);
     if (!tile) return;
     if (tile->name() == name)
         engine::log::info("Found a tile with the same name: " + name);
@@ -88,19 +103,37 @@ void RacingMarblesManager::dropNamedTile(TileList list, const std::string& name,
     dropTile(*tile);
 }
 
-void RacingMarblesManager::storeRoster() {
+void RosterRules::storeRoster() {
     SaveSystem::SaveRacingMarbles(*racingMarbles);
 }
 
-void RacingMarblesManager::selectFirstIfAny() {
-    if (!racingMarbles->empty()) {
-        selectedMarble = racingMarbles->front();
-        screen_->select(racingMarbles->front());
-    }
+void RosterRules::selectFirstIfAny() {
+    if (!racingMarbles->empty()) SelectMarble(racingMarbles->front());
 }
 
-void RacingMarblesManager::AddOneMarble(const MarbleRef& newMarble,
-                                        const std::optional<std::string>& previousName) {
+void RosterRules::SelectMarble(const MarbleRef& marble) {
+    selectedMarble = marble;
+    SaveSystem::SaveLikedMarble(marble->name);
+    screen_.showSelected(marble);
+}
+
+void RosterRules::LoadRacingMarbles() {
+    racingMarbles = SaveSystem::LoadRacingMarbles();
+    dropTiles(TileList::roster);
+    for (const MarbleRef& marble : *racingMarbles) showTile(TileList::roster, marble);
+}
+
+void RosterRules::LoadMarbleObjects() {
+    dropTiles(TileList::pool);
+    dropTiles(TileList::picked);
+    allMarbles = SaveSystem::LoadMarbles();
+    if (racingMarbles)
+        for (const MarbleRef& racing : *racingMarbles)
+            std::erase_if(*allMarbles, [&](const MarbleRef& m) { return m->name == racing->name; });
+    for (const MarbleRef& marble : *allMarbles) showTile(TileList::pool, marble);
+}
+
+void RosterRules::AddOneMarble(const MarbleRef& newMarble, const std::optional<std::string>& previousName) {
     if (!newMarble) return;
     loadMissing(true);
     const std::string oldName = previousName ? *previousName : newMarble->name;
@@ -115,11 +148,11 @@ void RacingMarblesManager::AddOneMarble(const MarbleRef& newMarble,
 
     allMarbles->push_back(newMarble);
     const MarbleRef shown = firstNamed(*allMarbles, newMarble->name);
-    enterTile(shown, screen_->makeTile(TileList::pool, shown));
+    showTile(TileList::pool, shown);
     selectFirstIfAny();
 }
 
-void RacingMarblesManager::DeleteForever(const MarbleRef& newMarble) {
+void RosterRules::DeleteForever(const MarbleRef& newMarble) {
     if (!newMarble) return;
     loadMissing(true);
     const std::string name = newMarble->name;
@@ -133,24 +166,23 @@ void RacingMarblesManager::DeleteForever(const MarbleRef& newMarble) {
     selectFirstIfAny();
 }
 
-void RacingMarblesManager::AddSelectedMarblesToRace() {
+void RosterRules::AddSelectedMarblesToRace() {
     loadMissing(false);
     if (!selectedMarbles.empty()) {
         const MarbleList picks = selectedMarbles;
         for (const MarbleRef& marble : picks) {
             racingMarbles->push_back(marble);
             dropTileOf(marble);
-            enterTile(marble, screen_->makeTile(TileList::roster, marble));
-            selectedMarble = marble;
-            screen_->select(marble);
+            showTile(TileList::roster, marble);
+            SelectMarble(marble);
         }
         storeRoster();
         selectedMarbles.clear();
     }
-    screen_->showRacingMarblesView();
+    screen_.showRacingMarblesView();
 }
 
-void RacingMarblesManager::ToggleMarbleSelection(const MarbleRef& marble) {
+void RosterRules::ToggleMarbleSelection(const MarbleRef& marble) {
     engine::GameObject* tile = tileOf(marble);
     if (!tile) {
         engine::log::error("Tile not found for marble: " + (marble ? marble->name : std::string()));
@@ -159,14 +191,14 @@ void RacingMarblesManager::ToggleMarbleSelection(const MarbleRef& marble) {
     auto it = std::find(selectedMarbles.begin(), selectedMarbles.end(), marble);
     if (it != selectedMarbles.end()) {
         selectedMarbles.erase(it);
-        screen_->moveTile(*tile, TileList::pool);
+        screen_.moveTile(*tile, TileList::pool);
     } else {
         selectedMarbles.push_back(marble);
-        screen_->moveTile(*tile, TileList::picked);
+        screen_.moveTile(*tile, TileList::picked);
     }
 }
 
-void RacingMarblesManager::DeleteSelectedMarble() {
+void RosterRules::DeleteSelectedMarble() {
     const MarbleRef selected = selectedMarble;
     const bool hasTile = selected && tileOf(selected);
     engine::log::info(std::string("Delete selected marble") + (hasTile ? "True" : "False"));
@@ -188,11 +220,11 @@ void RacingMarblesManager::DeleteSelectedMarble() {
     loadMissing(true);
     allMarbles->push_back(selected);
     const MarbleRef shown = firstNamed(*allMarbles, selected->name);
-    enterTile(shown, screen_->makeTile(TileList::pool, shown));
+    showTile(TileList::pool, shown);
     storeRoster();
 
     if (racingMarbles->empty()) {
-        screen_->hideDeleteButton();
+        screen_.hideDeleteButton();
         selectedMarble = nullptr;
         return;
     }
@@ -200,13 +232,12 @@ void RacingMarblesManager::DeleteSelectedMarble() {
     // past the end of the shortened roster: the last marble stands in for it then.
     std::size_t next = p >= 1 ? static_cast<std::size_t>(p - 1) : 0;
     next = std::min(next, racingMarbles->size() - 1);
-    selectedMarble = (*racingMarbles)[next];
-    screen_->select(selectedMarble);
+    SelectMarble((*racingMarbles)[next]);
 }
 
-void RacingMarblesManager::StartRace() {
+void RosterRules::StartRace() {
     if (!racingMarbles || racingMarbles->size() < 2) return;
-    screen_->showLoadingOverlay();
+    screen_.showLoadingOverlay();
     RacingMarblesData::racingMarbles() = racingMarbles;
 }
 

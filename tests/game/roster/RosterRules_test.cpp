@@ -8,17 +8,12 @@
 namespace rostertest {
 namespace {
 
-using game::RacingMarblesManager;
-using game::RacingMarblesManagerTestAccess;
+using game::RosterRules;
+using game::RosterRulesTestAccess;
 using Names = std::vector<std::string>;
 
 class RulesTest : public StoreTest {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        m.useScreen(fake);
-    }
-
     // The state a set-up leaves: stored collection and roster, both lists, one tile each.
     void seed(const MarbleList& roster, const MarbleList& pool) {
         MarbleList collection = roster;
@@ -28,16 +23,18 @@ protected:
         m.racingMarbles = std::make_shared<MarbleList>(roster);
         m.allMarbles = std::make_shared<MarbleList>(pool);
         for (const auto& r : roster)
-            RacingMarblesManagerTestAccess::enter(m, r, fake.makeTile(TileList::roster, r));
+            RosterRulesTestAccess::enter(
+                m, r, *fake.makeTile(TileList::roster, r, [this, r] { m.SelectMarble(r); }));
         for (const auto& p : pool)
-            RacingMarblesManagerTestAccess::enter(m, p, fake.makeTile(TileList::pool, p));
+            RosterRulesTestAccess::enter(
+                m, p, *fake.makeTile(TileList::pool, p, [this, p] { m.ToggleMarbleSelection(p); }));
         if (!roster.empty()) m.selectedMarble = roster.front();
         fake.calls.clear();
         logs.clear();
     }
 
-    RacingMarblesManager m;
     FakeScreen fake;
+    RosterRules m{fake};
 };
 
 // ---- DeleteSelectedMarble ----
@@ -158,6 +155,53 @@ TEST_F(RulesTest, StartRaceNeedsTwoAndHandsOverTheListItself) {
     EXPECT_EQ(game::RacingMarblesData::racingMarbles().get(), m.racingMarbles.get());
     m.racingMarbles->push_back(marble("Onyx"));
     EXPECT_EQ(game::RacingMarblesData::racingMarbles()->size(), 3u);
+}
+
+// ---- loads and presses ----
+
+TEST_F(RulesTest, LoadedTilesSendTheirPressesThroughTheRules) {
+    game::SaveSystem::SaveMarbles(marbles({"Ruby", "Jade", "Onyx"}));
+    game::SaveSystem::SaveRacingMarbles(marbles({"Ruby", "Jade"}));
+    m.LoadRacingMarbles();
+    m.LoadMarbleObjects();
+    ASSERT_EQ(fake.names(TileList::roster), (Names{"Ruby", "Jade"}));
+    ASSERT_EQ(fake.names(TileList::pool), (Names{"Onyx"}));
+    Names likedAtShow;
+    fake.onSelect = [&](const MarbleRef&) {
+        likedAtShow.push_back(engine::Preferences::get().getString(game::kLikedMarbleKey, "<absent>"));
+    };
+    fake.calls.clear();
+
+    fake.press(*fake.lists[TileList::roster][1]);
+    ASSERT_TRUE(m.selectedMarble);
+    EXPECT_EQ(m.selectedMarble->name, "Jade");
+    // The favourite is stored by the rules before the screen shows the selection.
+    EXPECT_EQ(likedAtShow, (Names{"Jade"}));
+
+    engine::GameObject* onyx = fake.lists[TileList::pool][0];
+    fake.press(*onyx);
+    EXPECT_EQ(namesOf(m.selectedMarbles), (Names{"Onyx"}));
+    fake.press(*onyx);
+    EXPECT_TRUE(m.selectedMarbles.empty());
+    EXPECT_EQ(fake.calls, (Names{"select Jade", "move picked Onyx", "move pool Onyx"}));
+    expectTileMapSound(m, fake);
+}
+
+TEST_F(RulesTest, LoadingAgainReplacesTheTilesOfEachList) {
+    game::SaveSystem::SaveMarbles(marbles({"Ruby", "Jade", "Onyx"}));
+    game::SaveSystem::SaveRacingMarbles(marbles({"Ruby"}));
+    m.LoadRacingMarbles();
+    m.LoadMarbleObjects();
+    m.ToggleMarbleSelection(m.allMarbles->front());
+    fake.calls.clear();
+
+    m.LoadRacingMarbles();
+    m.LoadMarbleObjects();
+
+    EXPECT_EQ(fake.calls, (Names{"destroy roster Ruby", "make roster Ruby", "destroy pool Onyx",
+                                 "destroy picked Jade", "make pool Jade", "make pool Onyx"}));
+    EXPECT_EQ(fake.names(TileList::picked), Names{});
+    expectTileMapSound(m, fake);
 }
 
 // ---- picks and AddSelectedMarblesToRace ----

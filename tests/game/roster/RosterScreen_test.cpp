@@ -14,6 +14,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarblePicture.h"
+#include "game/roster/RacingMarblesManager.h"
 #include "game/roster/RosterTestKit.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/PlayScreen.h"
@@ -74,6 +75,7 @@ protected:
     void frame() { runtime->runFrame(1.0f / 60); }
     engine::Scene& scene() { return runtime->activeScene(); }
     game::RacingMarblesManager& manager() { return *refs.racingMarblesManager; }
+    game::RosterRules& rules() { return manager().rules(); }
 
     GameObject& named(const std::string& name) {
         for (GameObject* o : scene().hierarchy())
@@ -120,8 +122,8 @@ TEST_F(ScreenTest, SetUpShowsRosterAndPoolAndSelectsTheFirst) {
     EXPECT_EQ(tiles("racingMarblesContainer"), (Names{"Ruby", "Jade"}));
     EXPECT_EQ(tiles("addMarbleContainer"), (Names{"Onyx"}));
     EXPECT_EQ(tiles("currentlyRacingContainer"), Names{});
-    ASSERT_TRUE(manager().selectedMarble);
-    EXPECT_EQ(manager().selectedMarble->name, "Ruby");
+    ASSERT_TRUE(rules().selectedMarble);
+    EXPECT_EQ(rules().selectedMarble->name, "Ruby");
     EXPECT_EQ(liked(), "Ruby");
     EXPECT_TRUE(shown("deleteButton"));
     EXPECT_FALSE(shown("error"));
@@ -131,7 +133,7 @@ TEST_F(ScreenTest, SetUpShowsRosterAndPoolAndSelectsTheFirst) {
     EXPECT_EQ(imageOf(named("bigMarbleImage")).tint.r, 1.0f);
     EXPECT_EQ(imageOf(tile("racingMarblesContainer", "Jade")).tint.g, 1.0f);
     EXPECT_EQ(imageOf(tile("racingMarblesContainer", "Jade")).tint.r, 0.0f);
-    EXPECT_NE(manager().tileOf(manager().selectedMarble), nullptr);
+    EXPECT_NE(rules().tileOf(rules().selectedMarble), nullptr);
     EXPECT_TRUE(logs.contains("marble color is #FF0000"));
 }
 
@@ -139,7 +141,7 @@ TEST_F(ScreenTest, EmptyRosterShowsTheErrorLabelAndSelectsNothing) {
     open({marble("Ruby"), marble("Jade"), marble("Onyx")}, nullptr);
     EXPECT_EQ(tiles("racingMarblesContainer"), Names{});
     EXPECT_EQ(tiles("addMarbleContainer"), (Names{"Ruby", "Jade", "Onyx"}));
-    EXPECT_EQ(manager().selectedMarble, nullptr);
+    EXPECT_EQ(rules().selectedMarble, nullptr);
     EXPECT_FALSE(named("deleteButton").activeSelf());
     EXPECT_TRUE(shown("error"));
     EXPECT_EQ(named("error").getComponent<engine::TextLabel>()->text, "Add marbles to the race");
@@ -151,7 +153,7 @@ TEST_F(ScreenTest, ARosterTileSelectsOnThePressAndEverySelectionWritesTheFavouri
     open(roster, &roster);
     GameObject& jade = tile("racingMarblesContainer", "Jade");
     pressDown(jade);  // not released
-    EXPECT_EQ(manager().selectedMarble->name, "Jade");
+    EXPECT_EQ(rules().selectedMarble->name, "Jade");
     EXPECT_EQ(liked(), "Jade");
     release(jade);
     engine::Preferences::get().setString(game::kLikedMarbleKey, "someone else");
@@ -208,7 +210,7 @@ TEST_F(ScreenTest, DeleteRightAfterSetUpTakesTheFirstMarbleOut) {
     click("deleteButton");
     EXPECT_EQ(tiles("racingMarblesContainer"), (Names{"Jade", "Onyx"}));
     EXPECT_EQ(tiles("addMarbleContainer"), (Names{"Ruby"}));
-    EXPECT_EQ(manager().selectedMarble->name, "Jade");
+    EXPECT_EQ(rules().selectedMarble->name, "Jade");
     EXPECT_EQ(storedRoster(), (Names{"Jade", "Onyx"}));
     click("deleteButton");
     EXPECT_TRUE(logs.contains("racing marbles count is 2"));
@@ -223,15 +225,15 @@ TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
     EXPECT_FALSE(named("loadingImage").activeSelf());
     EXPECT_TRUE(game::RacingMarblesData::racingMarbles()->empty());
 
-    manager().AddOneMarble(manager().allMarbles->front(),
-                           std::nullopt);  // Jade back into the pool, unchanged
+    rules().AddOneMarble(rules().allMarbles->front(),
+                         std::nullopt);  // Jade back into the pool, unchanged
     click("addMarblesButton");
     frame();
     pressDown(tile("addMarbleContainer", "Jade"));
     click("addToRaceButton");
     click("startRaceButton");
     EXPECT_TRUE(named("loadingImage").activeSelf());
-    EXPECT_EQ(game::RacingMarblesData::racingMarbles(), manager().racingMarbles);
+    EXPECT_EQ(game::RacingMarblesData::racingMarbles(), rules().racingMarbles);
 }
 
 TEST_F(ScreenTest, ABadColourKeepsTheTemplateLookButStaysSelectable) {
@@ -279,23 +281,23 @@ TEST_F(ScreenTest, NewTilesShowNoBorderAndFullGridsScroll) {
     // A tile scrolled out of sight takes no press.
     GameObject& last = tile("addMarbleContainer", "Marble 13");
     pressDown(last);
-    EXPECT_TRUE(manager().selectedMarbles.empty());
+    EXPECT_TRUE(rules().selectedMarbles.empty());
     scroll->scrollTo(scroll->maxOffset());
     pressDown(last);
-    EXPECT_EQ(namesOf(manager().selectedMarbles), (Names{"Marble 13"}));
+    EXPECT_EQ(namesOf(rules().selectedMarbles), (Names{"Marble 13"}));
 }
 
 TEST_F(ScreenTest, RenameFromTheCollectionReplacesTheRosterTileWithAPoolTile) {
     MarbleList roster = marbles({"Ruby", "Jade"});
     open(marbles({"Ruby", "Jade", "Onyx"}), &roster);
     pressDown(tile("racingMarblesContainer", "Jade"));
-    manager().AddOneMarble(marble("Gold", "#FFD700"), std::string("Ruby"));
+    rules().AddOneMarble(marble("Gold", "#FFD700"), std::string("Ruby"));
     EXPECT_EQ(tiles("racingMarblesContainer"), (Names{"Jade"}));
     EXPECT_EQ(tiles("addMarbleContainer"), (Names{"Onyx", "Gold"}));
-    EXPECT_EQ(manager().selectedMarble->name, "Jade");
+    EXPECT_EQ(rules().selectedMarble->name, "Jade");
     frame();
     EXPECT_EQ(named("racingMarblesContainer").childCount(), 1u);
-    for (const auto& [record, t] : manager().tileMap()) EXPECT_EQ(t->name(), record->name);
+    for (const auto& [record, t] : rules().tileMap()) EXPECT_EQ(t->name(), record->name);
 }
 
 }  // namespace

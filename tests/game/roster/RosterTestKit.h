@@ -16,7 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
-#include "game/roster/RacingMarblesManager.h"
+#include "game/roster/RosterRules.h"
 #include "game/roster/RosterScreen.h"
 #include "game/store/MarbleDocument.h"
 #include "game/store/SaveSystem.h"
@@ -24,10 +24,10 @@
 namespace game {
 
 // Reaches the tile map the way the set-up fills it.
-class RacingMarblesManagerTestAccess {
+class RosterRulesTestAccess {
 public:
-    static void enter(RacingMarblesManager& m, const MarbleRef& marble, engine::GameObject& tile) {
-        m.enterTile(marble, tile);
+    static void enter(RosterRules& rules, const MarbleRef& marble, engine::GameObject& tile) {
+        rules.enterTile(marble, tile);
     }
 };
 
@@ -87,17 +87,26 @@ public:
     engine::Scene scene{"fake", 9};
     std::map<TileList, std::vector<engine::GameObject*>> lists;
     std::vector<std::string> calls;
+    std::map<const engine::GameObject*, std::function<void()>> presses;
     std::function<void(const MarbleRef&)> onSelect;
 
-    void select(const MarbleRef& m) override {
+    void showSelected(const MarbleRef& m) override {
         calls.push_back("select " + m->name);
         if (onSelect) onSelect(m);
     }
-    engine::GameObject& makeTile(TileList list, const MarbleRef& m) override {
+    engine::GameObject* makeTile(TileList list, const MarbleRef& m, std::function<void()> onPress) override {
         engine::GameObject& tile = scene.createObject(m->name);
         lists[list].push_back(&tile);
+        presses[&tile] = std::move(onPress);
         calls.push_back(std::string("make ") + listName(list) + " " + m->name);
-        return tile;
+        return &tile;
+    }
+    std::vector<engine::GameObject*> tilesOf(TileList list) override { return lists[list]; }
+    // What a press on `tile` does.
+    void press(const engine::GameObject& tile) {
+        auto it = presses.find(&tile);
+        ASSERT_TRUE(it != presses.end() && it->second) << "tile " << tile.name() << " has no press handler";
+        it->second();
     }
     void destroyTile(engine::GameObject& tile) override {
         calls.push_back("destroy " + where(tile) + " " + tile.name());
@@ -142,7 +151,7 @@ private:
 
 // Every entry of the tile map holds a live tile, no tile serves two records, and every
 // listed tile is some record's.
-inline void expectTileMapSound(const game::RacingMarblesManager& m, FakeScreen& screen) {
+inline void expectTileMapSound(const game::RosterRules& m, FakeScreen& screen) {
     std::set<const engine::GameObject*> seen;
     for (const auto& [record, tile] : m.tileMap()) {
         EXPECT_TRUE(screen.isLive(tile)) << "entry of " << record->name << " holds a destroyed tile";

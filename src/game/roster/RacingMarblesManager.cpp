@@ -1,16 +1,13 @@
-// The roster screen: set-up, tile making, the big preview, the views and buttons, and
-// the screen calls of the rules carried out on the scene objects.
-#include <cassert>
+// The roster screen on the scene objects: set-up, tile making, the big preview, the views
+// and the buttons.
+#include "game/roster/RacingMarblesManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/image/HtmlColor.h"
-#include "engine/storage/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarblePicture.h"
-#include "game/roster/RacingMarblesManager.h"
-#include "game/store/SaveSystem.h"
 
 namespace game {
 namespace {
@@ -39,57 +36,32 @@ void RacingMarblesManager::onStart() {
 
 void RacingMarblesManager::setUp() {
     setUp_ = true;
-    selectedMarbles.clear();
-    LoadRacingMarbles();
-    LoadMarbleObjects();
+    rules_.selectedMarbles.clear();
+    rules_.LoadRacingMarbles();
+    rules_.LoadMarbleObjects();
     show(LoadingImage, false);
     show(racingMarblesView, true);
     show(addMarblesView, false);
     wire(backButton, [this] { HandleBackButtonClick(); });
     show(deleteButton, false);
     wire(addMarblesButton, [this] { OpenAddMarblesView(); });
-    wire(deleteButton, [this] { DeleteSelectedMarble(); });
-    wire(startRaceButton, [this] { StartRace(); });
-    wire(addToRaceButton, [this] { AddSelectedMarblesToRace(); });
-    if (!racingMarbles->empty()) SelectMarble(racingMarbles->front());
+    wire(deleteButton, [this] { rules_.DeleteSelectedMarble(); });
+    wire(startRaceButton, [this] { rules_.StartRace(); });
+    wire(addToRaceButton, [this] { rules_.AddSelectedMarblesToRace(); });
+    if (!rules_.racingMarbles->empty()) rules_.SelectMarble(rules_.racingMarbles->front());
 }
 
 void RacingMarblesManager::onFrame() {
-    if (error) error->gameObject().setActive(!racingMarbles || racingMarbles->empty());
-}
-
-void RacingMarblesManager::LoadRacingMarbles() {
-    racingMarbles = SaveSystem::LoadRacingMarbles();
-    if (racingMarblesContainer)
-        for (engine::GameObject* child : racingMarblesContainer->children())
-            if (!child->isPendingDestroy()) dropTile(*child);
-    for (const MarbleRef& marble : *racingMarbles) enterTile(marble, makeTile(TileList::roster, marble));
-}
-
-void RacingMarblesManager::LoadMarbleObjects() {
-    for (engine::GameObject* container : {addMarbleContainer, currentlyRacingContainer})
-        if (container)
-            for (engine::GameObject* child : container->children())
-                if (!child->isPendingDestroy()) dropTile(*child);
-    allMarbles = SaveSystem::LoadMarbles();
-    if (racingMarbles)
-        for (const MarbleRef& racing : *racingMarbles)
-            std::erase_if(*allMarbles, [&](const MarbleRef& m) { return m->name == racing->name; });
-    for (const MarbleRef& marble : *allMarbles) enterTile(marble, makeTile(TileList::pool, marble));
+    if (error) error->gameObject().setActive(!rules_.racingMarbles || rules_.racingMarbles->empty());
 }
 
 void RacingMarblesManager::ApplyMarbleProperties(const MarbleRef& marble, engine::GameObject& marbleObject,
                                                  std::function<void()> callback) {
-    // The handler comes before the look so that a tile whose look fails still responds.
     marbleObject.addComponent<engine::PointerPressHandler>(std::move(callback));
     ApplyMarbleLook(*marble, marbleObject, PictureLine::omit);
 }
 
-void RacingMarblesManager::SelectMarble(const MarbleRef& marble) {
-    selectedMarble = marble;
-    engine::PreferencesStore& prefs = engine::Preferences::get();
-    prefs.setString(kLikedMarbleKey, marble->name);
-    prefs.flush();
+void RacingMarblesManager::showSelected(const MarbleRef& marble) {
     show(deleteButton, true);
 
     const auto color = engine::parseHtmlColor(marble->color);
@@ -141,22 +113,19 @@ engine::GameObject* RacingMarblesManager::containerOf(TileList list) const {
     return nullptr;
 }
 
-void RacingMarblesManager::select(const MarbleRef& marble) {
-    SelectMarble(marble);
-}
-
-engine::GameObject& RacingMarblesManager::makeTile(TileList list, const MarbleRef& marble) {
-    assert(marbleTileTemplate && "RacingMarblesManager: set marbleTileTemplate in the scene set-up");
-    assert(containerOf(list) && "RacingMarblesManager: set the three tile containers in the scene set-up");
+engine::GameObject* RacingMarblesManager::makeTile(TileList list, const MarbleRef& marble,
+                                                   std::function<void()> onPress) {
+    if (!marbleTileTemplate || !containerOf(list)) {
+        engine::log::error(
+            "RacingMarblesManager: set marbleTileTemplate and the three tile containers in the scene set-up; "
+            "no tile made for " +
+            marble->name);
+        return nullptr;
+    }
     engine::GameObject& tile = scene().instantiate(marbleTileTemplate, containerOf(list));
     tile.setName(marble->name);
-    std::function<void()> onPress;
-    if (list == TileList::roster)
-        onPress = [this, marble] { SelectMarble(marble); };
-    else
-        onPress = [this, marble] { ToggleMarbleSelection(marble); };
     ApplyMarbleProperties(marble, tile, std::move(onPress));
-    return tile;
+    return &tile;
 }
 
 void RacingMarblesManager::destroyTile(engine::GameObject& tile) {
@@ -174,14 +143,18 @@ void RacingMarblesManager::moveTile(engine::GameObject& tile, TileList to) {
     if (engine::GameObject* container = containerOf(to)) tile.setParent(container);
 }
 
+std::vector<engine::GameObject*> RacingMarblesManager::tilesOf(TileList list) {
+    std::vector<engine::GameObject*> tiles;
+    if (engine::GameObject* container = containerOf(list))
+        for (engine::GameObject* child : container->children())
+            if (!child->isPendingDestroy()) tiles.push_back(child);
+    return tiles;
+}
+
 engine::GameObject* RacingMarblesManager::firstTileNamed(TileList list, std::string_view a,
                                                          const std::string* b) {
-    engine::GameObject* container = containerOf(list);
-    if (!container) return nullptr;
-    for (engine::GameObject* child : container->children()) {
-        if (child->isPendingDestroy()) continue;
-        if (child->name() == a || (b && child->name() == *b)) return child;
-    }
+    for (engine::GameObject* tile : tilesOf(list))
+        if (tile->name() == a || (b && tile->name() == *b)) return tile;
     return nullptr;
 }
 
