@@ -4,12 +4,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sprites.h"
-#include "game/scenes/BuildList.h"
 #include "game/scenes/AudioObjects.h"
+#include "game/scenes/BuildList.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
-#include "game/scenes/SettingsPanel.h"
 #include "game/scenes/PlayScreen.h"
+#include "game/scenes/SettingsPanel.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/LobbyScreenManager.h"
 
@@ -23,7 +23,8 @@ engine::GameObject& makeScreenPanel(engine::Scene& scene, engine::GameObject& ca
     // Transparent: the backdrop shows through; it still catches presses meant for nothing.
     panel.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
     if (title) {
-        engine::GameObject& heading = MakeLabel(scene, &panel, "titleText", title, theme::fontHeading, theme::text);
+        engine::GameObject& heading =
+            MakeLabel(scene, &panel, "titleText", title, theme::fontHeading, theme::text);
         engine::rectOf(heading)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
     }
     panel.setActive(false);
@@ -47,7 +48,8 @@ void BuildLobbyScene(engine::Scene& scene) {
     engine::GameObject& canvas = scene.createObject("canvas");
     canvas.addComponent<engine::RectTransform>().stretch();
     refs.canvas = &canvas;
-    MakePanel(scene, &canvas, "background", theme::text).getComponent<engine::Image>()->sprite = art::backdrop();
+    MakePanel(scene, &canvas, "background", theme::text).getComponent<engine::Image>()->sprite =
+        art::backdrop();
 
     engine::GameObject& managerObject = scene.createObject("LobbyScreenManager");
     auto& manager = managerObject.addComponent<LobbyScreenManager>();
@@ -55,18 +57,20 @@ void BuildLobbyScene(engine::Scene& scene) {
     // The main panel: the title and the three ways on.
     engine::GameObject& lobbyPanel = scene.createObject("lobbyPanel", &canvas);
     lobbyPanel.addComponent<engine::RectTransform>().stretch();
-    engine::GameObject& title = MakeLabel(scene, &lobbyPanel, "titleText", "Marble Race", theme::fontTitle, theme::accent);
+    engine::GameObject& title =
+        MakeLabel(scene, &lobbyPanel, "titleText", "Marble Race", theme::fontTitle, theme::accent);
     engine::rectOf(title)->place({0.5f, 0.22f}, {1000, 200});
     engine::GameObject& subtitle =
-        MakeLabel(scene, &lobbyPanel, "subtitleText", "Pick your marbles. Let physics decide.", theme::fontBody,
-                  theme::textDim);
+        MakeLabel(scene, &lobbyPanel, "subtitleText", "Pick your marbles. Let physics decide.",
+                  theme::fontBody, theme::textDim);
     engine::rectOf(subtitle)->place({0.5f, 0.30f}, {1000, 100});
     // A little row of marbles between the title and the buttons, for the look of it.
     const engine::Color colours[] = {theme::danger, theme::accent, theme::success, theme::secondary};
     for (int i = 0; i < 4; ++i) {
         engine::GameObject& marble = scene.createObject("decorMarble" + std::to_string(i + 1), &lobbyPanel);
         const float x = (static_cast<float>(i) - 1.5f) * 150.0f;
-        marble.addComponent<engine::RectTransform>().place({0.5f, 0.39f}, {110, 110}, {x, i % 2 ? -18.0f : 18.0f});
+        marble.addComponent<engine::RectTransform>().place({0.5f, 0.39f}, {110, 110},
+                                                           {x, i % 2 ? -18.0f : 18.0f});
         auto& image = marble.addComponent<engine::Image>();
         image.shape = engine::Image::Shape::circle;
         image.glossy = true;
@@ -93,14 +97,14 @@ void BuildLobbyScene(engine::Scene& scene) {
     refs.lobbyPanel = &lobbyPanel;
     refs.marblesPanel = &makeScreenPanel(scene, canvas, "marblesPanel", "Marbles");
     refs.settingsPanel = &makeScreenPanel(scene, canvas, "settingsPanel", nullptr);
-    refs.playScreenPanel = &makeScreenPanel(scene, canvas, "playScreenPanel", "Race roster");
+    // The play screen builder fills its panel below.
+    refs.playScreenPanel = &makeScreenPanel(scene, canvas, "playScreenPanel", nullptr);
     manager.lobbyPanel = refs.lobbyPanel;
     manager.marblesPanel = refs.marblesPanel;
     manager.settingsPanel = refs.settingsPanel;
     manager.playScreenPanel = refs.playScreenPanel;
 
     addBackButton(scene, *refs.marblesPanel, manager);
-    addBackButton(scene, *refs.playScreenPanel, manager);
     BuildSettingsPanel(scene, refs, [&manager] { manager.OnLobbyButtonClicked(); });
     BuildLobbyAudio(scene);
 

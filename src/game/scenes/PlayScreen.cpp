@@ -1,9 +1,9 @@
 #include "game/scenes/PlayScreen.h"
 
-#include <cassert>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -15,7 +15,6 @@
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/MarbleTile.h"
 #include "game/scenes/UiKit.h"
-#include "game/shell/ButtonAudio.h"
 
 namespace game {
 namespace {
@@ -65,24 +64,6 @@ engine::Button& button(engine::Scene& scene, GameObject* parent, const std::stri
     return *o.getComponent<engine::Button>();
 }
 
-// The panel may come with a back button of its own, wired to the lobby: the roster
-// screen takes it over, because on the add-marbles view "back" means the roster view.
-engine::Button& takeOverBackButton(engine::Scene& scene, GameObject& panel) {
-    GameObject* back = panel.findChild("backButton");
-    if (!back || !back->getComponent<engine::Button>())
-        return button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth,
-                      theme::panelLight, theme::text);
-    engine::rectOf(*back)->place({0.0f, 1.0f}, {kBackWidth, theme::buttonHeight}, {theme::margin, -kLowerRow},
-                                 {0.0f, 1.0f});
-    auto* b = back->getComponent<engine::Button>();
-    b->onClick.removeAllListeners();
-    // Keep the click sound that every button plays first.
-    if (auto* audio = back->getComponent<ButtonAudio>())
-        b->onClick.addListener([audio] { audio->PlayAudio(); });
-    back->setAsLastSibling();
-    return *b;
-}
-
 // A rounded panel at `top` with a scrolling grid of marble tiles; returns the grid.
 GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string& areaName,
                      const std::string& containerName, float top, float height) {
@@ -111,12 +92,9 @@ GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string
 }
 
 void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {
-    // The panel's own title belongs to the roster view: the add view has headings of its own.
-    if (GameObject* title = view.parent()->findChild("titleText"))
-        title->setParent(&view);
-    else
-        label(scene, &view, "titleText", "Race roster", theme::margin, 130, theme::fontHeading, theme::text,
-              true);
+    // The title belongs to the roster view: the add view has headings of its own.
+    GameObject& title = MakeLabel(scene, &view, "titleText", "Race roster", theme::fontHeading, theme::text);
+    engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
 
     GameObject& big = scene.createObject("bigMarbleImage", &view);
     placeTop(big, 200, {460, 460});
@@ -177,7 +155,10 @@ void buildAddView(engine::Scene& scene, GameObject& view, RacingMarblesManager& 
 }  // namespace
 
 void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs) {
-    assert(refs.playScreenPanel && "BuildPlayScreen: build refs.playScreenPanel first");
+    if (!refs.playScreenPanel) {
+        engine::log::error("BuildPlayScreen: build refs.playScreenPanel first; the play screen is not built");
+        return;
+    }
     // The manager's set-up reads the wired fields: it must not run before they are all set.
     engine::Scene::BuildScope scope(scene);
     GameObject& panel = *refs.playScreenPanel;
@@ -201,7 +182,9 @@ void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs) {
     m.addMarblesView = &addView;
     buildAddView(scene, addView, m);
 
-    m.backButton = &takeOverBackButton(scene, panel);
+    // One back button for both views: on the add-marbles view it leads back to the roster.
+    m.backButton = &button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth,
+                           theme::panelLight, theme::text);
     refs.racingMarblesManager = &m;
 }
 

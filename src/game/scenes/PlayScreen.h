@@ -17,9 +17,9 @@ namespace game {
 
 struct LobbyRefs;
 
-// Builds the play screen under refs.playScreenPanel (which must exist and carry a
-// RectTransform), wires the manager to refs.lobbyPanel, refs.playScreenPanel and
-// refs.loadingOverlay, and sets refs.racingMarblesManager.
+// Builds the whole content of refs.playScreenPanel (which must exist, empty, and carry a
+// RectTransform; without it an error line is written and nothing is built), wires the manager to
+// refs.lobbyPanel, refs.playScreenPanel and refs.loadingOverlay, and sets refs.racingMarblesManager.
 void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs);
 
 }  // namespace game
