@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/image/HtmlColor.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -41,6 +42,11 @@ Json objectEntry(const GameObject& o) {
     if (const AudioSource* source = o.getComponent<AudioSource>()) {
         e["volume"] = source->volume();
         e["pitch"] = source->pitch();
+    }
+    if (const Rigidbody2D* body = o.getComponent<Rigidbody2D>()) {
+        e["gravityScale"] = body->gravityScale();
+        Vec2 v = body->velocity();
+        e["velocity"] = {v.x, v.y};
     }
     return e;
 }

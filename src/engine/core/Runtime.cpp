@@ -37,7 +37,9 @@ Runtime& Runtime::current() {
     return *currentRuntime;
 }
 
-Runtime* Runtime::currentOrNull() { return currentRuntime; }
+Runtime* Runtime::currentOrNull() {
+    return currentRuntime;
+}
 
 Scene& Runtime::activeScene() const {
     assert(active_ && "activeScene: call Runtime::start first");
@@ -99,7 +101,8 @@ void Runtime::advanceAsyncLoads() {
         }
         float timeShare = 1.0f;
         if (minimumPreparation_ > 0.0f)
-            timeShare = std::min(1.0f, static_cast<float>(clockNow_ - load->startedAt_) / minimumPreparation_);
+            timeShare =
+                std::min(1.0f, static_cast<float>(clockNow_ - load->startedAt_) / minimumPreparation_);
         float fraction = std::min(work, timeShare);
         load->prepared_ = fraction >= 1.0f;
         load->progress_ = 0.9f * fraction;
@@ -146,11 +149,12 @@ void Runtime::runFrame(float clockSeconds) {
     accumulator_ += time::deltaTime();
     int steps = 0;
     while (accumulator_ >= time::kFixedStep && steps < time::kMaxStepsPerFrame) {
-        time::enterPhysicsTick();
+        // The step ends where the frame's time, less what stays in the accumulator, is.
+        time::enterPhysicsTick(time::now() - static_cast<double>(accumulator_ - time::kFixedStep));
         scene.runPhysicsTicks();
         if (scene.physics()) scene.physics()->step(time::kFixedStep);
-        time::leavePhysicsTick();
         if (scene.physics()) scene.physics()->dispatchEvents();
+        time::leavePhysicsTick();
         accumulator_ -= time::kFixedStep;
         ++steps;
     }

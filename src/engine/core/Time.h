@@ -8,8 +8,8 @@
 
 namespace engine::time {
 
-inline constexpr float kFixedStep = 0.02f;     // game seconds per physics tick
-inline constexpr float kMaxFrameTime = 0.333f; // a frame's game time is capped here
+inline constexpr float kFixedStep = 0.02f;      // game seconds per physics tick
+inline constexpr float kMaxFrameTime = 0.333f;  // a frame's game time is capped here
 inline constexpr int kMaxStepsPerFrame = 8;
 
 float timeScale();
@@ -19,14 +19,17 @@ void setTimeScale(float scale);  // clamped to >= 0
 float deltaTime();
 // The current frame's clock time, unscaled.
 float unscaledDeltaTime();
-// Game seconds since the process began running frames.
+// Game seconds since the process began running frames. Inside a physics tick (and the
+// delivery of its contact events) this is the time at the end of that fixed step, so
+// that every step of a frame sees its own time.
 double now();
 // Number of frames begun so far.
 std::uint64_t frameCount();
 
 // Frame loop only.
 void beginFrame(float clockSeconds);
-void enterPhysicsTick();
+// `stepEnd`: the game time at which the fixed step ends (at most the frame's time).
+void enterPhysicsTick(double stepEnd);
 void leavePhysicsTick();
 // Tests: back to the state of a new process (scale 1, time 0).
 void resetForTests();

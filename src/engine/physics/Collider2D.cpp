@@ -1,0 +1,48 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Contact2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+GameObject& Contact2D::otherObject() const {
+    return otherCollider->gameObject();
+}
+
+void Collider2D::setTrigger(bool trigger) {
+    trigger_ = trigger;
+    markDirty();
+}
+void Collider2D::setFriction(float friction) {
+    friction_ = friction;
+    markDirty();
+}
+void Collider2D::setRestitution(float restitution) {
+    restitution_ = restitution;
+    markDirty();
+}
+void Collider2D::setDensity(float density) {
+    density_ = density;
+    markDirty();
+}
+void Collider2D::setOffset(Vec2 offset) {
+    offset_ = offset;
+    markDirty();
+}
+void Collider2D::markDirty() {
+    dirty_ = true;
+}
+
+void Collider2D::onCreate() {
+    registered_ = true;
+    PhysicsWorld::of(scene()).addCollider(*this);
+}
+
+void Collider2D::onDestroy() {
+    if (!registered_) return;
+    registered_ = false;
+    if (auto* world = dynamic_cast<PhysicsWorld*>(scene().physics())) world->removeCollider(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/physics/LayerCollision.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics {
+namespace {
+// Bit b of row a: layers a and b do not collide.
+std::array<std::uint32_t, kLayerCount> ignored{};
+
+bool valid(int layer) {
+    return layer >= 0 && layer < kLayerCount;
+}
+}  // namespace
+
+bool layersCollide(int a, int b) {
+    if (!valid(a) || !valid(b)) return false;
+    return (ignored[static_cast<std::size_t>(a)] & (1u << b)) == 0;
+}
+
+void setLayerCollision(int a, int b, bool collide) {
+    if (!valid(a) || !valid(b)) {
+        log::error("setLayerCollision: layers are 0 to 31, not " + std::to_string(a) + " and " +
+                   std::to_string(b));
+        return;
+    }
+    if (layersCollide(a, b) == collide) return;
+    auto& rowA = ignored[static_cast<std::size_t>(a)];
+    auto& rowB = ignored[static_cast<std::size_t>(b)];
+    if (collide) {
+        rowA &= ~(1u << b);
+        rowB &= ~(1u << a);
+    } else {
+        rowA |= 1u << b;
+        rowB |= 1u << a;
+    }
+    PhysicsWorld::refilterAll(a, b);
+}
+
+void resetLayerCollisions() {
+    for (int a = 0; a < kLayerCount; ++a)
+        for (int b = a; b < kLayerCount; ++b)
+            if (!layersCollide(a, b)) setLayerCollision(a, b, true);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,514 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Contact2D.h"
+#include "engine/physics/LayerCollision.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+// Worlds alive in this process, so a change of the layer switches reaches all of them.
+std::vector<PhysicsWorld*>& liveWorlds() {
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+
+b2BodyType toBox2d(BodyType t) {
+    switch (t) {
+        case BodyType::kinematicBody:
+            return b2_kinematicBody;
+        case BodyType::staticBody:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
+    }
+}
+
+float worldRotation(const GameObject& o) {
+    float r = 0.0f;
+    for (const GameObject* p = &o; p; p = p->parent()) r += p->transform().rotation;
+    return r;
+}
+
+Vec2 worldScale(const GameObject& o) {
+    Vec2 s{1.0f, 1.0f};
+    for (const GameObject* p = &o; p; p = p->parent()) {
+        s.x *= p->transform().localScale.x;
+        s.y *= p->transform().localScale.y;
+    }
+    return s;
+}
+
+Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+}  // namespace
+
+struct ColliderFixtures {
+    Collider2D* collider;
+    std::vector<b2Fixture*> fixtures;
+};
+
+class PhysicsBody {
+public:
+    GameObject* object = nullptr;
+    Rigidbody2D* rb = nullptr;  // null: a static body for colliders alone
+    b2Body* body = nullptr;
+    std::vector<ColliderFixtures> colliders;
+    Vec2 lastPosition;
+    float lastRotation = 0.0f;
+    Vec2 builtScale{1.0f, 1.0f};
+    bool needsRebuild = true;
+    // A kinematic body moved by code this step: where the move ends and the velocity
+    // that code itself gave the body.
+    bool movedByCode = false;
+    Vec2 moveTarget;
+    float moveTargetRotation = 0.0f;
+    Vec2 ownVelocity;
+    float ownAngularVelocity = 0.0f;
+};
+
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
+    enum class Kind { begin, end };
+    struct Event {
+        Kind kind;
+        Collider2D* a;
+        Collider2D* b;
+        bool trigger;
+        Vec2 point;
+        Vec2 normal;  // from a towards b
+    };
+    struct Pair {
+        Collider2D* a;
+        Collider2D* b;
+        bool trigger;
+        std::uint64_t since;  // the step in which it began
+    };
+
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;              // creation order
+    std::unordered_map<const GameObject*, PhysicsBody*> byObject;  // look-up only, never iterated
+    std::vector<Event> events;
+    std::vector<Pair> touching;  // begin order
+    std::uint64_t stepSerial = 0;
+    std::uint64_t deliveredSerial = 0;
+    bool removing = false;
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider2D* a = colliderOf(fa);
+        Collider2D* b = colliderOf(fb);
+        if (!a || !b) return false;
+        return physics::layersCollide(a->gameObject().layer(), b->gameObject().layer());
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        if (removing) return;
+        Collider2D* a = colliderOf(contact->GetFixtureA());
+        Collider2D* b = colliderOf(contact->GetFixtureB());
+        bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        Event e{Kind::begin, a, b, trigger, {}, {}};
+        if (!trigger && contact->GetManifold()->pointCount > 0) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            e.point = {wm.points[0].x, wm.points[0].y};
+            e.normal = {wm.normal.x, wm.normal.y};
+        }
+        events.push_back(e);
+        touching.push_back({a, b, trigger, stepSerial});
+    }
+
+    void EndContact(b2Contact* contact) override {
+        if (removing) return;
+        Collider2D* a = colliderOf(contact->GetFixtureA());
+        Collider2D* b = colliderOf(contact->GetFixtureB());
+        bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        events.push_back({Kind::end, a, b, trigger, {}, {}});
+        auto it = std::find_if(touching.begin(), touching.end(), [&](const Pair& p) {
+            return (p.a == a && p.b == b) || (p.a == b && p.b == a);
+        });
+        if (it != touching.end()) touching.erase(it);
+    }
+
+    PhysicsBody& bodyFor(GameObject& object) {
+        auto it = byObject.find(&object);
+        if (it != byObject.end()) return *it->second;
+        auto body = std::make_unique<PhysicsBody>();
+        body->object = &object;
+        PhysicsBody& ref = *body;
+        bodies.push_back(std::move(body));
+        byObject[&object] = &ref;
+        createB2Body(ref);
+        return ref;
+    }
+
+    void createB2Body(PhysicsBody& pb) {
+        b2BodyDef def;
+        const Rigidbody2D* rb = pb.rb;
+        def.type = rb ? toBox2d(rb->bodyType()) : b2_staticBody;
+        Vec3 p = pb.object->worldPosition();
+        float rot = worldRotation(*pb.object);
+        def.position.Set(p.x, p.y);
+        def.angle = rot * kDegToRad;
+        def.enabled = pb.object->activeInHierarchy();
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&pb);
+        pb.body = world.CreateBody(&def);
+        pb.lastPosition = {p.x, p.y};
+        pb.lastRotation = rot;
+        if (rb) applySettings(pb, true);
+    }
+
+    void applySettings(PhysicsBody& pb, bool initialVelocity) {
+        Rigidbody2D* rb = pb.rb;
+        b2Body* b = pb.body;
+        if (!rb || !b) return;
+        b2BodyType type = toBox2d(rb->bodyType());
+        if (b->GetType() != type) b->SetType(type);
+        b->SetGravityScale(rb->gravityScale());
+        b->SetBullet(rb->isBullet());
+        b->SetFixedRotation(rb->fixedRotation());
+        b->SetLinearDamping(rb->linearDamping());
+        b->SetAngularDamping(rb->angularDamping());
+        if (initialVelocity) {
+            b->SetLinearVelocity({pb.ownVelocity.x, pb.ownVelocity.y});
+            b->SetAngularVelocity(pb.ownAngularVelocity * kDegToRad);
+        }
+        applyMass(pb);
+        if (type != b2_staticBody) b->SetAwake(true);
+    }
+
+    void applyMass(PhysicsBody& pb) {
+        if (pb.rb) PhysicsWorld::applyMassOverride(pb, pb.rb->massSetting());
+    }
+
+    void rebuildFixtures(PhysicsBody& pb, ColliderFixtures& cf, Vec2 scale) {
+        for (b2Fixture* f : cf.fixtures) pb.body->DestroyFixture(f);
+        cf.fixtures.clear();
+        Collider2D& c = *cf.collider;
+        for (const BuiltShape& s : buildShapes(c.shape(), c.offset(), scale, c.gameObject().name())) {
+            b2FixtureDef def;
+            b2CircleShape circle;
+            b2PolygonShape polygon;
+            b2EdgeShape edge;
+            if (s.kind == BuiltShape::Kind::circle) {
+                circle.m_p.Set(s.points[0].x, s.points[0].y);
+                circle.m_radius = s.radius;
+                def.shape = &circle;
+            } else if (s.kind == BuiltShape::Kind::polygon) {
+                std::vector<b2Vec2> pts;
+                for (Vec2 v : s.points) pts.emplace_back(v.x, v.y);
+                polygon.Set(pts.data(), static_cast<int32>(pts.size()));
+                def.shape = &polygon;
+            } else {
+                edge.SetTwoSided({s.points[0].x, s.points[0].y}, {s.points[1].x, s.points[1].y});
+                def.shape = &edge;
+            }
+            def.density = c.density();
+            def.friction = c.friction();
+            def.restitution = c.restitution();
+            def.isSensor = c.isTrigger();
+            def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+            cf.fixtures.push_back(pb.body->CreateFixture(&def));
+        }
+        c.clearDirty();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.SetContactListener(impl_.get());
+    impl_->world.SetContactFilter(impl_.get());
+    liveWorlds().push_back(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    auto& worlds = liveWorlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+    impl_->removing = true;
+    for (auto& pb : impl_->bodies) {
+        if (pb->rb) pb->rb->attachBody(nullptr);
+    }
+}
+
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    if (auto* w = dynamic_cast<PhysicsWorld*>(scene.physics())) return *w;
+    auto world = std::make_unique<PhysicsWorld>();
+    PhysicsWorld& ref = *world;
+    scene.setPhysics(std::move(world));
+    return ref;
+}
+
+void PhysicsWorld::refilterAll(int a, int b) {
+    for (PhysicsWorld* w : liveWorlds()) w->refilterLayers(a, b);
+}
+
+void PhysicsWorld::addBody(Rigidbody2D& rb) {
+    PhysicsBody& pb = impl_->bodyFor(rb.gameObject());
+    pb.rb = &rb;
+    pb.ownVelocity = rb.velocity();
+    pb.ownAngularVelocity = rb.angularVelocity();
+    rb.attachBody(&pb);
+    impl_->applySettings(pb, true);
+    pb.needsRebuild = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody2D& rb) {
+    PhysicsBody* pb = rb.body();
+    rb.attachBody(nullptr);
+    if (!pb) return;
+    pb->rb = nullptr;
+    if (pb->body) {
+        pb->body->SetType(b2_staticBody);
+    }
+}
+
+void PhysicsWorld::addCollider(Collider2D& collider) {
+    PhysicsBody& pb = impl_->bodyFor(collider.gameObject());
+    pb.colliders.push_back({&collider, {}});
+    pb.needsRebuild = true;
+    // Built now, so that the body has its mass before the first step; later changes are
+    // rebuilt before the next step.
+    impl_->rebuildFixtures(pb, pb.colliders.back(), worldScale(*pb.object));
+    pb.builtScale = worldScale(*pb.object);
+    impl_->applyMass(pb);
+}
+
+namespace {
+void forgetCollider(PhysicsWorld::Impl& impl, const Collider2D* c) {
+    impl.touching.erase(std::remove_if(impl.touching.begin(), impl.touching.end(),
+                                       [&](const auto& p) { return p.a == c || p.b == c; }),
+                        impl.touching.end());
+    impl.events.erase(std::remove_if(impl.events.begin(), impl.events.end(),
+                                     [&](const auto& e) { return e.a == c || e.b == c; }),
+                      impl.events.end());
+}
+}  // namespace
+
+void PhysicsWorld::removeCollider(Collider2D& collider) {
+    auto it = impl_->byObject.find(&collider.gameObject());
+    if (it == impl_->byObject.end()) return;
+    PhysicsBody& pb = *it->second;
+    for (auto c = pb.colliders.begin(); c != pb.colliders.end(); ++c) {
+        if (c->collider != &collider) continue;
+        impl_->removing = true;
+        for (b2Fixture* f : c->fixtures) pb.body->DestroyFixture(f);
+        impl_->removing = false;
+        pb.colliders.erase(c);
+        break;
+    }
+    forgetCollider(*impl_, &collider);
+}
+
+void PhysicsWorld::objectRemoved(GameObject& object) {
+    auto it = impl_->byObject.find(&object);
+    if (it == impl_->byObject.end()) return;
+    PhysicsBody* pb = it->second;
+    impl_->removing = true;
+    impl_->world.DestroyBody(pb->body);
+    impl_->removing = false;
+    for (auto& cf : pb->colliders) forgetCollider(*impl_, cf.collider);
+    if (pb->rb) pb->rb->attachBody(nullptr);
+    impl_->byObject.erase(it);
+    auto& bodies = impl_->bodies;
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == pb; }),
+                 bodies.end());
+}
+
+void PhysicsWorld::step(float dt) {
+    Impl& im = *impl_;
+    ++im.stepSerial;
+    for (auto& owned : im.bodies) {
+        PhysicsBody& pb = *owned;
+        b2Body* b = pb.body;
+        bool active = pb.object->activeInHierarchy();
+        if (b->IsEnabled() != active) b->SetEnabled(active);
+        if (!active) continue;
+        Vec2 scale = worldScale(*pb.object);
+        bool scaleChanged = scale.x != pb.builtScale.x || scale.y != pb.builtScale.y;
+        bool rebuilt = false;
+        for (auto& cf : pb.colliders)
+            if (cf.collider->dirty() || scaleChanged) {
+                im.rebuildFixtures(pb, cf, scale);
+                rebuilt = true;
+            }
+        pb.builtScale = scale;
+        if (rebuilt) im.applyMass(pb);
+
+        Vec3 p = pb.object->worldPosition();
+        float rot = worldRotation(*pb.object);
+        if (p.x == pb.lastPosition.x && p.y == pb.lastPosition.y && rot == pb.lastRotation) continue;
+        if (b->GetType() == b2_kinematicBody && dt > 0.0f) {
+            // Moved by code: travel there during the step, so it pushes what lies in its way.
+            b2Vec2 cur = b->GetPosition();
+            pb.movedByCode = true;
+            pb.moveTarget = {p.x, p.y};
+            pb.moveTargetRotation = rot;
+            pb.ownVelocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+            pb.ownAngularVelocity = b->GetAngularVelocity() * kRadToDeg;
+            b->SetLinearVelocity({(p.x - cur.x) / dt, (p.y - cur.y) / dt});
+            b->SetAngularVelocity((rot - pb.lastRotation) * kDegToRad / dt);
+        } else {
+            b->SetTransform({p.x, p.y}, rot * kDegToRad);
+            b->SetAwake(true);
+            pb.lastPosition = {p.x, p.y};
+            pb.lastRotation = rot;
+        }
+    }
+
+    im.world.Step(dt, kVelocityIterations, kPositionIterations);
+
+    for (auto& owned : im.bodies) {
+        PhysicsBody& pb = *owned;
+        b2Body* b = pb.body;
+        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (pb.movedByCode) {
+            pb.movedByCode = false;
+            b->SetTransform({pb.moveTarget.x, pb.moveTarget.y}, pb.moveTargetRotation * kDegToRad);
+            b->SetLinearVelocity({pb.ownVelocity.x, pb.ownVelocity.y});
+            b->SetAngularVelocity(pb.ownAngularVelocity * kDegToRad);
+        }
+        b2Vec2 pos = b->GetPosition();
+        GameObject& o = *pb.object;
+        Vec3 current = o.worldPosition();
+        o.setWorldPosition({pos.x, pos.y, current.z});
+        float parentRotation = o.parent() ? worldRotation(*o.parent()) : 0.0f;
+        o.transform().rotation = b->GetAngle() * kRadToDeg - parentRotation;
+        Vec3 written = o.worldPosition();
+        pb.lastPosition = {written.x, written.y};
+        pb.lastRotation = worldRotation(o);
+    }
+}
+
+void PhysicsWorld::dispatchEvents() {
+    Impl& im = *impl_;
+    std::vector<Impl::Event> events;
+    events.swap(im.events);
+    std::vector<Impl::Pair> stays;
+    for (const Impl::Pair& p : im.touching)
+        if (!p.trigger && p.since < im.stepSerial) stays.push_back(p);
+
+    auto deliver = [](Collider2D* self, Collider2D* other, auto&& call) {
+        GameObject& o = self->gameObject();
+        const auto& components = o.components();
+        const std::size_t n = components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component& c = *components[i];
+            if (c.started() && c.isActiveAndEnabled()) call(c, self, other);
+        }
+    };
+    auto both = [&](const Impl::Event& e, auto&& call) {
+        deliver(e.a, e.b, [&](Component& c, Collider2D* self, Collider2D* other) {
+            call(c, Contact2D{self, other, e.point, e.normal});
+        });
+        deliver(e.b, e.a, [&](Component& c, Collider2D* self, Collider2D* other) {
+            call(c, Contact2D{self, other, e.point, e.normal * -1.0f});
+        });
+    };
+    // Begins (and enters) first, then stays, then ends (and leaves); each in the order
+    // the physics reported them. A removal during delivery drops the removed colliders'
+    // later events (objectRemoved runs only at the end of the frame, so none here).
+    for (const auto& e : events) {
+        if (e.kind != Impl::Kind::begin) continue;
+        both(e, [&](Component& c, const Contact2D& k) {
+            if (e.trigger)
+                c.onTriggerEnter(*k.otherCollider);
+            else
+                c.onContactBegin(k);
+        });
+    }
+    for (const auto& p : stays) {
+        Impl::Event e{Impl::Kind::begin, p.a, p.b, false, {}, {}};
+        both(e, [&](Component& c, const Contact2D& k) { c.onContactStay(k); });
+    }
+    for (const auto& e : events) {
+        if (e.kind != Impl::Kind::end) continue;
+        both(e, [&](Component& c, const Contact2D& k) {
+            if (e.trigger)
+                c.onTriggerLeave(*k.otherCollider);
+            else
+                c.onContactEnd(k);
+        });
+    }
+}
+
+void PhysicsWorld::refilterLayers(int a, int b) {
+    for (auto& pb : impl_->bodies)
+        for (auto& cf : pb->colliders) {
+            int layer = cf.collider->gameObject().layer();
+            if (layer != a && layer != b) continue;
+            for (b2Fixture* f : cf.fixtures) f->Refilter();
+        }
+}
+
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::touchingPairCount() const {
+    return static_cast<int>(impl_->touching.size());
+}
+
+// ---- body access for Rigidbody2D ----
+
+Vec2 PhysicsWorld::bodyVelocity(const PhysicsBody& pb) {
+    b2Vec2 v = pb.body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+void PhysicsWorld::setBodyVelocity(PhysicsBody& pb, Vec2 v) {
+    pb.body->SetLinearVelocity({v.x, v.y});
+    if (v.x != 0.0f || v.y != 0.0f) pb.body->SetAwake(true);
+}
+float PhysicsWorld::bodyAngularVelocity(const PhysicsBody& pb) {
+    return pb.body->GetAngularVelocity() * kRadToDeg;
+}
+void PhysicsWorld::setBodyAngularVelocity(PhysicsBody& pb, float degreesPerSecond) {
+    pb.body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (degreesPerSecond != 0.0f) pb.body->SetAwake(true);
+}
+void PhysicsWorld::applyForce(PhysicsBody& pb, Vec2 f) {
+    pb.body->ApplyForceToCenter({f.x, f.y}, true);
+}
+void PhysicsWorld::applyImpulse(PhysicsBody& pb, Vec2 i) {
+    pb.body->ApplyLinearImpulseToCenter({i.x, i.y}, true);
+}
+float PhysicsWorld::bodyMass(const PhysicsBody& pb) {
+    return pb.body->GetMass();
+}
+Vec2 PhysicsWorld::bodyPosition(const PhysicsBody& pb) {
+    b2Vec2 p = pb.body->GetPosition();
+    return {p.x, p.y};
+}
+
+void PhysicsWorld::applySettings(PhysicsBody& pb) {
+    if (!pb.rb) return;
+    auto* world = dynamic_cast<PhysicsWorld*>(pb.object->scene().physics());
+    if (world) world->impl_->applySettings(pb, false);
+}
+
+void PhysicsWorld::applyMassOverride(PhysicsBody& pb, float mass) {
+    b2Body* b = pb.body;
+    if (b->GetType() != b2_dynamicBody || mass <= 0.0f) return;
+    b2MassData md;
+    b->GetMassData(&md);
+    // Keep the shape's distribution of mass: scale the inertia with the mass.
+    float ratio = md.mass > 0.0f ? mass / md.mass : 1.0f;
+    md.I = md.mass > 0.0f ? md.I * ratio : md.I;
+    md.mass = mass;
+    b->SetMassData(&md);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The physics world of one scene: a Box2D world with gravity (0, -9.81), stepped by the
+// frame loop in fixed steps. Before each step it builds the bodies and fixtures of new or
+// changed components, enables or disables bodies as their objects become active or not,
+// and takes over the moves that code made to transforms (teleport for dynamic and static
+// bodies, a velocity for kinematic ones). After each step it writes the bodies' places
+// back into their transforms and records the step's trigger and contact events, which
+// dispatchEvents() then delivers to the components of both objects.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+// The world's record of one body; the adapter keeps the library's types behind it.
+class PhysicsBody;
+
+class PhysicsWorld : public PhysicsSimulation {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The world of `scene`, made on first use.
+    static PhysicsWorld& of(Scene& scene);
+
+    void step(float dt) override;
+    void dispatchEvents() override;
+    void objectRemoved(GameObject& object) override;
+
+    void addBody(Rigidbody2D& rb);
+    void removeBody(Rigidbody2D& rb);
+    void addCollider(Collider2D& collider);
+    void removeCollider(Collider2D& collider);
+
+    // Used by Rigidbody2D for a built body.
+    static Vec2 bodyVelocity(const PhysicsBody& body);
+    static void setBodyVelocity(PhysicsBody& body, Vec2 v);
+    static float bodyAngularVelocity(const PhysicsBody& body);  // degrees per second
+    static void setBodyAngularVelocity(PhysicsBody& body, float degreesPerSecond);
+    static void applyForce(PhysicsBody& body, Vec2 force);
+    static void applyImpulse(PhysicsBody& body, Vec2 impulse);
+    static float bodyMass(const PhysicsBody& body);
+    static Vec2 bodyPosition(const PhysicsBody& body);
+    // The Rigidbody2D's settings changed: apply them to the built body.
+    static void applySettings(PhysicsBody& body);
+    // A set mass (> 0) replaces the colliders' mass, keeping their distribution.
+    static void applyMassOverride(PhysicsBody& body, float mass);
+    // Every live world refilters layers a and b (see LayerCollision.h).
+    static void refilterAll(int a, int b);
+
+    // Refilters the contacts of every fixture on layer a or b (the layer switches changed).
+    void refilterLayers(int a, int b);
+
+    // Counts for tests and benchmarks.
+    int bodyCount() const;
+    int touchingPairCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsTestKit.h"
+#include "engine/physics/PolygonCollider2D.h"
+
+using namespace engine;
+using physicstest::EventRecorder;
+using physicstest::PhysicsFixture;
+
+namespace {
+
+class PhysicsWorldTest : public PhysicsFixture {};
+
+TEST_F(PhysicsWorldTest, GravityPullsDynamicBodiesDownAndLeavesStaticOnesAlone) {
+    GameObject& falling = ball("falling", {0, 10});
+    GameObject& floor = box("floor", {5, 0}, {2, 1});
+    frames(60);  // one second of game time, 50 fixed steps
+    float y = falling.worldPosition().y;
+    // Free fall over 1 s: 10 - 9.81 / 2, give or take the integrator's step.
+    EXPECT_NEAR(y, 10.0f - 0.5f * 9.81f, 0.15f);
+    EXPECT_LT(body(falling).velocity().y, -9.5f);
+    EXPECT_EQ(floor.worldPosition().y, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, GravityScaleAndBodyTypeShapeTheFall) {
+    struct Case {
+        BodyType type;
+        float gravityScale;
+        float expectedVelocityY;  // after 1 s
+    };
+    const Case cases[] = {{BodyType::dynamicBody, 1.0f, -9.81f},
+                          {BodyType::dynamicBody, 1.5f, -14.715f},
+                          {BodyType::dynamicBody, 0.0f, 0.0f},
+                          {BodyType::kinematicBody, 1.0f, 0.0f},
+                          {BodyType::staticBody, 1.0f, 0.0f}};
+    float x = 0.0f;
+    std::vector<GameObject*> balls;
+    for (const Case& c : cases) {
+        GameObject& b = ball("b" + std::to_string(balls.size()), {x, 0}, 0.4f, c.type);
+        body(b).setGravityScale(c.gravityScale);
+        balls.push_back(&b);
+        x += 3.0f;
+    }
+    frames(60);
+    for (std::size_t i = 0; i < balls.size(); ++i)
+        EXPECT_NEAR(body(*balls[i]).velocity().y, cases[i].expectedVelocityY, 0.05f) << "case " << i;
+}
+
+TEST_F(PhysicsWorldTest, ImpulsesChangeVelocityByImpulseOverMassAndForcesActForOneStep) {
+    GameObject& a = ball("a", {0, 0});
+    GameObject& b = ball("b", {5, 0});
+    body(a).setGravityScale(0.0f);
+    body(b).setGravityScale(0.0f);
+    body(a).setMass(2.0f);
+    body(b).setMass(2.0f);
+    EXPECT_FLOAT_EQ(body(a).mass(), 2.0f);
+    body(a).addImpulse({4.0f, 0.0f});
+    EXPECT_FLOAT_EQ(body(a).velocity().x, 2.0f);
+    // A force of 100 N for one step of 0.02 s on 2 kg: 1 unit/s.
+    runtime->runFrame(0.0f);
+    body(b).addForce({100.0f, 0.0f});
+    frames(2);
+    EXPECT_NEAR(body(b).velocity().x, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, VelocitySetBeforeTheFirstStepIsKept) {
+    GameObject& a = ball("a", {0, 0});
+    body(a).setGravityScale(0.0f);
+    body(a).setVelocity({-3.0f, 0.0f});
+    frames(60);
+    EXPECT_NEAR(a.worldPosition().x, -3.0f, 0.1f);
+}
+
+TEST_F(PhysicsWorldTest, ContactsBeginStayAndEndForBothObjectsAfterTheStep) {
+    GameObject& falling = ball("falling", {0, 2});
+    GameObject& floor = box("floor", {0, 0}, {10, 1});
+    frames(90);
+    EventRecorder& f = recorder(falling);
+    EventRecorder& g = recorder(floor);
+    ASSERT_GE(f.count("begin"), 1);
+    EXPECT_EQ(f.events.front(), "begin:floor");
+    EXPECT_EQ(g.events.front(), "begin:falling");
+    EXPECT_GT(f.count("stay"), 10);
+    EXPECT_EQ(f.count("stay"), g.count("stay"));
+    // Lift the ball away by code: the contact ends.
+    falling.transform().localPosition = {0, 8, 0};
+    body(falling).setVelocity({0, 0});
+    frames(2);
+    EXPECT_EQ(f.count("end"), f.count("begin"));
+    EXPECT_EQ(g.count("end"), g.count("begin"));
+    EXPECT_EQ(g.events.back(), "end:falling");
+}
+
+TEST_F(PhysicsWorldTest, TriggersReportEnterAndLeaveButDoNotStopBodies) {
+    GameObject& falling = ball("falling", {0, 3}, 0.25f);
+    GameObject& sensor = box("sensor", {0, 0}, {4, 0.5f}, true);
+    frames(120);
+    EXPECT_LT(falling.worldPosition().y, -3.0f);  // fell straight through
+    EXPECT_EQ(recorder(sensor).events, (std::vector<std::string>{"enter:falling", "leave:falling"}));
+    EXPECT_EQ(recorder(falling).events, (std::vector<std::string>{"enter:sensor", "leave:sensor"}));
+}
+
+TEST_F(PhysicsWorldTest, LayerSwitchesDecideWhoCollidesAndRefilterExistingContacts) {
+    GameObject& a = ball("a", {0, 0});
+    GameObject& b = ball("b", {0.6f, 0});  // overlapping
+    a.setLayer(3);
+    b.setLayer(3);
+    body(a).setGravityScale(0);
+    body(b).setGravityScale(0);
+    frames(2);
+    EXPECT_EQ(recorder(a).count("begin"), 1);
+    physics::setLayerCollision(3, 3, false);
+    EXPECT_FALSE(physics::layersCollide(3, 3));
+    frames(1);
+    EXPECT_EQ(recorder(a).count("end"), 1);
+    EXPECT_EQ(recorder(b).count("end"), 1);
+    body(a).setVelocity({0, 0});
+    body(b).setVelocity({0, 0});
+    int stays = recorder(a).count("stay");
+    frames(10);
+    EXPECT_EQ(recorder(a).count("stay"), stays);  // passing through each other
+    physics::setLayerCollision(3, 3, true);
+    frames(2);
+    EXPECT_EQ(recorder(a).count("begin"), 2);
+}
+
+TEST_F(PhysicsWorldTest, LayerSwitchesAreSymmetricAndRejectLayersOutOfRange) {
+    physics::setLayerCollision(3, 6, false);
+    EXPECT_FALSE(physics::layersCollide(6, 3));
+    EXPECT_TRUE(physics::layersCollide(3, 4));
+    physics::setLayerCollision(-1, 40, false);
+    EXPECT_FALSE(physics::layersCollide(-1, 0));
+    physics::resetLayerCollisions();
+    EXPECT_TRUE(physics::layersCollide(3, 6));
+}
+
+TEST_F(PhysicsWorldTest, LayerSwitchesOutliveTheScene) {
+    physics::setLayerCollision(3, 3, false);
+    runtime->loadScene(0);
+    frames(1);
+    EXPECT_FALSE(physics::layersCollide(3, 3));
+}
+
+TEST_F(PhysicsWorldTest, InactiveObjectsNeitherMoveNorCollide) {
+    GameObject& a = ball("a", {0, 5});
+    box("floor", {0, 0}, {10, 1});
+    a.setActive(false);
+    frames(60);
+    EXPECT_EQ(a.worldPosition().y, 5.0f);
+    a.setActive(true);
+    frames(60);
+    EXPECT_LT(a.worldPosition().y, 5.0f);
+}
+
+TEST_F(PhysicsWorldTest, KinematicBodyMovedByCodePushesADynamicBody) {
+    GameObject& pusher = ball("pusher", {0, 0}, 0.5f, BodyType::kinematicBody);
+    GameObject& pushed = ball("pushed", {1.2f, 0}, 0.5f);
+    body(pushed).setGravityScale(0);
+    for (int i = 0; i < 60; ++i) {
+        pusher.transform().localPosition.x += 0.05f;  // 3 units/s, moved by code
+        frames(1);
+    }
+    EXPECT_NEAR(pusher.worldPosition().x, 3.0f, 1e-3f);  // the move ends exactly where code put it
+    EXPECT_GT(pushed.worldPosition().x, 3.9f);           // pushed ahead, not passed through
+    EXPECT_GT(body(pushed).velocity().x, 0.5f);
+}
+
+TEST_F(PhysicsWorldTest, DynamicBodyMovedByCodeTeleports) {
+    GameObject& a = ball("a", {0, 0});
+    body(a).setGravityScale(0);
+    frames(1);
+    a.transform().localPosition = {7, 7, 0};
+    frames(1);
+    EXPECT_NEAR(a.worldPosition().x, 7.0f, 1e-5f);
+    EXPECT_NEAR(a.worldPosition().y, 7.0f, 1e-5f);
+}
+
+TEST_F(PhysicsWorldTest, BulletDoesNotTunnelThroughAThinWall) {
+    GameObject& bullet = ball("bullet", {-5, 0}, 0.1f);
+    body(bullet).setGravityScale(0);
+    body(bullet).setBullet(true);
+    body(bullet).setVelocity({400.0f, 0});  // 8 units a step against a wall 0.05 thick
+    GameObject& wall = scene().createObject("wall");
+    {
+        Scene::BuildScope scope(scene());
+        wall.addComponent<EdgeCollider2D>().setPoints({{0, -3}, {0, 3}});
+    }
+    frames(30);
+    EXPECT_LT(bullet.worldPosition().x, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, ClosedEdgeLoopHoldsABodyInside) {
+    GameObject& cage = scene().createObject("cage");
+    {
+        Scene::BuildScope scope(scene());
+        std::vector<Vec2> pts;
+        for (int i = 0; i <= 32; ++i) {
+            float a = static_cast<float>(i) * 6.2831853f / 32.0f;
+            pts.push_back({2.0f * std::cos(a), 2.0f * std::sin(a)});
+        }
+        pts.back() = pts.front();
+        auto& edge = cage.addComponent<EdgeCollider2D>();
+        edge.setPoints(pts);
+        EXPECT_TRUE(edge.isClosed());
+    }
+    GameObject& inside = ball("inside", {0, 0}, 0.3f);
+    body(inside).setVelocity({-60.0f, 10.0f});
+    body(inside).setBullet(true);
+    frames(240);
+    Vec3 p = inside.worldPosition();
+    EXPECT_LT(std::sqrt(p.x * p.x + p.y * p.y), 2.0f);
+}
+
+TEST_F(PhysicsWorldTest, RemovedObjectsLeaveTheWorldAndTheirPartnersGetNoMoreEvents) {
+    GameObject& falling = ball("falling", {0, 1});
+    GameObject& floor = box("floor", {0, 0}, {10, 1});
+    frames(60);
+    ASSERT_EQ(recorder(floor).count("begin"), 1);
+    scene().destroy(falling);
+    frames(1);
+    EXPECT_EQ(world().bodyCount(), 1);
+    EXPECT_EQ(world().touchingPairCount(), 0);
+    std::size_t seen = recorder(floor).events.size();
+    frames(5);
+    EXPECT_EQ(recorder(floor).events.size(), seen);
+}
+
+TEST_F(PhysicsWorldTest, ShapeChangesAfterCreationAreBuiltBeforeTheNextStep) {
+    GameObject& falling = ball("falling", {0, 3});
+    GameObject& floor = scene().createObject("floor");
+    EdgeCollider2D* edge;
+    {
+        Scene::BuildScope scope(scene());
+        edge = &floor.addComponent<EdgeCollider2D>();
+    }
+    edge->setPoints({{-5, 0}, {5, 0}});
+    frames(120);
+    EXPECT_NEAR(falling.worldPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, DegeneratePolygonWritesOneLineAndCollidesWithNothing) {
+    engine::log::LogCapture capture;
+    GameObject& flat = scene().createObject("flat");
+    {
+        Scene::BuildScope scope(scene());
+        flat.addComponent<PolygonCollider2D>().setPoints({{0, 0}, {1, 0}, {2, 0}});
+    }
+    frames(1);
+    EXPECT_EQ(capture.errorCount(), 1u);
+    EXPECT_TRUE(capture.contains("no shape the physics can use"));
+}
+
+TEST_F(PhysicsWorldTest, TheSameCallsGiveTheSameResult) {
+    auto run = [this] {
+        start({testsupport::setup("Physics", nullptr)});
+        std::vector<GameObject*> balls;
+        box("floor", {0, -4}, {20, 1});
+        for (int i = 0; i < 12; ++i) {
+            GameObject& b = ball("b" + std::to_string(i),
+                                 {static_cast<float>(i % 4) * 0.3f, static_cast<float>(i)}, 0.3f);
+            body(b).setVelocity({static_cast<float>(i) - 6.0f, 0});
+            balls.push_back(&b);
+        }
+        frames(300);
+        std::vector<float> out;
+        for (GameObject* b : balls) {
+            out.push_back(b->worldPosition().x);
+            out.push_back(b->worldPosition().y);
+        }
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+class StepClock : public Component {
+public:
+    std::vector<double> times;
+    void onPhysicsTick() override { times.push_back(time::now()); }
+};
+
+TEST_F(PhysicsWorldTest, EachPhysicsTickOfAFrameSeesTheTimeAtTheEndOfItsStep) {
+    GameObject& o = scene().createObject("clock");
+    StepClock* clock;
+    {
+        Scene::BuildScope scope(scene());
+        clock = &o.addComponent<StepClock>();
+    }
+    frames(1, 0.1f);  // five steps of 0.02 s
+    ASSERT_EQ(clock->times.size(), 5u);
+    for (std::size_t i = 1; i < clock->times.size(); ++i)
+        EXPECT_NEAR(clock->times[i] - clock->times[i - 1], 0.02, 1e-6);
+    EXPECT_NEAR(clock->times.back(), time::now(), 1e-6);
+}
+
+}  // namespace
