@@ -1,6 +1,7 @@
 #include "engine/services/ClockWorker.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine::ads {
 namespace {
@@ -13,13 +14,22 @@ bool later(const auto& a, const auto& b) {
 ClockWorker::ClockWorker() : thread_([this] { run(); }) {}
 
 ClockWorker::~ClockWorker() {
+    stop();
+}
+
+void ClockWorker::stop() {
+    std::vector<Task> dropped;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        tasks_.clear();
+        std::swap(dropped, tasks_);
     }
     wake_.notify_all();
-    thread_.join();
+    idle_.notify_all();
+    // Joining itself would throw; a task that ends its own worker is a misuse caught here.
+    assert(!onWorker() && "ClockWorker::stop: do not stop the worker from one of its own tasks");
+    if (thread_.joinable()) thread_.join();
+    // `dropped` goes here, off the lock: the tasks' captures may post again (refused).
 }
 
 void ClockWorker::post(double dueClock, std::function<void()> task) {

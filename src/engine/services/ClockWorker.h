@@ -15,7 +15,7 @@ namespace engine::ads {
 class ClockWorker {
 public:
     ClockWorker();
-    // Drops the tasks not yet started and joins the thread.
+    // Stops (see stop()).
     ~ClockWorker();
     ClockWorker(const ClockWorker&) = delete;
     ClockWorker& operator=(const ClockWorker&) = delete;
@@ -29,6 +29,12 @@ public:
     // Thread-safe. The clock only moves forward; an earlier value is ignored.
     void advance(double clock);
     double now() const;
+
+    // Drops the tasks not yet started, lets a running one finish and joins the thread.
+    // The worker object stays usable meanwhile (now(), advance(), onWorker(); post() is
+    // refused), so a task that calls back into its owner during shutdown is safe. Call it
+    // from a thread other than the worker's; a second call does nothing.
+    void stop();
 
     // True on the worker thread itself.
     bool onWorker() const;

@@ -46,7 +46,8 @@ struct HouseAdSdk::Core {
     float initDelay = 0.3f;
     std::uint64_t nextResponseId = 1;
     bool stopped = false;
-    // Owned here, destroyed (joined) by ~HouseAdSdk before anything else goes.
+    // Stopped (joined) by ~HouseAdSdk; the object lives as long as the core, so that a
+    // callback finishing during shutdown still finds it.
     std::unique_ptr<ClockWorker> worker = std::make_unique<ClockWorker>();
 
     // The ad on screen and the terms of its show, copied from the settings at show time.
@@ -220,10 +221,15 @@ HouseAdSdk::~HouseAdSdk() {
         std::lock_guard lock(core_->mutex);
         core_->stopped = true;
     }
-    // Joined outside the lock: a running callback may still call into the SDK.
-    core_->worker.reset();
-    std::lock_guard lock(core_->mutex);
-    core_->showing.reset();  // breaks the ad -> core -> ad cycle of a shown ad
+    // Joined outside the lock, and the worker itself stays in place until the core goes:
+    // a callback running now may still call into the SDK (clock(), overlay(), press()),
+    // and those reach the worker.
+    core_->worker->stop();
+    std::shared_ptr<HouseAdEvents> shown;
+    {
+        std::lock_guard lock(core_->mutex);
+        shown = std::move(core_->showing);  // breaks the ad -> core -> ad cycle of a shown ad
+    }
 }
 
 void HouseAdSdk::initialise(InitCallback done) {

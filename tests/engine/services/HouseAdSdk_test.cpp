@@ -323,6 +323,36 @@ TEST(HouseAdShutdown, PendingCallbacksAreDroppedAndARunningOneIsJoined) {
     EXPECT_EQ(calls.load(), 0) << "a load pending at shutdown is dropped";
 }
 
+// A callback still running while the SDK is being destroyed may call back into it: the
+// clock, the overlay and a press must stay usable until the worker has been joined.
+TEST(HouseAdShutdown, ACallbackMayCallBackIntoTheSdkWhileItIsDestroyed) {
+    using Call = std::function<void(HouseAdSdk&)>;
+    const std::pair<const char*, Call> calls[] = {
+        {"clock", [](HouseAdSdk& s) { (void)s.clock(); }},
+        {"overlay", [](HouseAdSdk& s) { (void)s.overlay(); }},
+        {"press", [](HouseAdSdk& s) { (void)s.press(0.5f, 0.5f); }},
+        {"waitForCallbacks", [](HouseAdSdk& s) { s.waitForCallbacks(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        std::atomic<bool> started{false}, destroying{false}, calledBack{false};
+        auto sdk = std::make_unique<HouseAdSdk>();
+        HouseAdSdk* raw = sdk.get();
+        sdk->initialise([&, call = call](InitStatus) {
+            started = true;
+            while (!destroying) std::this_thread::yield();
+            // Long enough for the destructor to reach the join.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            call(*raw);
+            calledBack = true;
+        });
+        sdk->update(1.0f);
+        while (!started) std::this_thread::yield();
+        destroying = true;
+        sdk.reset();
+        EXPECT_TRUE(calledBack) << name;
+    }
+}
+
 // A minimal other SDK, to check that the overlay functions only act on house ads.
 class NoAds : public AdSdk {
 public:
