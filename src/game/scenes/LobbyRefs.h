@@ -8,6 +8,7 @@ class Scene;
 
 namespace game {
 
+class Interstitial;
 class RacingMarblesManager;
 
 struct LobbyRefs {
@@ -17,6 +18,7 @@ struct LobbyRefs {
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* playScreenPanel = nullptr;
     engine::GameObject* loadingOverlay = nullptr;   // the object carrying LoadingImage
+    Interstitial* interstitial = nullptr;           // reveals the overlay once the ad is over
     RacingMarblesManager* racingMarblesManager = nullptr;  // set by the play screen builder
 };
 

@@ -11,6 +11,7 @@
 #include "game/scenes/PlayScreen.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/Interstitial.h"
 #include "game/shell/LobbyScreenManager.h"
 
 namespace game {
@@ -111,6 +112,9 @@ void BuildLobbyScene(engine::Scene& scene) {
     // The play screen refers to the loading overlay, so the overlay is built first and
     // then moved last, above every panel.
     BuildLoadingOverlay(scene, refs, kRaceSceneName);
+    auto& interstitial = scene.createObject("Interstitial").addComponent<Interstitial>();
+    interstitial.loadingImage = refs.loadingOverlay;
+    refs.interstitial = &interstitial;
     BuildPlayScreen(scene, refs);
     refs.loadingOverlay->setAsLastSibling();
 }
