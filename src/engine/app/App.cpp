@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "engine/services/GalleryPicker.h"
 #include "engine/services/HouseAdSdk.h"
 #include "engine/services/InGamePicker.h"
+#include "engine/storage/AssetFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -246,6 +248,8 @@ int App::run() {
         script = std::make_unique<ScriptRunner>(std::move(parsed.commands), std::move(hooks));
     }
     if (!openStore()) return 1;
+    const std::filesystem::path assets = assetFolder();
+    log::info("Asset folder: " + (assets.empty() ? std::string("(none found)") : assets.string()));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error(std::string("Cannot start SDL: ") + SDL_GetError());
         return 1;
