@@ -290,6 +290,11 @@ int App::run() {
         // seed and its inputs; a window is paced to real time, headless runs go flat out.
         clock_ += kFrameSeconds;
         ads::updateAdOverlay(static_cast<float>(clock_));
+        // Headless frames outrun the SDK's worker by far; letting the callbacks due at this
+        // clock land first keeps a scripted run the same every time (they still arrive on
+        // the worker). A window's frames are paced to real time and do not wait.
+        if (options_.headless)
+            if (ads::HouseAdSdk* house = ads::houseAds()) house->waitForCallbacks();
         runtime_.runFrame(kFrameSeconds);
         if (!options_.headless) {
             Uint64 target = frameStart + static_cast<Uint64>(frequency * kFrameSeconds);

@@ -46,7 +46,9 @@ void RacingMarblesManager::setUp() {
     show(deleteButton, false);
     wire(addMarblesButton, [this] { OpenAddMarblesView(); });
     wire(deleteButton, [this] { rules_.DeleteSelectedMarble(); });
-    wire(startRaceButton, [this] { rules_.StartRace(); });
+    wire(startRaceButton, [this] {
+        if (rules_.StartRace() && onRaceStarted) onRaceStarted();
+    });
     wire(addToRaceButton, [this] { rules_.AddSelectedMarblesToRace(); });
     if (!rules_.racingMarbles->empty()) rules_.SelectMarble(rules_.racingMarbles->front());
 }

@@ -38,6 +38,9 @@ public:
     engine::Button* startRaceButton = nullptr;
     engine::GameObject* bigMarbleImage = nullptr;  // big preview; image on its "ImageChild"
     engine::TextLabel* error = nullptr;            // shown while the roster is empty
+    // Called after a press of startRaceButton has started a race (the lobby shows the
+    // interstitial with it); a press that starts nothing calls nothing.
+    std::function<void()> onRaceStarted;
 
     // The rules: the lists, the selection and the operations (AddOneMarble,
     // DeleteForever, ...), for the collection screen and for tests.

@@ -235,10 +235,11 @@ void RosterRules::DeleteSelectedMarble() {
     SelectMarble((*racingMarbles)[next]);
 }
 
-void RosterRules::StartRace() {
-    if (!racingMarbles || racingMarbles->size() < 2) return;
+bool RosterRules::StartRace() {
+    if (!racingMarbles || racingMarbles->size() < 2) return false;
     screen_.showLoadingOverlay();
     RacingMarblesData::racingMarbles() = racingMarbles;
+    return true;
 }
 
 }  // namespace game

@@ -60,8 +60,8 @@ public:
     // that position).
     void DeleteSelectedMarble();
     // With at least 2 roster marbles: shows the loading overlay and hands the roster list
-    // object itself to RacingMarblesData.
-    void StartRace();
+    // object itself to RacingMarblesData. True when it did (a race is on its way).
+    bool StartRace();
     // `marble` becomes the selected marble and is stored as the favourite; the screen
     // shows it (a press on a roster tile).
     void SelectMarble(const MarbleRef& marble);

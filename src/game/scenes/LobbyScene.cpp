@@ -11,6 +11,7 @@
 #include "game/scenes/PlayScreen.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/UiKit.h"
+#include "game/roster/RacingMarblesManager.h"
 #include "game/shell/Interstitial.h"
 #include "game/shell/LobbyScreenManager.h"
 
@@ -116,6 +117,10 @@ void BuildLobbyScene(engine::Scene& scene) {
     interstitial.loadingImage = refs.loadingOverlay;
     refs.interstitial = &interstitial;
     BuildPlayScreen(scene, refs);
+    // The start-race press shows the interstitial over the loading overlay, and only when
+    // the press has started a race: a refused roster neither races nor shows an ad.
+    if (refs.racingMarblesManager)
+        refs.racingMarblesManager->onRaceStarted = [&interstitial] { interstitial.ShowAd(); };
     refs.loadingOverlay->setAsLastSibling();
 }
 

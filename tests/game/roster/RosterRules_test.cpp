@@ -142,15 +142,15 @@ TEST_F(RulesTest, StartRaceNeedsTwoAndHandsOverTheListItself) {
     auto before = std::make_shared<MarbleList>();
     game::RacingMarblesData::racingMarbles() = before;
 
-    m.StartRace();  // nothing loaded yet
+    EXPECT_FALSE(m.StartRace());  // nothing loaded yet
     seed(marbles({"Ruby"}), {});
-    m.StartRace();
+    EXPECT_FALSE(m.StartRace());
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_EQ(game::RacingMarblesData::racingMarbles(), before);
     EXPECT_TRUE(logs.texts().empty());
 
     m.racingMarbles->push_back(marble("Jade"));
-    m.StartRace();
+    EXPECT_TRUE(m.StartRace());
     EXPECT_EQ(fake.calls, (Names{"show overlay"}));
     EXPECT_EQ(game::RacingMarblesData::racingMarbles().get(), m.racingMarbles.get());
     m.racingMarbles->push_back(marble("Onyx"));

@@ -221,8 +221,11 @@ TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
     MarbleList one = marbles({"Ruby"});
     open(marbles({"Ruby", "Jade"}), &one);
     game::RacingMarblesData::racingMarbles() = std::make_shared<MarbleList>();
+    int started = 0;
+    manager().onRaceStarted = [&started] { ++started; };
     click("startRaceButton");
     EXPECT_FALSE(named("loadingImage").activeSelf());
+    EXPECT_EQ(started, 0) << "a refused roster starts nothing";
     EXPECT_TRUE(game::RacingMarblesData::racingMarbles()->empty());
 
     rules().AddOneMarble(rules().allMarbles->front(),
@@ -233,6 +236,7 @@ TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
     click("addToRaceButton");
     click("startRaceButton");
     EXPECT_TRUE(named("loadingImage").activeSelf());
+    EXPECT_EQ(started, 1);
     EXPECT_EQ(game::RacingMarblesData::racingMarbles(), rules().racingMarbles);
 }
 
