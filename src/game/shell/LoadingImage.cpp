@@ -25,21 +25,21 @@ void LoadingImage::onStart() {
 }
 
 engine::Routine LoadingImage::LoadSceneAsync(std::string name) {
-    asyncOperation = engine::Runtime::current().loadSceneAsync(name);
-    asyncOperation->allowActivation(false);
+    asyncOperation_ = engine::Runtime::current().loadSceneAsync(name);
+    asyncOperation_->allowActivation(false);
     lastProgress_ = 0.0f;
 
-    while (!asyncOperation->isDone() || elapsedTime < minimumLoadTime) {
-        const float progress = asyncOperation->progress();
+    while (!asyncOperation_->isDone() || elapsedTime_ < minimumLoadTime) {
+        const float progress = asyncOperation_->progress();
         engine::log::info("LoadingImage LoadSceneAsync while " + engine::log::formatFloat(progress) + " " +
-                          engine::log::formatFloat(elapsedTime) + " " +
+                          engine::log::formatFloat(elapsedTime_) + " " +
                           engine::log::formatFloat(minimumLoadTime));
         const float dt = engine::time::deltaTime();
-        elapsedTime += dt;
+        elapsedTime_ += dt;
 
         // A minimum of zero (or less) means the time part is already complete; dividing
         // by it would make the shown progress infinite or not a number.
-        const float timePart = minimumLoadTime > 0.0f ? elapsedTime / minimumLoadTime : 1.0f;
+        const float timePart = minimumLoadTime > 0.0f ? elapsedTime_ / minimumLoadTime : 1.0f;
         const float target = std::max(timePart, progress / 0.9f);
         const float f = std::clamp(2.0f * dt, 0.0f, 1.0f);
         lastProgress_ = lastProgress_ + (target - lastProgress_) * f;
@@ -47,7 +47,7 @@ engine::Routine LoadingImage::LoadSceneAsync(std::string name) {
         if (loadingBar) loadingBar->setValue(lastProgress_);
         if (loadingText) loadingText->text = LoadingPercentText(lastProgress_);
 
-        if (lastProgress_ >= 1.0f && elapsedTime >= minimumLoadTime) asyncOperation->allowActivation(true);
+        if (lastProgress_ >= 1.0f && elapsedTime_ >= minimumLoadTime) asyncOperation_->allowActivation(true);
         co_await engine::nextFrame();
     }
 }

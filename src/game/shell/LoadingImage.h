@@ -40,16 +40,16 @@ public:
     void onStart() override;
 
     // Read-only views of the working state (for the scene dump and tests).
-    const std::shared_ptr<engine::AsyncLoad>& operation() const { return asyncOperation; }
-    float elapsed() const { return elapsedTime; }
+    const std::shared_ptr<engine::AsyncLoad>& operation() const { return asyncOperation_; }
+    float elapsed() const { return elapsedTime_; }
     float shownProgress() const { return lastProgress_; }
 
 private:
     engine::Routine LoadSceneAsync(std::string name);
 
-    std::shared_ptr<engine::AsyncLoad> asyncOperation;
+    std::shared_ptr<engine::AsyncLoad> asyncOperation_;
     // Game time since the load began; only grows.
-    float elapsedTime = 0.0f;
+    float elapsedTime_ = 0.0f;
     float lastProgress_ = 0.0f;
 };
 

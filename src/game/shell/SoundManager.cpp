@@ -11,8 +11,8 @@ namespace game {
 
 void SoundManager::onCreate() {
     if (engine::GameObject* music = scene().findWithTag(kGameMusicTag))
-        musicAudioSource = music->getComponent<engine::AudioSource>();
-    sfxAudioSource = survivingClickSource(scene());
+        musicAudioSource_ = music->getComponent<engine::AudioSource>();
+    sfxAudioSource_ = survivingClickSource(scene());
     LoadVolumeSettings();
 }
 
@@ -33,12 +33,12 @@ void SoundManager::LoadVolumeSettings() {
 }
 
 void SoundManager::SetMusicVolume(float volume) {
-    if (musicAudioSource) musicAudioSource->setVolume(volume);
+    if (musicAudioSource_) musicAudioSource_->setVolume(volume);
     engine::Preferences::get().setFloat(kMusicVolumeKey, volume);
 }
 
 void SoundManager::SetSfxVolume(float volume) {
-    if (sfxAudioSource) sfxAudioSource->setVolume(volume);
+    if (sfxAudioSource_) sfxAudioSource_->setVolume(volume);
     engine::Preferences::get().setFloat(kSfxVolumeKey, volume);
 }
 

@@ -38,14 +38,14 @@ public:
     // Applies `volume` to the click-sound source and writes it under "SfxVolume".
     void SetSfxVolume(float volume);
 
-    engine::AudioSource* music() const { return musicAudioSource; }
-    engine::AudioSource* sfx() const { return sfxAudioSource; }
+    engine::AudioSource* music() const { return musicAudioSource_; }
+    engine::AudioSource* sfx() const { return sfxAudioSource_; }
 
 private:
     void LoadVolumeSettings();
 
-    engine::AudioSource* musicAudioSource = nullptr;
-    engine::AudioSource* sfxAudioSource = nullptr;
+    engine::AudioSource* musicAudioSource_ = nullptr;
+    engine::AudioSource* sfxAudioSource_ = nullptr;
 };
 
 }  // namespace game
