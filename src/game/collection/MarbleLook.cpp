@@ -7,7 +7,11 @@
 
 namespace game {
 
-bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line) {
+namespace {
+
+// `decode` gives the picture of a marble with a non-empty picture text, or null.
+template <typename Decode>
+bool applyLook(const Marble& marble, engine::GameObject& view, PictureLine line, Decode decode) {
     const auto color = engine::parseHtmlColor(marble.color);
     if (!color) {
         engine::log::error("Failed to parse color for marble: " + marble.color);
@@ -30,8 +34,19 @@ bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine
     }
     if (line == PictureLine::write) engine::log::info("Setting sprite for marble: " + marble.name);
     // A picture text that does not decode keeps whatever the view showed before.
-    if (auto sprite = DecodePictureStrict(marble.imageBase64)) image->sprite = std::move(sprite);
+    if (auto sprite = decode()) image->sprite = std::move(sprite);
     return true;
+}
+
+}  // namespace
+
+bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line) {
+    return applyLook(marble, view, line, [&] { return DecodePictureStrict(marble.imageBase64); });
+}
+
+bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line,
+                     std::shared_ptr<engine::Sprite> decoded) {
+    return applyLook(marble, view, line, [&] { return std::move(decoded); });
 }
 
 }  // namespace game

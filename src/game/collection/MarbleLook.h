@@ -3,9 +3,11 @@
 // Every view that shows a marble carries its picture on a direct child named
 // "ImageChild" with an engine::Image; the rule tints that image with the marble's colour
 // and gives it the marble's picture, or none.
+#include <memory>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/image/Sprite.h"
 #include "game/store/Marble.h"
 
 namespace game {
@@ -29,5 +31,11 @@ enum class PictureLine { write, omit };
 //    picture becomes the sprite, text that does not decode leaves the sprite as it was.
 // Returns true when the tint was applied (steps 1 to 3 passed).
 bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line = PictureLine::write);
+
+// As above, with the marble's picture already decoded (by DecodePictureStrict, e.g. during
+// a scene's asynchronous preparation): `decoded` stands in for the decode of step 5, null
+// meaning the text did not decode.
+bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line,
+                     std::shared_ptr<engine::Sprite> decoded);
 
 }  // namespace game

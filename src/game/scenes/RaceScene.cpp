@@ -5,8 +5,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/collection/MarbleLook.h"
 #include "game/collection/MarblePicture.h"
-#include "engine/image/HtmlColor.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/art/Sprites.h"
 #include "game/scenes/BuildList.h"
@@ -64,14 +64,14 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
             const Marble& m = *(*race->marbles_)[i];
             engine::GameObject& tile = scene.createObject(m.name, &grid);
             tile.addComponent<engine::RectTransform>();
-            engine::GameObject& disc = scene.createObject("ImageChild", &tile);
+            engine::GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
             disc.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {theme::tileSize - 20, theme::tileSize - 20},
                                                            {0, 0}, {0.5f, 0.0f});
             auto& image = disc.addComponent<engine::Image>();
             image.shape = engine::Image::Shape::circle;
             image.glossy = true;
-            if (auto colour = engine::parseHtmlColor(m.color)) image.tint = *colour;
-            if (i < race->sprites.size()) image.sprite = race->sprites[i];
+            // The pictures were decoded during the preparation; the look rule takes them from there.
+            ApplyMarbleLook(m, tile, PictureLine::omit, i < race->sprites.size() ? race->sprites[i] : nullptr);
             engine::GameObject& name = MakeLabel(scene, &tile, "nameText", m.name, theme::fontSmall);
             engine::rectOf(name)->place({0.5f, 1.0f}, {theme::tileSize + 20, 60}, {0, 0}, {0.5f, 1.0f});
         }

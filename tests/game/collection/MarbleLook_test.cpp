@@ -105,5 +105,22 @@ TEST_F(MarbleLookTest, PictureBecomesTheSpriteAndTheLineCanBeLeftOut) {
     EXPECT_TRUE(logs.texts().empty());
 }
 
+TEST_F(MarbleLookTest, APictureDecodedBeforehandStandsInForTheDecode) {
+    engine::GameObject& v = view();
+    auto before = engine::makeSprite(std::make_shared<engine::Picture>(2, 2, engine::PixelFormat::rgba32));
+    auto decoded = engine::makeSprite(std::make_shared<engine::Picture>(4, 4, engine::PixelFormat::rgba32));
+    // The text is never decoded: it only says that the marble has a picture.
+    EXPECT_TRUE(ApplyMarbleLook(marble("#0000FF", "not decoded"), v, PictureLine::omit, decoded));
+    EXPECT_EQ(image->sprite, decoded);
+    EXPECT_EQ(image->tint.b, 1.0f);
+
+    image->sprite = before;
+    EXPECT_TRUE(ApplyMarbleLook(marble("#0000FF", "did not decode"), v, PictureLine::omit, nullptr));
+    EXPECT_EQ(image->sprite, before);
+    EXPECT_TRUE(ApplyMarbleLook(marble("#0000FF"), v, PictureLine::omit, decoded));
+    EXPECT_EQ(image->sprite, nullptr);
+    EXPECT_TRUE(logs.texts().empty());
+}
+
 }  // namespace
 }  // namespace game
