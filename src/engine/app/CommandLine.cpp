@@ -52,7 +52,7 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList, std
     std::vector<CLI::App*> extraApps;
     for (ExtraCommand& extra : extras) {
         CLI::App* sub = cli.add_subcommand(extra.name, extra.description);
-        if (extra.setup) extra.setup(sub);
+        if (extra.setup) extra.setup(*sub);
         extraApps.push_back(sub);
     }
 

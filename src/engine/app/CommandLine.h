@@ -7,14 +7,19 @@
 #include "engine/app/Options.h"
 #include "engine/core/Runtime.h"
 
+namespace CLI {
+class App;
+}
+
 namespace engine {
 
-// An extra subcommand the game adds (e.g. `simulate`): it registers its options on the
-// parser through `setup` and runs through `run` when chosen.
+// An extra subcommand the game adds (e.g. `simulate`): it registers its options on its
+// own subcommand's parser through `setup` (CLI11, <CLI/CLI.hpp>) and runs through `run`
+// when chosen; `run`'s result is the exit status.
 struct ExtraCommand {
     std::string name;
     std::string description;
-    std::function<void(void* cliApp)> setup;  // takes a CLI::App*
+    std::function<void(CLI::App& command)> setup;
     std::function<int()> run;
 };
 

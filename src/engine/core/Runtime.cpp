@@ -131,7 +131,6 @@ void Runtime::switchTo(int index, ScenePreparation* prepared) {
         Scene::BuildScope scope(*active_);
         if (setup.build) setup.build(*active_, prepared);
     }
-    if (sceneLoaded) sceneLoaded(*active_);
 }
 
 void Runtime::runFrame(float clockSeconds) {

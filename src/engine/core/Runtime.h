@@ -87,7 +87,6 @@ public:
     // Hooks of the app layer.
     std::function<void()> inputStep;   // step 1
     std::function<void()> renderStep;  // step 6
-    std::function<void(Scene&)> sceneLoaded;
 
     // Testing aid: an asynchronous load is not prepared before this much clock time.
     void setMinimumPreparationSeconds(float seconds) { minimumPreparation_ = seconds; }
