@@ -1,4 +1,6 @@
 #include "engine/app/CommandLine.h"
 #include "game/scenes/BuildList.h"
 
-int main(int argc, char** argv) { return engine::runCommandLine(argc, argv, game::MakeBuildList()); }
+int main(int argc, char** argv) {
+    return engine::runCommandLine(argc, argv, game::MakeBuildList());
+}

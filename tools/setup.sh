@@ -11,6 +11,8 @@ packages=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
           libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
           libgtest-dev libgmock-dev libbenchmark-dev python3)
+# CI (MR_CI=1, set by .ci/run) also checks the formatting.
+if [ -n "${MR_CI:-}" ]; then packages+=(clang-format); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -32,7 +32,9 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 std::atomic<bool> interrupted{false};
 
-void onSignal(int) { interrupted = true; }
+void onSignal(int) {
+    interrupted = true;
+}
 
 class App {
 public:
@@ -94,7 +96,9 @@ int App::startIndex() const {
     return runtime_.buildIndexOf(s);
 }
 
-void App::pointer(InputEvent::Kind kind, Vec2 p) { queue_.push_back(InputEvent(kind, p)); }
+void App::pointer(InputEvent::Kind kind, Vec2 p) {
+    queue_.push_back(InputEvent(kind, p));
+}
 
 void App::deliverInput() {
     Scene& scene = runtime_.activeScene();
@@ -106,7 +110,8 @@ void App::deliverInput() {
         switch (e.kind) {
             case InputEvent::Kind::down:
                 // The ad overlay lies above every scene and takes the press first.
-                pointerOnAd_ = ads::pressAdOverlay(e.position.x / kReferenceWidth, e.position.y / kReferenceHeight);
+                pointerOnAd_ =
+                    ads::pressAdOverlay(e.position.x / kReferenceWidth, e.position.y / kReferenceHeight);
                 if (!pointerOnAd_) ui_.pointerDown(scene, e.position);
                 break;
             case InputEvent::Kind::move:
@@ -148,15 +153,18 @@ void App::handleWindowEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->handleResize();
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_)
+                    renderer_->handleResize();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT)
-                    pointer(InputEvent::Kind::down, renderer_->windowToReference(event.button.x, event.button.y));
+                    pointer(InputEvent::Kind::down,
+                            renderer_->windowToReference(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT)
-                    pointer(InputEvent::Kind::up, renderer_->windowToReference(event.button.x, event.button.y));
+                    pointer(InputEvent::Kind::up,
+                            renderer_->windowToReference(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 pointer(InputEvent::Kind::move, renderer_->windowToReference(event.motion.x, event.motion.y));
@@ -178,12 +186,19 @@ void App::handleWindowEvents() {
             case SDL_KEYDOWN: {
                 InputEvent e(InputEvent::Kind::key);
                 switch (event.key.keysym.sym) {
-                    case SDLK_BACKSPACE: e.key = Key::backspace; break;
+                    case SDLK_BACKSPACE:
+                        e.key = Key::backspace;
+                        break;
                     case SDLK_RETURN:
-                    case SDLK_KP_ENTER: e.key = Key::enter; break;
+                    case SDLK_KP_ENTER:
+                        e.key = Key::enter;
+                        break;
                     case SDLK_ESCAPE:
-                    case SDLK_AC_BACK: e.key = Key::escape; break;
-                    default: continue;
+                    case SDLK_AC_BACK:
+                        e.key = Key::escape;
+                        break;
+                    default:
+                        continue;
                 }
                 queue_.push_back(e);
                 break;

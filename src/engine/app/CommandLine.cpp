@@ -7,7 +7,8 @@
 
 namespace engine {
 
-int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList, std::vector<ExtraCommand> extras) {
+int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
+                   std::vector<ExtraCommand> extras) {
     CLI::App cli{"Marble Race: a marble-racing game"};
     cli.require_subcommand(0, 1);
     AppOptions options;
@@ -27,7 +28,8 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList, std
                    ? std::string()
                    : std::string("expected WxH, e.g. 540x960");
     });
-    auto* quitOption = cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of clock time");
+    auto* quitOption =
+        cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of clock time");
     cli.add_option("--load-delay", options.loadDelay, "Testing aid: scene loads take at least this long")
         ->check(CLI::NonNegativeNumber);
 
@@ -35,8 +37,9 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList, std
     CLI::App* prefsCommand = cli.add_subcommand("prefs", "Read or write the preferences store");
     prefsCommand->add_option("--data-dir", prefs.dataDir, "Folder of the preferences store");
     prefsCommand->require_subcommand(1);
-    prefsCommand->add_subcommand("list", "Print every key and value as one JSON object")
-        ->callback([&] { prefs.action = "list"; });
+    prefsCommand->add_subcommand("list", "Print every key and value as one JSON object")->callback([&] {
+        prefs.action = "list";
+    });
     CLI::App* get = prefsCommand->add_subcommand("get", "Print the value of KEY");
     get->add_option("KEY", prefs.key)->required();
     get->callback([&] { prefs.action = "get"; });

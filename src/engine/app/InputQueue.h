@@ -13,10 +13,10 @@ struct InputEvent {
     enum class Kind { down, move, up, wheel, text, key, setText, setSlider };
     explicit InputEvent(Kind k, Vec2 p = {}) : kind(k), position(p) {}
     Kind kind;
-    Vec2 position{};         // reference pixels
-    float amount = 0.0f;     // wheel steps, slider value
-    std::string text;        // text input, or the object name for setText/setSlider
-    std::string value;       // setText: the new text
+    Vec2 position{};      // reference pixels
+    float amount = 0.0f;  // wheel steps, slider value
+    std::string text;     // text input, or the object name for setText/setSlider
+    std::string value;    // setText: the new text
     Key key = Key::enter;
 };
 

@@ -14,7 +14,7 @@ struct AppOptions {
     std::optional<std::string> scene;  // a name, or a build index in decimal digits
     int windowWidth = 540;
     int windowHeight = 960;
-    std::optional<double> quitAfter;   // clock seconds
+    std::optional<double> quitAfter;  // clock seconds
     // Testing aid: an asynchronous scene load takes at least this many clock seconds.
     double loadDelay = 0.0;
 };

@@ -14,9 +14,9 @@ struct Arity {
     std::size_t min, max;
 };
 const std::map<std::string, Arity, std::less<>> kCommands = {
-    {"wait", {1, 1}},       {"frames", {1, 1}},     {"until", {1, 2}},      {"click", {1, 1}},
-    {"press", {1, 1}},      {"type", {2, 2}},       {"slide", {2, 2}},      {"pick", {1, 1}},
-    {"ad", {2, 2}},         {"screenshot", {1, 1}}, {"dump", {1, 1}},       {"expect-log", {1, 1}},
+    {"wait", {1, 1}},        {"frames", {1, 1}},     {"until", {1, 2}}, {"click", {1, 1}},
+    {"press", {1, 1}},       {"type", {2, 2}},       {"slide", {2, 2}}, {"pick", {1, 1}},
+    {"ad", {2, 2}},          {"screenshot", {1, 1}}, {"dump", {1, 1}},  {"expect-log", {1, 1}},
     {"expect-text", {2, 2}}, {"quit", {0, 0}},
 };
 
@@ -93,10 +93,11 @@ ScriptParseResult parseScript(std::string_view text) {
             command.args.push_back(arg);
         }
         if (command.args.size() < known->second.min || command.args.size() > known->second.max) {
-            result.error = "line " + std::to_string(lineNumber) + ": '" + command.name + "' takes " +
-                           std::to_string(known->second.min) +
-                           (known->second.max != known->second.min ? " to " + std::to_string(known->second.max) : "") +
-                           " argument(s)";
+            result.error =
+                "line " + std::to_string(lineNumber) + ": '" + command.name + "' takes " +
+                std::to_string(known->second.min) +
+                (known->second.max != known->second.min ? " to " + std::to_string(known->second.max) : "") +
+                " argument(s)";
             return result;
         }
         result.commands.push_back(std::move(command));

@@ -24,7 +24,9 @@ bool toDouble(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
-Scene& scene() { return Runtime::current().activeScene(); }
+Scene& scene() {
+    return Runtime::current().activeScene();
+}
 
 // The label an object shows: its own, else the first one among its children.
 const TextLabel* labelOf(const GameObject& o) {

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Scene& Component::scene() const { return owner_->scene(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->isBeingDestroyed();
@@ -20,7 +22,9 @@ void Component::startRoutine(Routine routine) {
     scene().addRoutine(*this, std::move(routine));
 }
 
-void Component::stopAllRoutines() { scene().stopRoutines(*this); }
+void Component::stopAllRoutines() {
+    scene().stopRoutines(*this);
+}
 
 void Component::registerCall(const std::string& name, std::function<void()> fn) {
     calls_[name] = std::move(fn);

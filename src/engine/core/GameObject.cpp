@@ -101,7 +101,9 @@ void GameObject::setParent(GameObject* parent) {
     siblings().push_back(std::move(self));
 }
 
-void GameObject::setAsLastSibling() { setParent(parent_); }
+void GameObject::setAsLastSibling() {
+    setParent(parent_);
+}
 
 std::string GameObject::path() const {
     std::string out = name_;

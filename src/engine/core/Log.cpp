@@ -56,8 +56,12 @@ void deliver(Level level, std::string_view text) {
         s.logger->info("{}", text);
 }
 
-void info(std::string_view text) { deliver(Level::info, text); }
-void error(std::string_view text) { deliver(Level::error, text); }
+void info(std::string_view text) {
+    deliver(Level::info, text);
+}
+void error(std::string_view text) {
+    deliver(Level::error, text);
+}
 
 bool addFile(const std::string& path) {
     try {

@@ -26,7 +26,11 @@ int drain() {
     return static_cast<int>(ready.size());
 }
 
-void markCurrentAsMain() { mainId = std::this_thread::get_id(); }
-bool isMain() { return std::this_thread::get_id() == mainId; }
+void markCurrentAsMain() {
+    mainId = std::this_thread::get_id();
+}
+bool isMain() {
+    return std::this_thread::get_id() == mainId;
+}
 
 }  // namespace engine::mainthread

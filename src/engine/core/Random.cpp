@@ -14,7 +14,9 @@ void seed(std::uint64_t value) {
     generator.seed(value);
 }
 
-std::uint64_t currentSeed() { return seedValue; }
+std::uint64_t currentSeed() {
+    return seedValue;
+}
 
 float value() {
     // 24 bits so every result is exactly representable and 1.0 is reachable.

@@ -75,7 +75,11 @@ struct WaitSecondsAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline NextFrameAwaiter nextFrame() { return {}; }
-inline WaitSecondsAwaiter waitSeconds(float seconds) { return {seconds}; }
+inline NextFrameAwaiter nextFrame() {
+    return {};
+}
+inline WaitSecondsAwaiter waitSeconds(float seconds) {
+    return {seconds};
+}
 
 }  // namespace engine

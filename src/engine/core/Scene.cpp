@@ -39,9 +39,13 @@ void WaitSecondsAwaiter::await_suspend(Routine::Handle h) const noexcept {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { unload(); }
+Scene::~Scene() {
+    unload();
+}
 
-std::uint64_t Scene::nextSerial() { return serialCounter.fetch_add(1); }
+std::uint64_t Scene::nextSerial() {
+    return serialCounter.fetch_add(1);
+}
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     assert((!parent || &parent->scene() == this) && "createObject: the parent belongs to another scene");
@@ -58,7 +62,9 @@ GameObject& Scene::instantiate(const Template& t, GameObject* parent) {
     return t(*this, parent);
 }
 
-Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) {
+    ++scene_.buildDepth_;
+}
 
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ == 0) scene_.flushCreates();
@@ -142,7 +148,9 @@ GameObject* Scene::findActive(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) { physics_ = std::move(physics); }
+void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) {
+    physics_ = std::move(physics);
+}
 
 void Scene::runPendingStarts() {
     const std::size_t n = components_.size();
@@ -219,8 +227,8 @@ void Scene::stopRoutines(Component& owner) {
 }
 
 std::size_t Scene::routineCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return bool(e.handle); }));
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const RoutineEntry& e) { return bool(e.handle); }));
 }
 
 void Scene::addDelayedCall(Component& owner, std::string name, double dueTime) {
@@ -242,9 +250,9 @@ void Scene::runRoutinesAndCalls() {
                    (p.wait == Routine::promise_type::Wait::until && now + kTimeEpsilon >= p.until);
         if (due) resumeAt(i);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& e) { return !e.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+        routines_.end());
 
     std::vector<DelayedCall> due;
     for (auto it = calls_.begin(); it != calls_.end();) {
@@ -341,7 +349,8 @@ void Scene::moveSurvivorsTo(Scene& next) {
             std::replace(objects_.begin(), objects_.end(), o, static_cast<GameObject*>(nullptr));
             for (auto& c : o->components_) {
                 moved.insert(c.get());
-                std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+                std::replace(components_.begin(), components_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
             }
             for (auto& child : o->children_) stack.push_back(child.get());
         }

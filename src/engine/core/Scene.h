@@ -120,8 +120,8 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<GameObject*> objects_;     // creation order; null once removed
-    std::vector<Component*> components_;   // creation order; null once removed
+    std::vector<GameObject*> objects_;    // creation order; null once removed
+    std::vector<Component*> components_;  // creation order; null once removed
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;

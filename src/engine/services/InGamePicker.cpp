@@ -25,8 +25,8 @@ bool waitsForInGameAnswer() {
     return request && !request->chooserOpen;
 }
 
-GameObject& label(Scene& scene, GameObject& parent, const std::string& name, const std::string& text, float size,
-                  Color colour, TextLabel::Align align = TextLabel::Align::centre) {
+GameObject& label(Scene& scene, GameObject& parent, const std::string& name, const std::string& text,
+                  float size, Color colour, TextLabel::Align align = TextLabel::Align::centre) {
     GameObject& o = scene.createObject(name, &parent);
     o.addComponent<RectTransform>();
     auto& l = o.addComponent<TextLabel>();
@@ -76,14 +76,16 @@ void build(Scene& scene, const GalleryPicker::PendingRequest& request) {
         image.shape = Image::Shape::rounded;
         image.cornerRadius = 24;
         row.addComponent<Button>().onClick.addListener([file] { galleryPicker().answerPending(file); });
-        GameObject& name = label(scene, row, "fileName", path.filename().string(), 44, kText, TextLabel::Align::left);
+        GameObject& name =
+            label(scene, row, "fileName", path.filename().string(), 44, kText, TextLabel::Align::left);
         rectOf(name)->stretch(36, 14, 36, 56);
-        GameObject& folder =
-            label(scene, row, "folderName", path.parent_path().string(), 30, kDimText, TextLabel::Align::left);
+        GameObject& folder = label(scene, row, "folderName", path.parent_path().string(), 30, kDimText,
+                                   TextLabel::Align::left);
         rectOf(folder)->stretch(36, 76, 36, 10);
     }
     if (files.empty())
-        rectOf(label(scene, viewport, "galleryPickerEmpty", "No pictures found in your Pictures folder", 40, kDimText))
+        rectOf(label(scene, viewport, "galleryPickerEmpty", "No pictures found in your Pictures folder", 40,
+                     kDimText))
             ->stretch();
 
     GameObject& cancel = scene.createObject(kInGamePickerCancelName, &panel);

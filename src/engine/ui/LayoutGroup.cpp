@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-bool placed(const GameObject& child) { return child.activeSelf() && !child.isPendingDestroy(); }
+bool placed(const GameObject& child) {
+    return child.activeSelf() && !child.isPendingDestroy();
+}
 }  // namespace
 
 int LayoutGroup::columns(float width) const {
@@ -52,7 +54,8 @@ Rect LayoutGroup::childRect(const Rect& own, const GameObject& child) const {
             int row = index / cols, col = index % cols;
             // Every row starts where a full row would, so a short last row stays aligned.
             int inRow = std::min(cols, count);
-            float rowWidth = static_cast<float>(inRow) * cellSize.x + static_cast<float>(inRow - 1) * spacing.x;
+            float rowWidth =
+                static_cast<float>(inRow) * cellSize.x + static_cast<float>(inRow - 1) * spacing.x;
             float inner = own.w - paddingLeft - paddingRight;
             float start = own.x + paddingLeft + (centreRows ? (inner - rowWidth) * 0.5f : 0.0f);
             return {start + static_cast<float>(col) * (cellSize.x + spacing.x),

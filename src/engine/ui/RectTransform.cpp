@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RectTransform* rectOf(const GameObject& object) { return object.getComponent<RectTransform>(); }
+RectTransform* rectOf(const GameObject& object) {
+    return object.getComponent<RectTransform>();
+}
 
 RectTransform& RectTransform::stretch(float left, float top, float right, float bottom) {
     anchorMin = {0, 0};

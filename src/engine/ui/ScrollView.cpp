@@ -13,7 +13,9 @@ void ScrollView::onCreate() {
     layout();
 }
 
-void ScrollView::onFrame() { layout(); }
+void ScrollView::onFrame() {
+    layout();
+}
 
 float ScrollView::maxOffset() const {
     const RectTransform* viewport = rectOf(gameObject());
@@ -38,7 +40,9 @@ void ScrollView::layout() {
     rt->anchoredPosition = {0, -offset_};
 }
 
-void ScrollView::scrollBy(float delta) { scrollTo(offset_ + delta); }
+void ScrollView::scrollBy(float delta) {
+    scrollTo(offset_ + delta);
+}
 
 void ScrollView::scrollTo(float offset) {
     offset_ = offset;

@@ -30,8 +30,8 @@ T* upChain(GameObject* o) {
 // The first object up the chain that handles a press, and what it is.
 GameObject* pressReceiver(GameObject* o) {
     for (; o; o = o->parent())
-        if (o->getComponent<PointerPressHandler>() || o->getComponent<Button>() || o->getComponent<Slider>() ||
-            o->getComponent<InputField>())
+        if (o->getComponent<PointerPressHandler>() || o->getComponent<Button>() ||
+            o->getComponent<Slider>() || o->getComponent<InputField>())
             return o;
     return nullptr;
 }

@@ -11,7 +11,9 @@ void Slider::setValue(float v) {
     onValueChanged.invoke(value_);
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = std::clamp(v, minValue, maxValue);
+}
 
 void Slider::setFromPosition(float x, float rectX, float rectW) {
     if (rectW <= 0) return;
@@ -20,8 +22,8 @@ void Slider::setFromPosition(float x, float rectX, float rectW) {
 }
 
 std::size_t utf8Length(const std::string& s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string utf8Truncate(const std::string& s, std::size_t limit) {
@@ -36,7 +38,8 @@ std::string utf8Truncate(const std::string& s, std::size_t limit) {
 }
 
 void InputField::setText(const std::string& text) {
-    std::string limited = characterLimit > 0 ? utf8Truncate(text, static_cast<std::size_t>(characterLimit)) : text;
+    std::string limited =
+        characterLimit > 0 ? utf8Truncate(text, static_cast<std::size_t>(characterLimit)) : text;
     if (limited == text_) return;
     text_ = std::move(limited);
     onValueChanged.invoke(text_);
@@ -46,7 +49,9 @@ void InputField::setTextWithoutNotify(const std::string& text) {
     text_ = characterLimit > 0 ? utf8Truncate(text, static_cast<std::size_t>(characterLimit)) : text;
 }
 
-void InputField::insert(const std::string& utf8) { setText(text_ + utf8); }
+void InputField::insert(const std::string& utf8) {
+    setText(text_ + utf8);
+}
 
 void InputField::backspace() {
     if (text_.empty()) return;

@@ -12,13 +12,13 @@ class Interstitial;
 class RacingMarblesManager;
 
 struct LobbyRefs {
-    engine::GameObject* canvas = nullptr;           // full-screen UI root of the lobby
+    engine::GameObject* canvas = nullptr;  // full-screen UI root of the lobby
     engine::GameObject* lobbyPanel = nullptr;
     engine::GameObject* marblesPanel = nullptr;
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* playScreenPanel = nullptr;
-    engine::GameObject* loadingOverlay = nullptr;   // the object carrying LoadingImage
-    Interstitial* interstitial = nullptr;           // reveals the overlay once the ad is over
+    engine::GameObject* loadingOverlay = nullptr;          // the object carrying LoadingImage
+    Interstitial* interstitial = nullptr;                  // reveals the overlay once the ad is over
     RacingMarblesManager* racingMarblesManager = nullptr;  // set by the play screen builder
 };
 

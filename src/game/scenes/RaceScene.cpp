@@ -5,10 +5,10 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/art/Sprites.h"
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarblePicture.h"
 #include "game/scenes/AudioObjects.h"
-#include "game/art/Sprites.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/UiKit.h"
 #include "game/store/RacingMarblesData.h"
@@ -44,15 +44,19 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() { return std::make_unique<RacePreparation>(); }
+std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() {
+    return std::make_unique<RacePreparation>();
+}
 
 void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto* race = dynamic_cast<RacePreparation*>(prepared);
     BuildRaceAudio(scene);
     engine::GameObject& canvas = scene.createObject("canvas");
     canvas.addComponent<engine::RectTransform>().stretch();
-    MakePanel(scene, &canvas, "background", theme::text).getComponent<engine::Image>()->sprite = art::backdrop();
-    engine::GameObject& title = MakeLabel(scene, &canvas, "titleText", "On the start line", theme::fontHeading);
+    MakePanel(scene, &canvas, "background", theme::text).getComponent<engine::Image>()->sprite =
+        art::backdrop();
+    engine::GameObject& title =
+        MakeLabel(scene, &canvas, "titleText", "On the start line", theme::fontHeading);
     engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
 
     engine::GameObject& grid = scene.createObject("racersContainer", &canvas);
@@ -65,20 +69,22 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
             engine::GameObject& tile = scene.createObject(m.name, &grid);
             tile.addComponent<engine::RectTransform>();
             engine::GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
-            disc.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {theme::tileSize - 20, theme::tileSize - 20},
-                                                           {0, 0}, {0.5f, 0.0f});
+            disc.addComponent<engine::RectTransform>().place(
+                {0.5f, 0.0f}, {theme::tileSize - 20, theme::tileSize - 20}, {0, 0}, {0.5f, 0.0f});
             auto& image = disc.addComponent<engine::Image>();
             image.shape = engine::Image::Shape::circle;
             image.glossy = true;
             // The pictures were decoded during the preparation; the look rule takes them from there.
-            ApplyMarbleLook(m, tile, PictureLine::omit, i < race->sprites.size() ? race->sprites[i] : nullptr);
+            ApplyMarbleLook(m, tile, PictureLine::omit,
+                            i < race->sprites.size() ? race->sprites[i] : nullptr);
             engine::GameObject& name = MakeLabel(scene, &tile, "nameText", m.name, theme::fontSmall);
             engine::rectOf(name)->place({0.5f, 1.0f}, {theme::tileSize + 20, 60}, {0, 0}, {0.5f, 1.0f});
         }
     }
 
     engine::GameObject& button = MakeButton(scene, &canvas, "continueButton", "Back to lobby");
-    engine::rectOf(button)->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight}, {0, -theme::margin - 75});
+    engine::rectOf(button)->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight},
+                                  {0, -theme::margin - 75});
     button.getComponent<engine::Button>()->onClick.addListener(
         [] { engine::Runtime::current().loadScene(kLobbyBuildIndex); });
 }

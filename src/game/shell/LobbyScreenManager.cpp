@@ -9,10 +9,20 @@ void LobbyScreenManager::show(engine::GameObject* panel) {
         if (p) p->setActive(p == panel);
 }
 
-void LobbyScreenManager::onStart() { show(lobbyPanel); }
-void LobbyScreenManager::OnLobbyButtonClicked() { show(lobbyPanel); }
-void LobbyScreenManager::OnPlayButtonClicked() { show(playScreenPanel); }
-void LobbyScreenManager::OnMarblesButtonClicked() { show(marblesPanel); }
-void LobbyScreenManager::OnSettingsButtonClicked() { show(settingsPanel); }
+void LobbyScreenManager::onStart() {
+    show(lobbyPanel);
+}
+void LobbyScreenManager::OnLobbyButtonClicked() {
+    show(lobbyPanel);
+}
+void LobbyScreenManager::OnPlayButtonClicked() {
+    show(playScreenPanel);
+}
+void LobbyScreenManager::OnMarblesButtonClicked() {
+    show(marblesPanel);
+}
+void LobbyScreenManager::OnSettingsButtonClicked() {
+    show(settingsPanel);
+}
 
 }  // namespace game

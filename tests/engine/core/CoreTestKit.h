@@ -4,8 +4,6 @@
 // process-wide time, drains stray main-thread work and steps frames at a fixed 1/60 s.
 #include <gtest/gtest.h>
 
-#include "support/RuntimeFixture.h"
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/RuntimeFixture.h"
 
 namespace coretest {
 

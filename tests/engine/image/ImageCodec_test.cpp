@@ -83,7 +83,7 @@ TEST(ImageCodec, MalformedGifStructureIsRefusedBeforeTheDecoder) {
     std::vector<std::uint8_t> stray = good;
     stray.insert(stray.begin() + 19, {0x01, 0x00});  // bytes between blocks
     std::vector<std::uint8_t> codeSize = good;
-    codeSize[37] = 12;  // LZW minimum code size beyond 8
+    codeSize[37] = 12;                                               // LZW minimum code size beyond 8
     std::vector<std::uint8_t> cut(good.begin(), good.begin() + 40);  // inside the frame's data
     for (const auto* bytes : {&stray, &codeSize, &cut}) {
         Picture decoded;

@@ -19,13 +19,15 @@ protected:
     void SetUp() override {
         time::resetForTests();
         mainthread::drain();
-        for (const char* name : {"beach.png", "cat.jpg", "notes.txt"}) std::ofstream(folder.file(name)) << "x";
+        for (const char* name : {"beach.png", "cat.jpg", "notes.txt"})
+            std::ofstream(folder.file(name)) << "x";
         saved = galleryPicker().settings();
         GalleryPicker::Settings s = saved;
         s.useSystemChooser = false;
         s.extraFolder = folder.path();
         galleryPicker().setSettings(s);
-        std::vector<SceneSetup> list{{"Screen", [](Scene& sc, ScenePreparation*) { sc.createObject("screen"); }, {}}};
+        std::vector<SceneSetup> list{
+            {"Screen", [](Scene& sc, ScenePreparation*) { sc.createObject("screen"); }, {}}};
         runtime = std::make_unique<Runtime>(std::move(list));
         runtime->inputStep = [this] { updateInGamePicker(runtime->activeScene()); };
         runtime->start(0);

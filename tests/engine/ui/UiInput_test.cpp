@@ -58,7 +58,8 @@ TEST_F(UiTest, AButtonClicksOnlyWhenPressedAndReleasedInside) {
         Vec2 down, up;
         int clicks;
     };
-    for (Case c : {Case{{150, 150}, {160, 140}, 1}, Case{{150, 150}, {600, 600}, 0}, Case{{600, 600}, {150, 150}, 0}}) {
+    for (Case c : {Case{{150, 150}, {160, 140}, 1}, Case{{150, 150}, {600, 600}, 0},
+                   Case{{600, 600}, {150, 150}, 0}}) {
         clicks = 0;
         input.pointerDown(scene, c.down);
         EXPECT_EQ(b.pressed(), c.down.x < 300);

@@ -20,7 +20,9 @@ using engine::PixelFormat;
 
 using imagetest::positionPattern;
 
-std::string toBase64(const std::vector<std::uint8_t>& bytes) { return engine::base64Encode(bytes); }
+std::string toBase64(const std::vector<std::uint8_t>& bytes) {
+    return engine::base64Encode(bytes);
+}
 
 Color32 rgbOf(Color32 c) {
     return Color32{c.r, c.g, c.b, 255};

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ShellTestKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
-#include "ShellTestKit.h"
 #include "game/shell/LobbyScreenManager.h"
 #include "game/store/SaveSystem.h"
 
@@ -20,8 +20,10 @@ class StartupTest : public shelltest::ShellTest {
 protected:
     // The start-up scene with its controller, then a stand-in for the lobby.
     engine::Runtime* makeRuntime() {
-        return &start({setup("Startup", [](engine::Scene& s) { s.createObject("LoadingScreen").addComponent<LoadingScreen>(); }),
-                       setup("Lobby", [](engine::Scene& s) { s.createObject("lobby"); })});
+        return &start(
+            {setup("Startup",
+                   [](engine::Scene& s) { s.createObject("LoadingScreen").addComponent<LoadingScreen>(); }),
+             setup("Lobby", [](engine::Scene& s) { s.createObject("lobby"); })});
     }
 };
 
@@ -75,7 +77,8 @@ TEST(LobbyScreenManagerTest, EachHandlerShowsExactlyOnePanel) {
     engine::Scene scene("Lobby", 1);
     auto& manager = scene.createObject("manager").addComponent<LobbyScreenManager>();
     engine::GameObject* panels[] = {&scene.createObject("lobbyPanel"), &scene.createObject("marblesPanel"),
-                                    &scene.createObject("settingsPanel"), &scene.createObject("playScreenPanel")};
+                                    &scene.createObject("settingsPanel"),
+                                    &scene.createObject("playScreenPanel")};
     manager.lobbyPanel = panels[0];
     manager.marblesPanel = panels[1];
     manager.settingsPanel = panels[2];
@@ -89,8 +92,10 @@ TEST(LobbyScreenManagerTest, EachHandlerShowsExactlyOnePanel) {
     auto onStart = [](LobbyScreenManager& m) { m.onStart(); };
     onStart(manager);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(panels[i]->activeSelf(), i == 0);
-    for (Case c : {Case{&LobbyScreenManager::OnPlayButtonClicked, 3}, Case{&LobbyScreenManager::OnMarblesButtonClicked, 1},
-                   Case{&LobbyScreenManager::OnSettingsButtonClicked, 2}, Case{&LobbyScreenManager::OnLobbyButtonClicked, 0}}) {
+    for (Case c : {Case{&LobbyScreenManager::OnPlayButtonClicked, 3},
+                   Case{&LobbyScreenManager::OnMarblesButtonClicked, 1},
+                   Case{&LobbyScreenManager::OnSettingsButtonClicked, 2},
+                   Case{&LobbyScreenManager::OnLobbyButtonClicked, 0}}) {
         (manager.*c.handler)();
         for (int i = 0; i < 4; ++i) EXPECT_EQ(panels[i]->activeSelf(), i == c.shown) << "panel " << i;
     }

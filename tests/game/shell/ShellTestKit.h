@@ -3,8 +3,6 @@
 // preferences store), a runtime made from small scene set-ups, and frames of 1/60 s.
 #include <gtest/gtest.h>
 
-#include "support/RuntimeFixture.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
+#include "support/RuntimeFixture.h"
 
 namespace shelltest {
 
