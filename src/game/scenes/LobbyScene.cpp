@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sprites.h"
+#include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/LoadingOverlay.h"
@@ -11,7 +12,6 @@
 #include "game/scenes/PlayScreen.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/UiKit.h"
-#include "game/roster/RacingMarblesManager.h"
 #include "game/shell/Interstitial.h"
 #include "game/shell/LobbyScreenManager.h"
 
