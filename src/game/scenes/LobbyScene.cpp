@@ -9,6 +9,7 @@
 #include "game/scenes/BuildList.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
+#include "game/scenes/MarblesPanel.h"
 #include "game/scenes/PlayScreen.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/UiKit.h"
@@ -18,29 +19,13 @@
 namespace game {
 namespace {
 
-engine::GameObject& makeScreenPanel(engine::Scene& scene, engine::GameObject& canvas, const char* name,
-                                    const char* title) {
+engine::GameObject& makeScreenPanel(engine::Scene& scene, engine::GameObject& canvas, const char* name) {
     engine::GameObject& panel = scene.createObject(name, &canvas);
     panel.addComponent<engine::RectTransform>().stretch();
     // Transparent: the backdrop shows through; it still catches presses meant for nothing.
     panel.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
-    if (title) {
-        engine::GameObject& heading =
-            MakeLabel(scene, &panel, "titleText", title, theme::fontHeading, theme::text);
-        engine::rectOf(heading)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
-    }
     panel.setActive(false);
     return panel;
-}
-
-void addBackButton(engine::Scene& scene, engine::GameObject& panel, LobbyScreenManager& manager) {
-    ButtonStyle style;
-    style.fill = theme::panelLight;
-    style.textColor = theme::text;
-    style.size = {420, theme::buttonHeight};
-    engine::GameObject& back = MakeButton(scene, &panel, "backButton", "Back", style);
-    engine::rectOf(back)->place({0.5f, 1.0f}, style.size, {0, -theme::margin - 75});
-    back.getComponent<engine::Button>()->onClick.addListener([&manager] { manager.OnLobbyButtonClicked(); });
 }
 
 }  // namespace
@@ -97,16 +82,15 @@ void BuildLobbyScene(engine::Scene& scene) {
     }
 
     refs.lobbyPanel = &lobbyPanel;
-    refs.marblesPanel = &makeScreenPanel(scene, canvas, "marblesPanel", "Marbles");
-    refs.settingsPanel = &makeScreenPanel(scene, canvas, "settingsPanel", nullptr);
-    // The play screen builder fills its panel below.
-    refs.playScreenPanel = &makeScreenPanel(scene, canvas, "playScreenPanel", nullptr);
+    // Each screen's builder fills its panel below.
+    refs.marblesPanel = &makeScreenPanel(scene, canvas, "marblesPanel");
+    refs.settingsPanel = &makeScreenPanel(scene, canvas, "settingsPanel");
+    refs.playScreenPanel = &makeScreenPanel(scene, canvas, "playScreenPanel");
     manager.lobbyPanel = refs.lobbyPanel;
     manager.marblesPanel = refs.marblesPanel;
     manager.settingsPanel = refs.settingsPanel;
     manager.playScreenPanel = refs.playScreenPanel;
 
-    addBackButton(scene, *refs.marblesPanel, manager);
     BuildSettingsPanel(scene, refs, [&manager] { manager.OnLobbyButtonClicked(); });
     BuildLobbyAudio(scene);
 
@@ -121,6 +105,8 @@ void BuildLobbyScene(engine::Scene& scene) {
     // the press has started a race: a refused roster neither races nor shows an ad.
     if (refs.racingMarblesManager)
         refs.racingMarblesManager->onRaceStarted = [&interstitial] { interstitial.ShowAd(); };
+    // After the play screen: the collection tells its roster of every change.
+    BuildMarblesPanel(scene, refs);
     refs.loadingOverlay->setAsLastSibling();
 }
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "game/shell/ButtonAudio.h"
 
@@ -86,6 +88,30 @@ engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent,
     fillImage.raycastTarget = false;
     object.addComponent<SliderFill>();
     return object;
+}
+
+engine::GameObject& MakeTileGrid(engine::Scene& scene, engine::GameObject* parent,
+                                 const std::string& areaName, const std::string& containerName,
+                                 engine::Vec2 cell, float gap) {
+    GameObject& area = scene.createObject(areaName, parent);
+    area.addComponent<RectTransform>().stretch();
+    auto& backdrop = area.addComponent<Image>();
+    backdrop.shape = Image::Shape::rounded;
+    backdrop.cornerRadius = theme::radiusLarge;
+    backdrop.tint = theme::panel;
+
+    GameObject& viewport = scene.createObject(areaName + "Scroll", &area);
+    viewport.addComponent<RectTransform>().stretch(gap * 0.5f, gap * 0.5f, gap * 0.5f, gap * 0.5f);
+    GameObject& grid = scene.createObject(containerName, &viewport);
+    grid.addComponent<RectTransform>().stretch();
+    auto& layout = grid.addComponent<engine::LayoutGroup>();
+    layout.kind = engine::LayoutGroup::Kind::grid;
+    layout.cellSize = cell;
+    layout.spacing = {gap * 0.5f, gap * 0.5f};
+    layout.paddingLeft = layout.paddingRight = layout.paddingTop = layout.paddingBottom = gap * 0.5f;
+    // Created after its content so that its first layout already sees the grid.
+    viewport.addComponent<engine::ScrollView>().content = &grid;
+    return grid;
 }
 
 void SliderFill::sync() {

@@ -58,6 +58,13 @@ struct SliderStyle {
 engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const SliderStyle& style = {});
 
+// A rounded area `areaName` (placed by the caller) holding a scroll view whose content
+// `containerName` lays its children out in a grid of `cell`-sized cells; returns the
+// container, the parent of the tiles.
+engine::GameObject& MakeTileGrid(engine::Scene& scene, engine::GameObject* parent,
+                                 const std::string& areaName, const std::string& containerName,
+                                 engine::Vec2 cell, float gap);
+
 // Keeps the "Fill" child of a progress bar as wide as its slider's value. Runs every
 // frame, so values set without notification show too.
 class SliderFill : public engine::Component {

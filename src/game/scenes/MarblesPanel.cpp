@@ -1,0 +1,235 @@
+#include "game/scenes/MarblesPanel.h"
+
+#include <cassert>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/art/Theme.h"
+#include "game/collection/MarbleLook.h"
+#include "game/collection/MarbleManager.h"
+#include "game/roster/RacingMarblesManager.h"
+#include "game/scenes/LobbyRefs.h"
+#include "game/scenes/UiKit.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr float kContentWidth = engine::kReferenceWidth - 2 * theme::margin;
+// Bottom edges of the two button rows, measured upwards from the screen's bottom edge.
+constexpr float kLowerRow = theme::margin;
+constexpr float kUpperRow = theme::margin + theme::buttonHeight + theme::spacing;
+constexpr float kBackWidth = 300.0f;
+constexpr float kWideButton = kContentWidth - kBackWidth - theme::spacing;
+constexpr float kThirdButton = (kContentWidth - 2 * theme::spacing) / 3.0f;
+// The collection's tiles show only the look, so they are smaller than the roster's.
+constexpr Vec2 kCollectionTile{150.0f, 150.0f};
+constexpr Vec2 kColourTile{124.0f, 124.0f};
+constexpr float kPreviewTop = 200.0f;
+constexpr float kPreviewSide = 400.0f;
+constexpr float kNameTop = 625.0f;
+
+engine::RectTransform& placeTop(GameObject& o, float top, Vec2 size) {
+    return o.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, size, {0, top}, {0.5f, 0.0f});
+}
+
+engine::Button& button(engine::Scene& scene, GameObject* parent, const std::string& name,
+                       const std::string& text, float left, float bottom, float width, engine::Color fill,
+                       engine::Color ink) {
+    ButtonStyle style;
+    style.size = {width, theme::buttonHeight};
+    style.fill = fill;
+    style.textColor = ink;
+    GameObject& o = MakeButton(scene, parent, name, text, style);
+    engine::rectOf(o)->place({0.0f, 1.0f}, style.size, {left, -bottom}, {0.0f, 1.0f});
+    return *o.getComponent<engine::Button>();
+}
+
+engine::TextLabel& caption(engine::Scene& scene, GameObject* parent, const std::string& name,
+                           const std::string& text, float top, float height, float fontSize,
+                           engine::Color color) {
+    GameObject& o = MakeLabel(scene, parent, name, text, fontSize, color);
+    engine::rectOf(o)->place({0.5f, 0.0f}, {kContentWidth, height}, {0, top}, {0.5f, 0.0f});
+    return *o.getComponent<engine::TextLabel>();
+}
+
+// A marble disc in a halo: the object carries the halo, its "ImageChild" the marble.
+GameObject& preview(engine::Scene& scene, GameObject* parent, const std::string& name, float top,
+                    float side) {
+    GameObject& big = scene.createObject(name, parent);
+    placeTop(big, top, {side, side});
+    auto& halo = big.addComponent<engine::Image>();
+    halo.shape = engine::Image::Shape::circle;
+    halo.tint = theme::panelLight;
+    halo.raycastTarget = false;
+    GameObject& disc = scene.createObject(std::string(kImageChild), &big);
+    disc.addComponent<engine::RectTransform>().stretch(side * 0.055f, side * 0.055f, side * 0.055f,
+                                                       side * 0.055f);
+    auto& image = disc.addComponent<engine::Image>();
+    image.shape = engine::Image::Shape::circle;
+    image.glossy = true;
+    image.outlineWidth = 6.0f;
+    image.outlineColor = theme::shadow;
+    image.raycastTarget = false;
+    return big;
+}
+
+// The collection's tile: just the round marble, its "ImageChild" filling the cell.
+engine::Template collectionTileTemplate() {
+    return [](engine::Scene& scene, GameObject* parent) -> GameObject& {
+        GameObject& tile = scene.createObject("MarbleTile", parent);
+        tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kCollectionTile);
+        // The tile itself catches the press; the disc only shows the marble.
+        tile.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
+        GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
+        disc.addComponent<engine::RectTransform>().stretch(6, 6, 6, 6);
+        auto& image = disc.addComponent<engine::Image>();
+        image.shape = engine::Image::Shape::circle;
+        image.glossy = true;
+        image.outlineWidth = 4.0f;
+        image.outlineColor = theme::shadow;
+        image.raycastTarget = false;
+        return tile;
+    };
+}
+
+void buildViewScreen(engine::Scene& scene, GameObject& view, MarbleManager& m) {
+    caption(scene, &view, "collectionCaption", "Tap a marble to see it", 735, 60, theme::fontSmall,
+            theme::textDim);
+    constexpr float gridTop = 805;
+    constexpr float gridHeight =
+        engine::kReferenceHeight - gridTop - kUpperRow - theme::buttonHeight - theme::spacing;
+    GameObject& grid =
+        MakeTileGrid(scene, &view, "collectionArea", "marbleContainer", kCollectionTile, theme::spacing);
+    engine::rectOf(*grid.parent()->parent())
+        ->place({0.5f, 0.0f}, {kContentWidth, gridHeight}, {0, gridTop}, {0.5f, 0.0f});
+    m.marbleContainer = &grid;
+
+    const float step = kThirdButton + theme::spacing;
+    m.addButton = &button(scene, &view, "addButton", "Add", theme::margin, kUpperRow, kThirdButton,
+                          theme::success, theme::textOnAccent);
+    m.editButton = &button(scene, &view, "editButton", "Edit", theme::margin + step, kUpperRow, kThirdButton,
+                           theme::secondary, theme::textOnAccent);
+    m.deleteButton = &button(scene, &view, "deleteButton", "Delete", theme::margin + 2 * step, kUpperRow,
+                             kThirdButton, theme::danger, theme::text);
+}
+
+void buildAddScreen(engine::Scene& scene, GameObject& add, MarbleManager& m) {
+    caption(scene, &add, "colourCaption", "Colour", 735, 60, theme::fontSmall, theme::textDim);
+    GameObject& palette =
+        MakeTileGrid(scene, &add, "paletteArea", "colorContainer", kColourTile, theme::spacing * 0.5f);
+    engine::rectOf(*palette.parent()->parent())
+        ->place({0.5f, 0.0f}, {kContentWidth, 300}, {0, 805}, {0.5f, 0.0f});
+    m.colorContainer = &palette;
+
+    const float half = (kContentWidth - theme::spacing) * 0.5f;
+    m.uploadImageButton = &button(scene, &add, "uploadImageButton", "Photo", theme::margin, 1920 - 1140 - 150,
+                                  half, theme::secondary, theme::textOnAccent);
+    m.resetButton = &button(scene, &add, "resetButton", "Reset", theme::margin + half + theme::spacing,
+                            1920 - 1140 - 150, half, theme::panelLight, theme::text);
+    caption(scene, &add, "photoHint", "A photo is cut to a disc and tinted by the colour.", 1320, 60,
+            theme::fontSmall, theme::textDim);
+
+    engine::TextLabel& taken =
+        caption(scene, &add, "nameTakenMessage", "", 1400, 110, theme::fontSmall, theme::danger);
+    m.nameTakenMessage = &taken;
+    caption(scene, &add, "saveHint", "Saving is paid for with a short ad.", 1920 - kUpperRow - 70, 60,
+            theme::fontSmall, theme::textDim);
+    m.saveButton = &button(scene, &add, "saveButton", "Save", theme::margin + kBackWidth + theme::spacing,
+                           kLowerRow, kWideButton, theme::accent, theme::textOnAccent);
+}
+
+void buildAdScreen(engine::Scene& scene, GameObject& overlay, MarbleManager& m) {
+    overlay.addComponent<engine::RectTransform>().stretch();
+    overlay.addComponent<engine::Image>().tint = theme::overlayDim;
+
+    GameObject& card = scene.createObject("adCard", &overlay);
+    card.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {920, 1240});
+    auto& cardImage = card.addComponent<engine::Image>();
+    cardImage.shape = engine::Image::Shape::rounded;
+    cardImage.cornerRadius = theme::radiusLarge;
+    cardImage.tint = theme::panel;
+
+    GameObject& heading =
+        MakeLabel(scene, &card, "adTitle", "Save this marble?", theme::fontHeading, theme::text);
+    engine::rectOf(heading)->place({0.5f, 0.0f}, {840, 120}, {0, 60}, {0.5f, 0.0f});
+    heading.getComponent<engine::TextLabel>()->bold = true;
+    m.bigMarbleImage2 = &preview(scene, &card, "bigMarbleImage2", 210, 420);
+    GameObject& body =
+        MakeLabel(scene, &card, "adText", "Watch a short ad to the end and your marble is saved.",
+                  theme::fontBody, theme::textDim);
+    engine::rectOf(body)->place({0.5f, 0.0f}, {820, 160}, {0, 660}, {0.5f, 0.0f});
+
+    ButtonStyle watch;
+    watch.size = {760, theme::buttonHeight};
+    GameObject& show = MakeButton(scene, &card, "showRewardedAdButton", "Watch ad", watch);
+    engine::rectOf(show)->place({0.5f, 0.0f}, watch.size, {0, 850}, {0.5f, 0.0f});
+    show.getComponent<engine::Button>()->onClick.addListener([&m] { m.ShowRewardedAd(); });
+
+    ButtonStyle close = watch;
+    close.fill = theme::panelLight;
+    close.textColor = theme::text;
+    GameObject& closeButton = MakeButton(scene, &card, "adCloseButton", "Not now", close);
+    engine::rectOf(closeButton)->place({0.5f, 0.0f}, close.size, {0, 1030}, {0.5f, 0.0f});
+    closeButton.getComponent<engine::Button>()->onClick.addListener([&m] { m.adScreenOff(); });
+}
+
+}  // namespace
+
+void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
+    assert(refs.marblesPanel && "BuildMarblesPanel: build refs.marblesPanel first");
+    // The manager's creation reads the wired fields: it must not run before they are all set.
+    engine::Scene::BuildScope scope(scene);
+    GameObject& panel = *refs.marblesPanel;
+
+    GameObject& owner = scene.createObject("marbleManager");
+    auto& m = owner.addComponent<MarbleManager>();
+    m.marbleTileTemplate = collectionTileTemplate();
+    m.lobbyPanel = refs.lobbyPanel;
+    m.marblesPanel = refs.marblesPanel;
+    if (refs.racingMarblesManager) m.scriptReference = &refs.racingMarblesManager->gameObject();
+
+    GameObject& title = MakeLabel(scene, &panel, "titleText", "Marbles", theme::fontHeading, theme::text);
+    engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
+    m.bigMarbleImage = &preview(scene, &panel, "bigMarbleImage", kPreviewTop, kPreviewSide);
+    engine::TextLabel& name =
+        caption(scene, &panel, "bigMarbleName", "", kNameTop, 100, theme::fontHeading, theme::text);
+    name.bold = true;
+    name.wrap = false;
+    m.bigMarbleName = &name;
+
+    GameObject& field = scene.createObject("bigMarbleNameInputField", &panel);
+    placeTop(field, kNameTop, {760, 100});
+    auto& fieldBack = field.addComponent<engine::Image>();
+    fieldBack.shape = engine::Image::Shape::rounded;
+    fieldBack.cornerRadius = theme::radius;
+    fieldBack.tint = theme::panelLight;
+    auto& input = field.addComponent<engine::InputField>();
+    m.bigMarbleNameInputField = &input;
+    field.setActive(false);
+
+    GameObject& view = scene.createObject("marblesViewScreen", &panel);
+    view.addComponent<engine::RectTransform>().stretch();
+    m.marblesViewScreen = &view;
+    buildViewScreen(scene, view, m);
+
+    GameObject& add = scene.createObject("marblesAddScreen", &panel);
+    add.addComponent<engine::RectTransform>().stretch();
+    m.marblesAddScreen = &add;
+    buildAddScreen(scene, add, m);
+    add.setActive(false);
+
+    m.backButton = &button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth,
+                           theme::panelLight, theme::text);
+
+    GameObject& adScreen = scene.createObject("AdScreen", &panel);
+    m.AdScreen = &adScreen;
+    buildAdScreen(scene, adScreen, m);
+}
+
+}  // namespace game
