@@ -34,6 +34,9 @@ import json, sys
 d = json.load(open(sys.argv[1]))
 def obj(name):
     return next(o for o in d["objects"] if o["name"] == name)
+# The object whose path ends in `suffix` ("panel/name"), for names that several screens use.
+def at(suffix):
+    return next(o for o in d["objects"] if o["path"].endswith("/" + suffix))
 sys.exit(0 if eval(sys.argv[2]) else 1)
 PY
 }

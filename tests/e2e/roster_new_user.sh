@@ -26,14 +26,14 @@ dump race.json
 quit
 SCRIPT
 json_check "$WORK/empty.json" "$kids('racingMarblesContainer') == [] and $kids('addMarbleContainer') == ['Default1', 'Default2']"
-json_check "$WORK/empty.json" 'obj("error")["activeInHierarchy"] and not obj("deleteButton")["active"]'
+json_check "$WORK/empty.json" 'obj("error")["activeInHierarchy"] and not at("racingMarblesView/deleteButton")["active"]'
 json_check "$WORK/picked.json" "$kids('addMarbleContainer') == [] and $kids('currentlyRacingContainer') == ['Default1', 'Default2']"
 json_check "$WORK/roster.json" "$kids('racingMarblesContainer') == ['Default1', 'Default2'] and $kids('currentlyRacingContainer') == []"
 json_check "$WORK/roster.json" 'obj("racingMarblesView")["active"] and not obj("addMarblesView")["active"]'
-json_check "$WORK/roster.json" 'not obj("error")["active"] and obj("deleteButton")["active"]'
+json_check "$WORK/roster.json" 'not obj("error")["active"] and at("racingMarblesView/deleteButton")["active"]'
 # The tiles wear their marbles' colours; the big preview shows the last added marble.
 json_check "$WORK/roster.json" 'next(o for o in d["objects"] if o["path"].endswith("racingMarblesContainer/Default1/ImageChild"))["tint"] == "#FF0000FF"'
-json_check "$WORK/roster.json" 'next(o for o in d["objects"] if o["path"].endswith("bigMarbleImage/ImageChild"))["tint"] == "#0000FFFF"'
+json_check "$WORK/roster.json" 'next(o for o in d["objects"] if o["path"].endswith("racingMarblesView/bigMarbleImage/ImageChild"))["tint"] == "#0000FFFF"'
 json_check "$WORK/overlay.json" 'd["scene"] == "Lobby" and obj("loadingImage")["activeInHierarchy"]'
 json_check "$WORK/race.json" 'd["scene"] == "Race"'
 json_check "$WORK/race.json" "$kids('racersContainer') == ['Default1', 'Default2']"

@@ -36,7 +36,7 @@ dump add.json
 quit
 SCRIPT
 json_check "$WORK/three.json" "$kids('racingMarblesContainer') == ['Ruby', 'Jade', 'Onyx'] and not obj('error')['active']"
-json_check "$WORK/three.json" 'next(o for o in d["objects"] if o["path"].endswith("bigMarbleImage/ImageChild"))["tint"] == "#00A86BFF"'
+json_check "$WORK/three.json" 'next(o for o in d["objects"] if o["path"].endswith("racingMarblesView/bigMarbleImage/ImageChild"))["tint"] == "#00A86BFF"'
 json_check "$WORK/add.json" "$kids('addMarbleContainer') == ['Topaz', 'Sapphire'] and $kids('currentlyRacingContainer') == ['Opal', 'Amber']"
 [ "$(prefs get LikedMarble)" = "Jade" ] || fail "favourite: $(prefs get LikedMarble)"
 for f in roster-empty roster-three roster-add-view; do

@@ -30,7 +30,7 @@ dump again.json
 quit
 SCRIPT
 json_check "$WORK/removed.json" "$kids('racingMarblesContainer') == ['Jade', 'Onyx'] and $kids('addMarbleContainer') == ['red', 'Ruby']"
-json_check "$WORK/removed.json" 'next(o for o in d["objects"] if o["path"].endswith("bigMarbleImage/ImageChild"))["tint"] == "#00A86BFF"'
+json_check "$WORK/removed.json" 'next(o for o in d["objects"] if o["path"].endswith("racingMarblesView/bigMarbleImage/ImageChild"))["tint"] == "#00A86BFF"'
 json_check "$WORK/back1.json" 'obj("racingMarblesView")["activeInHierarchy"] and not obj("addMarblesView")["active"]'
 json_check "$WORK/back2.json" 'obj("lobbyPanel")["active"] and not obj("playScreenPanel")["active"]'
 json_check "$WORK/again.json" "$kids('currentlyRacingContainer') == ['red'] and $kids('addMarbleContainer') == ['Ruby']"

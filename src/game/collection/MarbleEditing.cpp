@@ -114,9 +114,9 @@ void MarbleManager::SaveChanges() {
         selectedMarble->color = selectedColorString;
         selectedMarble->imageBase64 = pictureText;
         if (racingMarblesManager)
-            racingMarblesManager->AddOneMarble(selectedMarble, previousName != name
-                                                                   ? std::optional<std::string>(previousName)
-                                                                   : std::nullopt);
+            racingMarblesManager->rules().AddOneMarble(
+                selectedMarble,
+                previousName != name ? std::optional<std::string>(previousName) : std::nullopt);
         isEditMode = false;
         saveSprite.reset();
     } else {
@@ -125,7 +125,7 @@ void MarbleManager::SaveChanges() {
         marble->color = selectedColorString;
         marble->imageBase64 = pictureText;
         marbles.push_back(marble);
-        if (racingMarblesManager) racingMarblesManager->AddOneMarble(marble, std::nullopt);
+        if (racingMarblesManager) racingMarblesManager->rules().AddOneMarble(marble, std::nullopt);
         selectedMarble = marble;
         isEditMode = false;
     }
@@ -144,7 +144,7 @@ void MarbleManager::HandleDeleteButtonClick() {
     auto at = std::find(marbles.begin(), marbles.end(), gone);
     if (!gone || at == marbles.end()) return;
     marbles.erase(at);
-    if (racingMarblesManager) racingMarblesManager->DeleteForever(gone);
+    if (racingMarblesManager) racingMarblesManager->rules().DeleteForever(gone);
     SaveSystem::SaveMarbles(marbles);
     if (auto it = tileMap_.find(gone); it != tileMap_.end()) {
         it->second->setActive(false);

@@ -161,7 +161,7 @@ TEST_F(CollectionTest, DeleteButtonKeepsAtLeastTwo) {
         EXPECT_EQ(manager().selectedMarble->name, "M1");
         EXPECT_EQ(label(), "M1");
         // The roster forgot it too.
-        EXPECT_EQ(namesOf(*roster().allMarbles), (Names{"M1", "M3"}));
+        EXPECT_EQ(namesOf(*roster().rules().allMarbles), (Names{"M1", "M3"}));
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(CollectionTest, EditTellsTheRosterThePreviousNameOnlyOnARename) {
             EXPECT_FALSE(logs.contains("Found a tile with the previous name"));
         }
         // The roster shows the record under its new name at the end of its pool.
-        EXPECT_EQ(namesOf(*roster().allMarbles), (Names{"Jade", c.newName}));
+        EXPECT_EQ(namesOf(*roster().rules().allMarbles), (Names{"Jade", c.newName}));
         EXPECT_EQ(namesOf(stored()), (Names{c.newName, "Jade"}));
         EXPECT_EQ(label(), c.newName);
         EXPECT_FALSE(manager().isEditMode);
@@ -213,7 +213,7 @@ TEST_F(CollectionTest, NewMarbleIsAppendedSelectedAndLabelled) {
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[2]->color, "#C0C0C0");
     EXPECT_EQ(saved[2]->imageBase64, "");
-    EXPECT_EQ(namesOf(*roster().allMarbles), (Names{"Ruby", "Jade", "Pearl"}));
+    EXPECT_EQ(namesOf(*roster().rules().allMarbles), (Names{"Ruby", "Jade", "Pearl"}));
 }
 
 TEST_F(CollectionTest, EditingAPictureMarbleStoresItsPictureFreshlyEncoded) {
