@@ -77,6 +77,12 @@ void RosterRules::dropTile(engine::GameObject& tile) {
     screen_.destroyTile(tile);
 }
 
+void RosterRules::dropTilesOf(const MarbleList& records) {
+    // The search by name finds one tile a list; with two records of one name the other's
+    // tile would stay, showing a marble that no longer races or waits in the pool.
+    for (const MarbleRef& record : records) dropTileOf(record);
+}
+
 void RosterRules::dropTiles(TileList list) {
     for (engine::GameObject* tile : screen_.tilesOf(list)) dropTile(*tile);
 }
@@ -137,13 +143,15 @@ void RosterRules::AddOneMarble(const MarbleRef& newMarble, const std::optional<s
     if (!newMarble) return;
     loadMissing(true);
     const std::string oldName = previousName ? *previousName : newMarble->name;
-    removeNamedOrSame(*racingMarbles, oldName, newMarble);
-    removeNamedOrSame(*allMarbles, oldName, newMarble);
+    MarbleList gone = removeNamedOrSame(*racingMarbles, oldName, newMarble);
+    MarbleList fromPool = removeNamedOrSame(*allMarbles, oldName, newMarble);
+    gone.insert(gone.end(), fromPool.begin(), fromPool.end());
     storeRoster();
 
     const std::string* previous = previousName ? &*previousName : nullptr;
     dropNamedTile(TileList::roster, newMarble->name, previous);
     dropNamedTile(TileList::pool, newMarble->name, previous);
+    dropTilesOf(gone);
     dropPicks(newMarble, oldName);
 
     allMarbles->push_back(newMarble);
@@ -156,12 +164,14 @@ void RosterRules::DeleteForever(const MarbleRef& newMarble) {
     if (!newMarble) return;
     loadMissing(true);
     const std::string name = newMarble->name;
-    removeNamedOrSame(*racingMarbles, name, newMarble);
-    removeNamedOrSame(*allMarbles, name, newMarble);
+    MarbleList gone = removeNamedOrSame(*racingMarbles, name, newMarble);
+    MarbleList fromPool = removeNamedOrSame(*allMarbles, name, newMarble);
+    gone.insert(gone.end(), fromPool.begin(), fromPool.end());
     storeRoster();
 
     dropNamedTile(TileList::roster, name, nullptr);
     dropNamedTile(TileList::pool, name, nullptr);
+    dropTilesOf(gone);
     dropPicks(newMarble, name);
     selectFirstIfAny();
 }

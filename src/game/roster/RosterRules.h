@@ -40,14 +40,16 @@ public:
 
     // A new or changed marble from the collection: it leaves the roster (matched by the
     // old name -- `previousName` when given, else its name -- or as the same record), the
-    // stored roster is rewritten, its roster and pool tiles go (at most one each, found by
-    // the new name or `previousName`) and it is shown as the last pool tile. A pick of it
-    // (same record or old name) is dropped with its picked tile. The first roster marble
-    // is selected when the roster is not empty.
+    // stored roster is rewritten, its roster and pool tiles go (the first found by the new
+    // name or `previousName` in each list, and the tile of every record that left) and it
+    // is shown as the last pool tile. A pick of it (same record or old name) is dropped
+    // with its picked tile. The first roster marble is selected when the roster is not
+    // empty.
     void AddOneMarble(const MarbleRef& newMarble, const std::optional<std::string>& previousName);
     // A marble deleted from the collection leaves the roster, the pool, the picked list
-    // and their tiles (matched by name or as the same record); the roster is stored and
-    // the first roster marble selected when there is one.
+    // and their tiles (matched by name or as the same record: every record of the name
+    // loses its tile); the roster is stored and the first roster marble selected when
+    // there is one.
     void DeleteForever(const MarbleRef& newMarble);
     // The picked marbles join the end of the roster in picking order (each selected in
     // turn, the roster stored once); then the racing marbles view is shown.
@@ -90,6 +92,8 @@ private:
     void dropTileOf(const MarbleRef& marble);
     // Drops whichever entry holds `tile` and destroys the tile.
     void dropTile(engine::GameObject& tile);
+    // Drops the tile of each of `records` that still has one.
+    void dropTilesOf(const MarbleList& records);
     // Drops every tile of `list`.
     void dropTiles(TileList list);
     // Drops picks matching `name` or the record itself, with their tiles.

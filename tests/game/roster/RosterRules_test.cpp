@@ -409,5 +409,50 @@ TEST_F(RulesTest, ASharedNameKeepsOneTilePerRecord) {
     expectTileMapSound(m, fake);
 }
 
+// Two records of one name: the search by name finds only the first tile of a list, yet
+// both records leave, so both tiles must go.
+enum class NamesakeOp { add, rename, remove };
+class Namesakes : public RulesTest, public ::testing::WithParamInterface<NamesakeOp> {};
+
+TEST_P(Namesakes, EveryTileOfARemovedRecordGoes) {
+    const NamesakeOp op = GetParam();
+    MarbleList roster = marbles({"Ruby", "Jade", "Jade"});
+    MarbleList pool = marbles({"Onyx", "Jade"});
+    seed(roster, pool);
+    const MarbleRef changed = roster[1];
+    if (op == NamesakeOp::add) m.AddOneMarble(marble("Jade"), std::nullopt);
+    if (op == NamesakeOp::rename) {
+        changed->name = "Garnet";
+        m.AddOneMarble(changed, std::string("Jade"));
+    }
+    if (op == NamesakeOp::remove) m.DeleteForever(changed);
+    EXPECT_EQ(namesOf(*m.racingMarbles), (Names{"Ruby"}));
+    EXPECT_EQ(storedRoster(), (Names{"Ruby"}));
+    EXPECT_EQ(fake.names(TileList::roster), (Names{"Ruby"}));
+    const Names poolAfter = op == NamesakeOp::add      ? Names{"Onyx", "Jade"}
+                            : op == NamesakeOp::rename ? Names{"Onyx", "Garnet"}
+                                                       : Names{"Onyx"};
+    EXPECT_EQ(namesOf(*m.allMarbles), poolAfter);
+    EXPECT_EQ(fake.names(TileList::pool), poolAfter);
+    for (const MarbleRef& r : {roster[2], pool[1]}) EXPECT_EQ(m.tileOf(r), nullptr);
+    expectTileMapSound(m, fake);
+}
+
+std::string namesakeCase(const ::testing::TestParamInfo<NamesakeOp>& info) {
+    switch (info.param) {
+        case NamesakeOp::add:
+            return "add";
+        case NamesakeOp::rename:
+            return "rename";
+        case NamesakeOp::remove:
+            return "remove";
+    }
+    return "?";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ops, Namesakes,
+                         ::testing::Values(NamesakeOp::add, NamesakeOp::rename, NamesakeOp::remove),
+                         namesakeCase);
+
 }  // namespace
 }  // namespace rostertest
