@@ -7,12 +7,12 @@ run_script fast <<SCRIPT
 $start
 wait 4.5
 dump $WORK/fast-early.json
-until continueButton 3
+until countdownDisplay 3
 dump $WORK/fast-race.json
 quit
 SCRIPT
 json_check "$WORK/fast-early.json" 'd["scene"] == "Lobby" and obj("loadingImage")["activeInHierarchy"]'
-json_check "$WORK/fast-race.json" 'd["scene"] == "Race" and [o["name"] for o in d["objects"] if o["path"].startswith("canvas/racersContainer/") and o["path"].count("/") == 2] == ["Default1", "Default2"]'
+json_check "$WORK/fast-race.json" 'd["scene"] == "Race" and [o["name"] for o in d["objects"] if o["tag"] == "marble"] == ["Default1", "Default2"]'
 log_has fast "LoadingImage Start"
 DATA="$WORK/data-slow"
 mkdir -p "$DATA"
@@ -20,7 +20,7 @@ run_script slow --load-delay 8 <<SCRIPT
 $start
 wait 7
 dump $WORK/slow.json
-until continueButton 5
+until countdownDisplay 5
 quit
 SCRIPT
 json_check "$WORK/slow.json" 'd["scene"] == "Lobby" and int(obj("loadingText")["text"].rstrip("%")) > 100'

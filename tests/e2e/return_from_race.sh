@@ -4,7 +4,7 @@ source "$(dirname "$0")/common.bash"
 run_script back <<SCRIPT
 until lobbyPanel 10
 $START_RACE_WITH_DEFAULTS
-until continueButton 20
+until continueButton 90
 click continueButton
 until lobbyPanel 5
 dump $WORK/first-frame.json

@@ -20,7 +20,7 @@ dump roster.json
 click startRaceButton
 until loadingImage 5
 dump overlay.json
-until racersContainer 30
+until countdownDisplay 30
 frames 1
 dump race.json
 quit
@@ -36,7 +36,7 @@ json_check "$WORK/roster.json" 'next(o for o in d["objects"] if o["path"].endswi
 json_check "$WORK/roster.json" 'next(o for o in d["objects"] if o["path"].endswith("racingMarblesView/bigMarbleImage/ImageChild"))["tint"] == "#0000FFFF"'
 json_check "$WORK/overlay.json" 'd["scene"] == "Lobby" and obj("loadingImage")["activeInHierarchy"]'
 json_check "$WORK/race.json" 'd["scene"] == "Race"'
-json_check "$WORK/race.json" "$kids('racersContainer') == ['Default1', 'Default2']"
+json_check "$WORK/race.json" '[o["name"] for o in d["objects"] if o["tag"] == "marble"] == ["Default1", "Default2"]'
 roster=$(prefs get racingMarbles)
 python3 -c 'import json, sys; sys.exit(0 if [m["name"] for m in json.loads(sys.argv[1])["items"]] == ["Default1", "Default2"] else 1)' "$roster" \
   || fail "stored roster: $roster"

@@ -25,7 +25,7 @@ python3 -c "import sys; sys.exit(abs(float('$(prefs get MusicVolume)') - 0.3) > 
 run_script race <<SCRIPT
 until lobbyPanel 10
 $START_RACE_WITH_DEFAULTS
-until continueButton 20
+until continueButton 90
 dump $WORK/race.json
 quit
 SCRIPT

@@ -233,6 +233,7 @@ int App::run() {
     mainthread::markCurrentAsMain();
     if (options_.logFile && !log::addFile(*options_.logFile)) return 1;
     if (options_.seed) random::seed(*options_.seed);
+    random::setRunSeed(options_.seed ? std::optional<std::uint64_t>(*options_.seed) : std::nullopt);
     if (options_.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

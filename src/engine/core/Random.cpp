@@ -7,7 +7,15 @@ namespace engine::random {
 namespace {
 std::uint64_t seedValue = 0x5eed;
 std::mt19937_64 generator(seedValue);
+std::optional<std::uint64_t> runSeedValue;
 }  // namespace
+
+void setRunSeed(std::optional<std::uint64_t> value) {
+    runSeedValue = value;
+}
+std::optional<std::uint64_t> runSeed() {
+    return runSeedValue;
+}
 
 void seed(std::uint64_t value) {
     seedValue = value;

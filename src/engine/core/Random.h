@@ -3,10 +3,15 @@
 // its seed and its inputs. The mapping from the generator's bits to values is our own
 // (not the standard library's distributions), so a seed gives the same race everywhere.
 #include <cstdint>
+#include <optional>
 
 namespace engine::random {
 
 void seed(std::uint64_t value);
+// The seed the run was started with (--seed), if any. The app sets it; the game derives
+// its per-race seeds from it.
+void setRunSeed(std::optional<std::uint64_t> value);
+std::optional<std::uint64_t> runSeed();
 std::uint64_t currentSeed();
 
 // A float in [min, max], both ends included.

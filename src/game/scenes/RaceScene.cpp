@@ -1,13 +1,37 @@
-#include <algorithm>
+// The race scene: the camera, the start cage with the swirl centre inside it, the race
+// marble template, the course, the countdown and the finish, and the race's sound. Every
+// tuning value of the race lives here.
+#include <memory>
+#include <unordered_map>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/art/Sounds.h"
 #include "game/art/Sprites.h"
-#include "game/collection/MarbleLook.h"
+#include "game/art/Theme.h"
 #include "game/collection/MarblePicture.h"
+#include "game/race/BallSpawner.h"
+#include "game/race/CircleEdgeCollider.h"
+#include "game/race/CircleMotion.h"
+#include "game/race/CountdownController.h"
+#include "game/race/CourseDef.h"
+#include "game/race/FinishLine.h"
+#include "game/race/FloatingText.h"
+#include "game/race/RaceLayers.h"
+#include "game/race/RaceRecord.h"
+#include "game/race/RaceSeed.h"
+#include "game/race/SimulateRotation.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/UiKit.h"
@@ -16,31 +40,103 @@
 namespace game {
 namespace {
 
-constexpr int kLobbyBuildIndex = 1;
+// ---- tuning ----
+constexpr int kCountdownTime = 3;
+constexpr float kMarbleScale = 0.55f;  // pictures of 110 x 110 pixels, 0.6 units across
+constexpr float kMarbleMass = 1.0f;
+constexpr float kMarbleFriction = 0.3f;
+constexpr float kMarbleRestitution = 0.3f;
+constexpr float kSwirlSpeed = 40.0f;
+constexpr float kWallThickness = 0.16f;
+constexpr engine::Color kWallColour{0.42f, 0.48f, 0.78f, 1.0f};
+constexpr engine::Color kPegColour{1.0f, 0.757f, 0.224f, 1.0f};
+constexpr engine::Color kCageColour{0.235f, 0.706f, 0.980f, 1.0f};
 
-// Decodes the pictures of the handed-over marbles, one marble a frame, so the loading
-// overlay can keep moving while the race gets ready.
+// Decodes the roster's pictures, one marble a frame, and builds the course, so that the
+// loading overlay shows how far the race has got.
 class RacePreparation : public engine::ScenePreparation {
 public:
     RacePreparation() : marbles_(RacingMarblesData::racingMarbles()) {}
 
     bool step() override {
-        if (next_ < marbles_->size()) {
-            const MarbleRef& m = (*marbles_)[next_++];
-            sprites.push_back(m->imageBase64.empty() ? nullptr : DecodePictureStrict(m->imageBase64));
+        if (!course_) {
+            course_ = std::make_unique<CourseDef>(MakeFirstCourse());
+            return done();
         }
-        return next_ >= marbles_->size();
+        if (marbles_ && next_ < marbles_->size()) {
+            const MarbleRef& m = (*marbles_)[next_++];
+            if (m && !m->imageBase64.empty())
+                if (auto sprite = DecodePictureStrict(m->imageBase64)) pictures[m.get()] = sprite->picture;
+        }
+        return done();
     }
     float fraction() const override {
-        return marbles_->empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(marbles_->size());
+        std::size_t total = 1 + (marbles_ ? marbles_->size() : 0);
+        return static_cast<float>((course_ ? 1 : 0) + next_) / static_cast<float>(total);
     }
 
-    MarbleListPtr marbles_;
-    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+    std::unique_ptr<CourseDef> course_;
+    std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> pictures;
 
 private:
+    bool done() const { return course_ && (!marbles_ || next_ >= marbles_->size()); }
+    MarbleListPtr marbles_;
     std::size_t next_ = 0;
 };
+
+// The plain marble's picture: the shaded ball at the size a photo marble wears.
+std::shared_ptr<engine::Sprite> plainMarbleSprite() {
+    static std::shared_ptr<engine::Sprite> sprite = [] {
+        int side = BallSpawner::PictureSide(kMarbleScale);
+        return engine::makeSprite(BallSpawner::ScaleTexture(*art::marbleDisc()->picture, side, side));
+    }();
+    return sprite;
+}
+
+// The race marble: tag "marble", layer 3, a glossy sprite, a bullet body, a circle, the
+// cage's launch and swirl, and its name label hanging above it.
+engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera, float radius) {
+    return [&swirlCentre, &camera, radius](engine::Scene& scene,
+                                           engine::GameObject* parent) -> engine::GameObject& {
+        engine::GameObject& marble = scene.createObject("raceMarble", parent);
+        marble.setTag("marble");
+        marble.setLayer(kRaceMarbleLayer);
+        marble.transform().localScale = {kMarbleScale, kMarbleScale};
+        auto& renderer = marble.addComponent<engine::SpriteRenderer>();
+        renderer.sprite = plainMarbleSprite();
+        renderer.glossy = true;
+        renderer.sortingOrder = 10;
+        auto& body = marble.addComponent<engine::Rigidbody2D>();
+        body.setMass(kMarbleMass);
+        body.setBullet(true);
+        auto& collider = marble.addComponent<engine::CircleCollider2D>();
+        collider.setRadius(radius / kMarbleScale);
+        collider.setFriction(kMarbleFriction);
+        collider.setRestitution(kMarbleRestitution);
+        marble.addComponent<CircleMotion>();
+        marble.addComponent<SimulateRotation>().circleCenter = &swirlCentre;
+        marble.getComponent<SimulateRotation>()->rotationSpeed = kSwirlSpeed;
+
+        engine::GameObject& label = scene.createObject("nameLabel", &marble);
+        auto& text = label.addComponent<engine::WorldText>();
+        text.size = 0.26f;
+        text.offset = 0.0f;
+        auto& floating = label.addComponent<FloatingText>();
+        floating.target = &marble;
+        floating.offset = {0.0f, radius + 0.08f, 0.0f};
+        floating.mainCamera = &camera;
+        return marble;
+    };
+}
+
+void buildWall(engine::Scene& scene, engine::GameObject& parent, const CourseWall& wall, std::size_t index) {
+    engine::GameObject& o = scene.createObject("wall" + std::to_string(index), &parent);
+    auto& edge = o.addComponent<engine::EdgeCollider2D>();
+    edge.setPoints(wall.points);
+    edge.setFriction(0.3f);
+    edge.setRestitution(0.25f);
+    o.addComponent<engine::ShapeRenderer>().setPolyline(wall.points, kWallThickness, kWallColour);
+}
 
 }  // namespace
 
@@ -49,44 +145,112 @@ std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() {
 }
 
 void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
-    auto* race = dynamic_cast<RacePreparation*>(prepared);
+    auto* preparation = dynamic_cast<RacePreparation*>(prepared);
+    CourseDef course = preparation && preparation->course_ ? *preparation->course_ : MakeFirstCourse();
+
+    // The race's own random numbers come first: nothing before this may draw from them.
+    engine::GameObject& raceRecord = scene.createObject("raceRecord");
+    auto& record = raceRecord.addComponent<RaceRecord>();
+    record.begin(RaceSeed::next());
+
     BuildRaceAudio(scene);
+
+    // Camera, with the backdrop hanging behind everything it shows.
+    engine::GameObject& cameraObject = scene.createObject("MainCamera");
+    cameraObject.transform().localPosition = {0.0f, course.cameraStartY, -10.0f};
+    auto& camera = cameraObject.addComponent<engine::Camera>();
+    camera.orthographicHalfHeight = course.cameraHalfHeight;
+    engine::GameObject& backdrop = scene.createObject("backdrop", &cameraObject);
+    auto& backdropSprite = backdrop.addComponent<engine::SpriteRenderer>();
+    backdropSprite.sprite = art::backdrop();
+    backdropSprite.sortingOrder = -100;
+    float backdropScale = 2.0f * course.cameraHalfHeight / 4.8f;  // 480 pixels at 100 per unit
+    backdrop.transform().localScale = {backdropScale, backdropScale};
+
+    // The start cage: a round wall with the swirl centre as its child, so that the swirl
+    // ends with the cage.
+    engine::GameObject& cage = scene.createObject("circleCage");
+    cage.transform().localPosition = {course.cageCentre.x, course.cageCentre.y, 0.0f};
+    cage.setActive(false);
+    cage.addComponent<engine::EdgeCollider2D>().setRestitution(0.4f);
+    auto& wall = cage.addComponent<CircleEdgeCollider>();
+    wall.edgePointCount = course.cageEdgePoints;
+    wall.radius = course.cageRadius;
+    cage.addComponent<engine::ShapeRenderer>().setPolyline(
+        CircleEdgeCollider::CirclePoints(course.cageEdgePoints, course.cageRadius), kWallThickness,
+        kCageColour, true);
+    engine::GameObject& swirlCentre = scene.createObject("circleCenter", &cage);
+
+    // The booster: a glowing ring inside the cage that lasts as long as the countdown.
+    engine::GameObject& booster = scene.createObject("booster");
+    booster.transform().localPosition = {course.cageCentre.x, course.cageCentre.y, 0.0f};
+    booster.addComponent<engine::ShapeRenderer>().setCircle(
+        course.cageRadius * 0.35f, {kCageColour.r, kCageColour.g, kCageColour.b, 0.25f});
+
+    engine::GameObject& spawnPoint = scene.createObject("spawnPoint");
+    spawnPoint.transform().localPosition = {course.spawnPoint.x, course.spawnPoint.y, 0.0f};
+
+    // The course.
+    engine::GameObject& courseRoot = scene.createObject("course");
+    for (std::size_t i = 0; i < course.walls.size(); ++i) buildWall(scene, courseRoot, course.walls[i], i);
+    for (std::size_t i = 0; i < course.pegs.size(); ++i) {
+        engine::GameObject& peg = scene.createObject("peg" + std::to_string(i), &courseRoot);
+        peg.transform().localPosition = {course.pegs[i].centre.x, course.pegs[i].centre.y, 0.0f};
+        auto& c = peg.addComponent<engine::CircleCollider2D>();
+        c.setRadius(course.pegs[i].radius);
+        c.setRestitution(0.35f);
+        peg.addComponent<engine::ShapeRenderer>().setCircle(course.pegs[i].radius, kPegColour, true);
+    }
+    engine::GameObject& finish = scene.createObject("finishLine");
+    finish.transform().localPosition = {course.finishCentre.x, course.finishCentre.y, 0.0f};
+    auto& finishTrigger = finish.addComponent<engine::BoxCollider2D>();
+    finishTrigger.setSize(course.finishSize);
+    finishTrigger.setTrigger(true);
+    auto& finishSprite = finish.addComponent<engine::SpriteRenderer>();
+    finishSprite.sprite = art::checkerboard(40, 2, 10, theme::text, {0.1f, 0.1f, 0.15f, 1.0f});
+    finishSprite.sortingOrder = -10;
+    finish.transform().localScale = {course.finishSize.x / 4.0f, course.finishSize.y / 0.2f};
+    auto& finishLine = finish.addComponent<FinishLine>();
+
+    // The screen: countdown, winner banner, continue button.
     engine::GameObject& canvas = scene.createObject("canvas");
     canvas.addComponent<engine::RectTransform>().stretch();
-    MakePanel(scene, &canvas, "background", theme::text).getComponent<engine::Image>()->sprite =
-        art::backdrop();
-    engine::GameObject& title =
-        MakeLabel(scene, &canvas, "titleText", "On the start line", theme::fontHeading);
-    engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
+    engine::GameObject& countdown =
+        MakeLabel(scene, &canvas, "countdownDisplay", "", theme::fontTitle * 2.0f, theme::accent);
+    engine::rectOf(countdown)->place({0.5f, 0.3f}, {600, 300});
+    countdown.getComponent<engine::TextLabel>()->bold = true;
+    countdown.setActive(false);
+    engine::GameObject& banner =
+        MakeLabel(scene, &canvas, "winnerText", "", theme::fontHeading, theme::accent);
+    engine::rectOf(banner)->place({0.5f, 0.22f}, {1000, 200});
+    banner.getComponent<engine::TextLabel>()->bold = true;
+    engine::GameObject& continueButton = MakeButton(scene, &canvas, "continueButton", "Continue");
+    engine::rectOf(continueButton)
+        ->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight}, {0, -theme::margin - 150});
+    finishLine.winnerText = banner.getComponent<engine::TextLabel>();
+    finishLine.continueButton = &continueButton;
+    continueButton.getComponent<engine::Button>()->onClick.addListener(
+        [&finishLine] { finishLine.OnContinueButtonPressed(); });
 
-    engine::GameObject& grid = scene.createObject("racersContainer", &canvas);
-    grid.addComponent<engine::RectTransform>().place({0.5f, 0.45f}, {960, 1100});
-    auto& layout = grid.addComponent<engine::LayoutGroup>();
-    layout.cellSize = {theme::tileSize, theme::tileSize + 70};
-    if (race) {
-        for (std::size_t i = 0; i < race->marbles_->size(); ++i) {
-            const Marble& m = *(*race->marbles_)[i];
-            engine::GameObject& tile = scene.createObject(m.name, &grid);
-            tile.addComponent<engine::RectTransform>();
-            engine::GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
-            disc.addComponent<engine::RectTransform>().place(
-                {0.5f, 0.0f}, {theme::tileSize - 20, theme::tileSize - 20}, {0, 0}, {0.5f, 0.0f});
-            auto& image = disc.addComponent<engine::Image>();
-            image.shape = engine::Image::Shape::circle;
-            image.glossy = true;
-            // The pictures were decoded during the preparation; the look rule takes them from there.
-            ApplyMarbleLook(m, tile, PictureLine::omit,
-                            i < race->sprites.size() ? race->sprites[i] : nullptr);
-            engine::GameObject& name = MakeLabel(scene, &tile, "nameText", m.name, theme::fontSmall);
-            engine::rectOf(name)->place({0.5f, 1.0f}, {theme::tileSize + 20, 60}, {0, 0}, {0.5f, 1.0f});
-        }
-    }
+    // The race controller: spawner and countdown on one object.
+    engine::GameObject& controller = scene.createObject("raceController");
+    auto& spawner = controller.addComponent<BallSpawner>();
+    spawner.myObject = &spawnPoint;
+    spawner.circleCage = &cage;
+    spawner.raceMarbleTemplate = raceMarbleTemplate(swirlCentre, camera, course.marbleRadius);
+    spawner.camera = &cameraObject;
+    spawner.mainCamera = &camera;
+    if (preparation) spawner.preparedPictures = preparation->pictures;
+    auto& countdownController = controller.addComponent<CountdownController>();
+    countdownController.countdownTime = kCountdownTime;
+    countdownController.countdownDisplay = countdown.getComponent<engine::TextLabel>();
+    countdownController.booster = &booster;
+    auto& countdownSound = controller.addComponent<engine::AudioSource>();
+    countdownSound.clip = art::countdownSound();
+    countdownController.sound = &countdownSound;
 
-    engine::GameObject& button = MakeButton(scene, &canvas, "continueButton", "Back to lobby");
-    engine::rectOf(button)->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight},
-                                  {0, -theme::margin - 75});
-    button.getComponent<engine::Button>()->onClick.addListener(
-        [] { engine::Runtime::current().loadScene(kLobbyBuildIndex); });
+    record.spawner = &spawner;
+    finishLine.onMarbleFinished = [&record](engine::GameObject& marble) { record.MarbleFinished(marble); };
 }
 
 }  // namespace game

@@ -1,0 +1,181 @@
+#include "game/race/BallSpawner.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/image/HtmlColor.h"
+#include "engine/physics/LayerCollision.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/storage/Preferences.h"
+#include "game/collection/MarblePicture.h"
+#include "game/race/RaceLayers.h"
+#include "game/store/PreferenceKeys.h"
+#include "game/store/RacingMarblesData.h"
+#include "game/store/SaveSystem.h"
+
+namespace game {
+namespace {
+
+// The length over x, y and z, and the unit vector (the zero vector when too short).
+engine::Vec3 normalised(engine::Vec3 v) {
+    float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length <= 0.00001f) return {};
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+engine::WorldText* firstActiveLabel(engine::GameObject& o) {
+    if (o.activeInHierarchy())
+        if (auto* label = o.getComponent<engine::WorldText>()) return label;
+    for (engine::GameObject* child : o.children())
+        if (auto* label = firstActiveLabel(*child)) return label;
+    return nullptr;
+}
+
+std::shared_ptr<engine::Picture> decodePicture(const std::string& base64) {
+    auto sprite = DecodePictureStrict(base64);
+    return sprite ? sprite->picture : nullptr;
+}
+
+}  // namespace
+
+float BallSpawner::CameraFit(float screenWidth, float screenHeight) {
+    float aspect = screenWidth / screenHeight;
+    return 0.5625f / aspect;
+}
+
+int BallSpawner::PictureSide(float scale) {
+    return static_cast<int>(std::nearbyint(scale * 200.0f));
+}
+
+void BallSpawner::onStart() {
+    if (mainCamera) {
+        engine::Vec2 size = screenSize ? screenSize() : engine::Vec2{1080.0f, 1920.0f};
+        mainCamera->orthographicHalfHeight *= CameraFit(size.x, size.y);
+    }
+    if (engine::GameObject* cage = circleCage.get()) cage->setActive(true);
+    if (camera) {
+        engine::Vec3 p = camera->worldPosition();
+        fixedX = p.x;
+        fixedZ = p.z;
+    }
+    racingMarbles = RacingMarblesData::racingMarbles();
+    SpawnBalls();
+}
+
+void BallSpawner::SpawnBalls() {
+    engine::Vec3 spawn = myObject ? myObject->worldPosition() : engine::Vec3{};
+    if (!racingMarbles) racingMarbles = SaveSystem::LoadRacingMarbles();
+    const std::string favourite = engine::Preferences::get().getString(kLikedMarbleKey, "");
+    for (const MarbleRef& marble : *racingMarbles) {
+        if (!marble) continue;
+        engine::GameObject& copy = scene().instantiate(raceMarbleTemplate);
+        copy.transform().localPosition = spawn;
+        copy.transform().rotation = 0.0f;
+        copy.setName(marble->name);
+        if (auto* renderer = copy.getComponent<engine::SpriteRenderer>()) {
+            if (auto colour = engine::parseHtmlColor(marble->color)) renderer->tint = *colour;
+            if (!marble->imageBase64.empty()) {
+                auto found = preparedPictures.find(marble.get());
+                auto picture =
+                    found != preparedPictures.end() ? found->second : decodePicture(marble->imageBase64);
+                if (picture) {
+                    engine::Vec2 scale = copy.transform().localScale;
+                    auto scaled = ScaleTexture(*picture, PictureSide(scale.x), PictureSide(scale.y));
+                    renderer->sprite = engine::makeSprite(ApplyCircularMask(*scaled));
+                }
+            }
+        }
+        if (copy.name() == favourite)
+            if (auto* body = copy.getComponent<engine::Rigidbody2D>())
+                body->setGravityScale(favouriteGravityScale);
+        if (auto* label = firstActiveLabel(copy)) label->text = copy.name();
+        marbles.push_back(&copy);
+    }
+}
+
+std::shared_ptr<engine::Picture> BallSpawner::ScaleTexture(const engine::Picture& source, int targetWidth,
+                                                           int targetHeight) {
+    // The bilinear resampling of the picture pipeline, so a run without a renderer gives
+    // the same pixels as one with.
+    auto out = game::ScaleTexture(source, targetWidth, targetHeight);
+    if (out->format() != engine::PixelFormat::rgba32) {
+        auto rgba =
+            std::make_shared<engine::Picture>(out->width(), out->height(), engine::PixelFormat::rgba32);
+        for (int y = 0; y < out->height(); ++y)
+            for (int x = 0; x < out->width(); ++x) rgba->setPixel(x, y, out->getPixel(x, y));
+        rgba->finish();
+        return rgba;
+    }
+    return out;
+}
+
+std::shared_ptr<engine::Picture> BallSpawner::ApplyCircularMask(const engine::Picture& source) {
+    const int w = source.width(), h = source.height();
+    auto out = std::make_shared<engine::Picture>(w, h, engine::PixelFormat::rgba32);
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            // Rows counted from the bottom; the circle is symmetric, so the same pixels.
+            float dx = static_cast<float>(x) / static_cast<float>(w - 1) - 0.5f;
+            float dy = static_cast<float>(y) / static_cast<float>(h - 1) - 0.5f;
+            int row = h - 1 - y;
+            if (std::sqrt(dx * dx + dy * dy) > 0.5f)
+                out->setPixel(x, row, {0, 0, 0, 0});
+            else
+                out->setPixel(x, row, source.getPixel(x, row));
+        }
+    }
+    out->finish();
+    return out;
+}
+
+void BallSpawner::DestroyCircleCage() {
+    if (engine::GameObject* cage = circleCage.get()) scene().destroy(*cage);
+    engine::physics::setLayerCollision(kRaceMarbleLayer, kRaceMarbleLayer, true);
+    hasCageBeenDestroyed = true;
+}
+
+engine::GameObject* BallSpawner::GetLeadMarble() const {
+    if (marbles.empty()) return nullptr;
+    engine::GameObject* lead = marbles.front();
+    float leadY = lead->worldPosition().y;
+    for (engine::GameObject* m : marbles) {
+        float y = m->worldPosition().y;
+        if (y < leadY) {
+            lead = m;
+            leadY = y;
+        }
+    }
+    return lead;
+}
+
+void BallSpawner::onFrame() {
+    if (circleCage.get()) return;
+    if (hasCageBeenDestroyed) ReleaseMarbles();
+    FollowLead();
+}
+
+void BallSpawner::ReleaseMarbles() {
+    hasCageBeenDestroyed = false;
+    engine::Vec3 spawn = myObject ? myObject->worldPosition() : engine::Vec3{};
+    for (engine::GameObject* m : marbles) {
+        engine::Vec3 p = m->worldPosition();
+        engine::Vec3 dir = normalised({p.x - spawn.x, p.y - spawn.y, p.z - spawn.z});
+        if (auto* body = m->getComponent<engine::Rigidbody2D>())
+            body->addImpulse({dir.x * releaseImpulse, dir.y * releaseImpulse});
+    }
+}
+
+void BallSpawner::FollowLead() {
+    target = GetLeadMarble();
+    if (!target || !camera) return;
+    engine::Vec3 p = camera->worldPosition();
+    engine::Vec3 g{fixedX, target->worldPosition().y, fixedZ};
+    camera->setWorldPosition({p.x + (g.x - p.x) * cameraFollow, p.y + (g.y - p.y) * cameraFollow,
+                              p.z + (g.z - p.z) * cameraFollow});
+}
+
+}  // namespace game

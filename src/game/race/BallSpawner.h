@@ -1,0 +1,77 @@
+#pragma once
+// Turns the race roster into race marbles at the spawn point inside the start cage,
+// opens the cage when the countdown ends (DestroyCircleCage), gives every marble its
+// release kick in the first frame tick after the cage is gone, and then moves the follow
+// camera 3.5 % of the way towards the lowest marble's height every frame tick.
+//
+// Set-up (onStart, before the first frame tick): fit the camera to the screen, show the
+// cage, record the camera's x and z, take the hand-over roster, spawn the marbles.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Scene.h"
+#include "engine/image/Picture.h"
+#include "game/store/Marble.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class BallSpawner : public engine::Component {
+public:
+    static constexpr float releaseImpulse = 5.0f;
+    static constexpr float cameraFollow = 0.035f;
+    static constexpr float favouriteGravityScale = 1.5f;
+
+    // Scene set-up.
+    engine::GameObject* myObject = nullptr;  // the spawn point
+    engine::ObjectRef circleCage;            // the start cage
+    engine::Template raceMarbleTemplate;
+    engine::GameObject* camera = nullptr;  // the follow camera's object
+    engine::Camera* mainCamera = nullptr;  // the camera fitted to the screen
+    // The screen's pixel size for the fit (the 9:16 reference when unset).
+    std::function<engine::Vec2()> screenSize;
+    // Pictures already decoded by the scene's preparation, by marble record; a marble
+    // not found here has its picture text decoded at spawning.
+    std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> preparedPictures;
+
+    // Working state.
+    bool hasCageBeenDestroyed = false;
+    MarbleListPtr racingMarbles;
+    engine::GameObject* target = nullptr;
+    std::vector<engine::GameObject*> marbles;
+    float fixedX = 0.0f;
+    float fixedZ = 0.0f;
+
+    void onStart() override;
+    void onFrame() override;
+
+    void SpawnBalls();
+    void DestroyCircleCage();
+    engine::GameObject* GetLeadMarble() const;
+
+    // A new image of exactly targetWidth x targetHeight holding the whole source,
+    // resampled bilinearly; the source is unchanged.
+    static std::shared_ptr<engine::Picture> ScaleTexture(const engine::Picture& source, int targetWidth,
+                                                         int targetHeight);
+    // A new image of the source's size in which every pixel outside the inscribed circle
+    // (an ellipse on a non-square image) is transparent black.
+    static std::shared_ptr<engine::Picture> ApplyCircularMask(const engine::Picture& source);
+    // The picture side for a template scale: scale x 200, rounded half to even.
+    static int PictureSide(float scale);
+    // The camera's half-height multiplier for a screen of this pixel size.
+    static float CameraFit(float screenWidth, float screenHeight);
+
+private:
+    void ReleaseMarbles();
+    void FollowLead();
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "game/race/CircleMotion.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Contact2D.h"
+#include "engine/physics/LayerCollision.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/race/RaceLayers.h"
+
+namespace game {
+namespace {
+
+bool isRaceMarble(const engine::Contact2D& contact) {
+    return contact.otherCollider && contact.otherObject().tag() == "marble";
+}
+
+}  // namespace
+
+void CircleMotion::onStart() {
+    rotationSpeed = engine::random::range(30.0f, 80.0f);
+    if (auto* body = gameObject().getComponent<engine::Rigidbody2D>())
+        body->setVelocity({-rotationSpeed, 0.0f});
+    engine::physics::setLayerCollision(kRaceMarbleLayer, kRaceMarbleLayer, false);
+    engine::physics::setLayerCollision(kRaceMarbleLayer, kRaceIgnoredLayer, false);
+    startRoutine(DelayCollision());
+}
+
+engine::Routine CircleMotion::DelayCollision() {
+    co_await engine::waitSeconds(collisionDelay);
+    canCollide = true;
+}
+
+void CircleMotion::onContactBegin(const engine::Contact2D& contact) {
+    if (!canCollide || !isRaceMarble(contact)) return;
+    collisionTimeTracker.try_emplace(&contact.otherObject(), engine::time::now());
+}
+
+void CircleMotion::onContactStay(const engine::Contact2D& contact) {
+    if (!canCollide || !isRaceMarble(contact)) return;
+    auto it = collisionTimeTracker.find(&contact.otherObject());
+    if (it == collisionTimeTracker.end()) return;
+    if (engine::time::now() - it->second <= stuckAfter) return;
+    engine::Vec3 self = gameObject().worldPosition();
+    engine::Vec3 other = contact.otherObject().worldPosition();
+    engine::Vec3 d{other.x - self.x, other.y - self.y, other.z - self.z};
+    float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    engine::Vec2 dir = length <= 0.00001f ? engine::Vec2{} : engine::Vec2{d.x / length, d.y / length};
+    if (auto* body = gameObject().getComponent<engine::Rigidbody2D>())
+        body->addImpulse(dir * -forceAppliedOnStuck);
+    collisionTimeTracker.erase(it);
+}
+
+void CircleMotion::onContactEnd(const engine::Contact2D& contact) {
+    if (!canCollide || !isRaceMarble(contact)) return;
+    collisionTimeTracker.erase(&contact.otherObject());
+}
+
+}  // namespace game

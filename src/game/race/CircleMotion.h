@@ -1,0 +1,37 @@
+#pragma once
+// On a body that tumbles in the start cage: launches it to the left at a random speed,
+// switches off collisions among race marbles (and between them and layer 6), and, once 5
+// game seconds have passed, frees it from a race marble it stays stuck against for more
+// than 1 s with a push away from that marble.
+#include <map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Rigidbody2D;
+}
+
+namespace game {
+
+class CircleMotion : public engine::Component {
+public:
+    static constexpr float collisionDelay = 5.0f;
+    static constexpr float stuckAfter = 1.0f;
+
+    float rotationSpeed = 0.0f;
+    float forceAppliedOnStuck = 5.0f;
+    // Keyed by object only to find and erase; never iterated, so its order cannot matter.
+    std::map<const engine::GameObject*, double> collisionTimeTracker;
+    bool canCollide = false;
+
+    void onStart() override;
+    void onContactBegin(const engine::Contact2D& contact) override;
+    void onContactStay(const engine::Contact2D& contact) override;
+    void onContactEnd(const engine::Contact2D& contact) override;
+
+private:
+    engine::Routine DelayCollision();
+};
+
+}  // namespace game
