@@ -30,7 +30,7 @@ click startRaceButton
 expect-log Showing interstitial ad.
 frames 1
 dump showing.json
-until racersContainer 30
+until countdownDisplay 30
 quit
 SCRIPT
 json_check "$WORK/showing.json" 'd["scene"] == "Lobby" and obj("loadingImage")["activeInHierarchy"]'
@@ -46,7 +46,7 @@ click playButton
 click startRaceButton
 frames 1
 dump $outcome.json
-until racersContainer 30
+until countdownDisplay 30
 quit
 SCRIPT
   json_check "$WORK/$outcome.json" 'obj("loadingImage")["activeInHierarchy"]'
