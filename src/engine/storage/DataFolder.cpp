@@ -23,7 +23,7 @@ std::filesystem::path homeFolder() {
 
 }  // namespace
 
-std::filesystem::path dataFolder(const std::optional<std::string>& override) {
+std::filesystem::path dataFolderPath(const std::optional<std::string>& override) {
     std::filesystem::path folder;
     if (override.has_value() && !override->empty()) {
         folder = *override;
@@ -33,6 +33,11 @@ std::filesystem::path dataFolder(const std::optional<std::string>& override) {
     } else {
         folder = homeFolder() / ".local" / "share" / kAppFolderName;
     }
+    return folder;
+}
+
+std::filesystem::path dataFolder(const std::optional<std::string>& override) {
+    const std::filesystem::path folder = dataFolderPath(override);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) log::error("Cannot create the data folder " + folder.string() + ": " + ec.message());

@@ -17,4 +17,8 @@ inline constexpr const char* kPreferencesFileName = "preferences.sqlite3";
 // back as PreferencesStore::open describes.
 std::filesystem::path dataFolder(const std::optional<std::string>& override);
 
+// The same folder, chosen by the same rules, without creating anything (for commands
+// that only read).
+std::filesystem::path dataFolderPath(const std::optional<std::string>& override);
+
 }  // namespace engine

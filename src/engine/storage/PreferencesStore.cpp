@@ -2,214 +2,180 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/StoreFile.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using storefile::Access;
+using storefile::Inspection;
+using storefile::Verdict;
 
 constexpr const char* kMemoryPath = ":memory:";
 constexpr const char* kTypeString = "string";
 constexpr const char* kTypeFloat = "float";
-// Long enough to ride out a short write by the `prefs` command in another process.
-constexpr int kBusyTimeoutMs = 2000;
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS preferences ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type IN ('string', 'float')),"
-    " text_value TEXT,"
-    " real_value REAL"
-    ") WITHOUT ROWID";
-
-constexpr const char* kSelectAll = "SELECT key, type, text_value, real_value FROM preferences";
 
 constexpr const char* kUpsert =
     "INSERT INTO preferences (key, type, text_value, real_value) VALUES (?1, ?2, ?3, ?4)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, text_value = excluded.text_value,"
     " real_value = excluded.real_value";
 
-// Companion files that SQLite keeps beside a database; they belong to it.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-struct Opened {
-    sqlite3* db = nullptr;
-    int code = SQLITE_OK;
-    std::string message;
-    std::map<std::string, PreferencesStore::Value> values;
-};
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    if (text == nullptr) return {};
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-}
-
-int loadValues(sqlite3* db, std::map<std::string, PreferencesStore::Value>& values) {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, kSelectAll, -1, &statement, nullptr);
-    if (code != SQLITE_OK) return code;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        std::string key = columnText(statement, 0);
-        const std::string type = columnText(statement, 1);
-        if (type == kTypeString) {
-            values.emplace(std::move(key), columnText(statement, 2));
-        } else if (type == kTypeFloat) {
-            // SQLite stores a NaN as NULL.
-            const float value = sqlite3_column_type(statement, 3) == SQLITE_NULL
-                                    ? std::numeric_limits<float>::quiet_NaN()
-                                    : static_cast<float>(sqlite3_column_double(statement, 3));
-            values.emplace(std::move(key), value);
-        }
-    }
-    sqlite3_finalize(statement);
-    return code == SQLITE_DONE ? SQLITE_OK : code;
-}
-
-Opened tryOpen(const std::string& path) {
-    Opened result;
-    result.code =
-        sqlite3_open_v2(path.c_str(), &result.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (result.code == SQLITE_OK) {
-        sqlite3_busy_timeout(result.db, kBusyTimeoutMs);
-        // The content is checked (the first statement reads the header, the select our
-        // columns) before WAL mode is switched on, because that switch rewrites the header
-        // of a file that may turn out not to be ours and is then to be kept as it was.
-        result.code = sqlite3_exec(result.db, kSchema, nullptr, nullptr, nullptr);
-        if (result.code == SQLITE_OK) result.code = loadValues(result.db, result.values);
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-            if (result.code != SQLITE_OK) break;
-            result.code = sqlite3_exec(result.db, sql, nullptr, nullptr, nullptr);
-        }
-    }
-    if (result.code != SQLITE_OK) {
-        result.message = result.db != nullptr ? sqlite3_errmsg(result.db) : sqlite3_errstr(result.code);
-        sqlite3_close_v2(result.db);
-        result.db = nullptr;
-        result.values.clear();
-    }
-    return result;
-}
-
-// Failures that say the file itself is unusable. Others (busy, read-only, I/O, a
-// missing folder) say nothing about its content, so the file is left alone.
-bool isDamaged(int code, bool fileExists) {
-    switch (code & 0xFF) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_ERROR:  // our table exists with other columns: not our database
-            return true;
-        case SQLITE_CANTOPEN:
-            return fileExists;  // e.g. a folder of that name
-        default:
-            return false;
-    }
-}
-
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// SQLite opens a file's -wal and -shm before it reads the header, and deletes them when
-// the connection closes; a file that is plainly not a database is therefore recognised
-// here, before SQLite sees it, so that its companions are kept with it.
-bool lacksDatabaseHeader(const std::string& path) {
-    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its NUL
-    std::ifstream in(path, std::ios::binary);
-    char head[sizeof kHeader] = {};
-    in.read(head, sizeof head);
-    const auto got = in.gcount();
-    if (got == 0) return false;  // an empty file is a valid empty database
-    return got < static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kHeader, sizeof head) != 0;
-}
-
-bool anyExists(const std::string& base) {
+// What is known about a file before SQLite is asked to read it.
+Inspection precheck(const std::string& path) {
+    Inspection found;
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(base, ec))) return true;
-    for (const char* suffix : kCompanionSuffixes)
-        if (fs::exists(fs::symlink_status(base + suffix, ec))) return true;
-    return false;
+    if (fs::is_directory(path, ec)) {
+        found.verdict = Verdict::damaged;
+        found.message = "it is a folder";
+    } else if (storefile::lacksDatabaseHeader(path)) {
+        found.verdict = Verdict::damaged;
+        found.message = sqlite3_errstr(SQLITE_NOTADB);
+    }
+    return found;
 }
 
-// Renames the file and its companions to a name that is not taken yet. Returns the new
-// name of the file; `ec` tells why nothing or not everything could be moved.
-std::string moveAside(const std::string& path, std::error_code& ec) {
-    const std::string stem = path + ".damaged-" + utcStamp();
-    std::string aside = stem;
-    for (int n = 2; anyExists(aside); ++n) aside = stem + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) return aside;
-    for (const char* suffix : kCompanionSuffixes) {
-        std::error_code missing;
-        if (!fs::exists(fs::symlink_status(path + suffix, missing))) continue;
-        fs::rename(path + suffix, aside + suffix, ec);
-        if (ec) return aside;
+// The read-only ways in: through SQLite's locks first (by a connection that cleans up
+// after itself where the files allow it); a file whose -shm can neither be
+// opened for writing nor made (a read-only folder or file system, a full disk) can only
+// be read as immutable, since nothing can write to it while we read.
+Inspection inspectForReading(const std::string& path) {
+    Inspection found =
+        storefile::inspect(path, storefile::canFullyWrite(path) ? Access::readTidily : Access::readOnly);
+    const int primary = found.code & 0xFF;
+    if (found.verdict == Verdict::failed && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)) {
+        Inspection still = storefile::inspect(path, Access::immutable);
+        // Without locks a read could meet a write of another process half done, so
+        // damage seen this way is not trusted enough to move the file.
+        if (still.verdict == Verdict::usable || still.verdict == Verdict::foreign) return still;
     }
-    return aside;
+    return found;
+}
+
+std::string withoutWalNote(const Inspection& found) {
+    return found.walIgnored ? " (its -wal cannot be read, so the latest changes may be missing)" : "";
 }
 
 }  // namespace
 
-std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& dbPath) {
-    const bool inMemory = dbPath == kMemoryPath;
-    std::error_code ec;
-    const bool existed = !inMemory && fs::exists(fs::symlink_status(dbPath, ec));
-
-    Opened opened;
-    if (existed && fs::is_regular_file(dbPath, ec) && lacksDatabaseHeader(dbPath)) {
-        opened.code = SQLITE_NOTADB;
-        opened.message = sqlite3_errstr(SQLITE_NOTADB);
-    } else {
-        opened = tryOpen(dbPath);
-    }
-    if (opened.code == SQLITE_OK)
-        return std::unique_ptr<PreferencesStore>(
-            new PreferencesStore(dbPath, opened.db, !inMemory, std::move(opened.values)));
-
-    std::string problem;
-    if (!inMemory && isDamaged(opened.code, existed)) {
-        std::error_code moveError;
-        const std::string aside = moveAside(dbPath, moveError);
-        if (!moveError) {
-            Opened fresh = tryOpen(dbPath);
-            if (fresh.code == SQLITE_OK) {
-                log::error("Preferences file " + dbPath + " is not a usable database (" + opened.message +
-                           "); kept it as " + aside + " and started a fresh one");
-                return std::unique_ptr<PreferencesStore>(
-                    new PreferencesStore(dbPath, fresh.db, true, std::move(fresh.values)));
-            }
-            problem = "is not a usable database (" + opened.message + "); kept it as " + aside +
-                      " but cannot start a fresh one (" + fresh.message + ")";
-        } else {
-            problem = "is not a usable database (" + opened.message + ") and cannot be moved aside (" +
-                      moveError.message() + ")";
-        }
-    } else {
-        problem = "cannot be opened (" + opened.message + ")";
-    }
-    log::error("Preferences file " + dbPath + " " + problem + "; settings are kept in memory only");
-    Opened memory = tryOpen(kMemoryPath);
-    return std::unique_ptr<PreferencesStore>(new PreferencesStore(dbPath, memory.db, false, {}));
+std::unique_ptr<PreferencesStore> PreferencesStore::inMemory(const std::string& dbPath, bool readOnly) {
+    Inspection memory = storefile::inspect(kMemoryPath, Access::readWrite);
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore(dbPath, memory.db, false, readOnly, {}));
 }
 
-PreferencesStore::PreferencesStore(std::string path, sqlite3* db, bool persistent,
+std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& dbPath) {
+    if (dbPath == kMemoryPath) return inMemory(dbPath, false);
+    std::string line;
+    auto store = openFile(dbPath, line);
+    if (!line.empty()) log::error(line + (store ? "" : "; settings are kept in memory only"));
+    return store ? std::move(store) : inMemory(dbPath, false);
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::openForWriting(const std::string& dbPath,
+                                                                   std::string& problem) {
+    std::string line;
+    auto store = openFile(dbPath, line);
+    if (store && !store->readOnly()) {
+        if (!line.empty()) log::error(line);
+        return store;
+    }
+    problem = line;
+    return nullptr;
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::openFile(const std::string& dbPath, std::string& line) {
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(dbPath, ec));
+
+    Inspection found = existed ? precheck(dbPath) : Inspection{};
+    const bool prechecked = found.verdict == Verdict::damaged;
+    if (!prechecked) {
+        if (!existed || storefile::canFullyWrite(dbPath)) {
+            found = storefile::inspect(dbPath, Access::readWrite);
+        } else {
+            found.verdict = Verdict::failed;
+            found.message = "the file, a companion file or its folder is not writable";
+        }
+    }
+    if (found.verdict == Verdict::usable)
+        return std::unique_ptr<PreferencesStore>(
+            new PreferencesStore(dbPath, found.db, true, false, std::move(found.values)));
+
+    if (found.verdict == Verdict::failed && existed) {
+        const std::string whyNotWritable = found.message;
+        Inspection reading = inspectForReading(dbPath);
+        if (reading.verdict == Verdict::usable) {
+            line = "Preferences file " + dbPath + " cannot be written (" + whyNotWritable +
+                   "); opened it read-only" + withoutWalNote(reading) + ", so changes will not be saved";
+            return std::unique_ptr<PreferencesStore>(
+                new PreferencesStore(dbPath, reading.db, true, true, std::move(reading.values)));
+        }
+        if (reading.verdict != Verdict::failed) found = std::move(reading);
+    }
+
+    std::string problem;
+    if (found.verdict == Verdict::damaged || found.verdict == Verdict::foreign) {
+        const bool foreign = found.verdict == Verdict::foreign;
+        const std::string what = foreign ? "is a database of another program (" + found.message + ")"
+                                         : "is not a usable database (" + found.message + ")";
+        std::error_code moveError;
+        const std::string aside = storefile::moveAside(dbPath, foreign ? "foreign" : "damaged", moveError);
+        if (!moveError) {
+            Inspection fresh = storefile::inspect(dbPath, Access::readWrite);
+            if (fresh.verdict == Verdict::usable) {
+                line = "Preferences file " + dbPath + " " + what + "; kept it as " + aside +
+                       " and started a fresh one";
+                return std::unique_ptr<PreferencesStore>(
+                    new PreferencesStore(dbPath, fresh.db, true, false, std::move(fresh.values)));
+            }
+            problem =
+                what + "; kept it as " + aside + " but cannot start a fresh one (" + fresh.message + ")";
+        } else {
+            problem = what + " and cannot be moved aside (" + moveError.message() + ")";
+        }
+    } else {
+        problem = "cannot be opened (" + found.message + ")";
+    }
+    line = "Preferences file " + dbPath + " " + problem;
+    return nullptr;
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::openForReading(const std::string& dbPath,
+                                                                   std::string& problem) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dbPath, ec))) return inMemory(dbPath, true);
+    Inspection found = precheck(dbPath);
+    if (found.verdict != Verdict::damaged) found = inspectForReading(dbPath);
+    switch (found.verdict) {
+        case Verdict::usable:
+            return std::unique_ptr<PreferencesStore>(
+                new PreferencesStore(dbPath, found.db, true, true, std::move(found.values)));
+        case Verdict::damaged:
+            problem = "Preferences file " + dbPath + " is not a usable database (" + found.message + ")";
+            break;
+        case Verdict::foreign:
+            problem =
+                "Preferences file " + dbPath + " is a database of another program (" + found.message + ")";
+            break;
+        case Verdict::failed:
+            problem = "Preferences file " + dbPath + " cannot be read (" + found.message + ")";
+            break;
+    }
+    return nullptr;
+}
+
+PreferencesStore::PreferencesStore(std::string path, sqlite3* db, bool persistent, bool readOnly,
                                    std::map<std::string, Value> values)
-    : path_(std::move(path)), db_(db), persistent_(persistent), values_(std::move(values)) {
-    if (db_ != nullptr && sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK)
+    : path_(std::move(path)),
+      db_(db),
+      persistent_(persistent),
+      readOnly_(readOnly),
+      values_(std::move(values)) {
+    if (db_ != nullptr && !readOnly_ && sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK)
         upsert_ = nullptr;
 }
 
@@ -221,6 +187,12 @@ PreferencesStore::~PreferencesStore() {
 
 bool PreferencesStore::hasKey(const std::string& key) const {
     return values_.contains(key);
+}
+
+std::optional<PreferencesStore::Value> PreferencesStore::value(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::string PreferencesStore::getString(const std::string& key, const std::string& def) const {
@@ -250,13 +222,17 @@ void PreferencesStore::setFloat(const std::string& key, float value) {
     set(key, value);
 }
 
-void PreferencesStore::flush() {
-    if (dirty_.empty()) return;
+bool PreferencesStore::flush() {
+    if (dirty_.empty()) return true;
     lastFlush_ = {};
+    if (readOnly_) {
+        log::error("Cannot save preferences to " + path_ + ": the file is opened read-only");
+        return false;
+    }
     if (upsert_ == nullptr) {
         log::error("Cannot save preferences to " + path_ + ": " +
                    (db_ ? sqlite3_errmsg(db_) : "no database"));
-        return;
+        return false;
     }
     FlushStats stats;
     int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -285,10 +261,11 @@ void PreferencesStore::flush() {
         const std::string message = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         log::error("Cannot save preferences to " + path_ + ": " + message);
-        return;
+        return false;
     }
     dirty_.clear();
     lastFlush_ = stats;
+    return true;
 }
 
 std::vector<PreferencesStore::Entry> PreferencesStore::entries() const {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,21 +42,46 @@ public:
     // only as long as the object. The file runs in WAL mode with synchronous=FULL, so a
     // finished flush survives a crash or power loss.
     //
-    // A file that is not a database (or is damaged, or holds a foreign table of the same
-    // name) is never deleted: it is renamed aside to "<name>.damaged-<UTC time>" together
-    // with its -wal, -shm and -journal companions (they belong to it, and left in place
-    // they would be replayed into the fresh file), one error line names the file, and a
-    // fresh store is made at `dbPath`. An empty file is a valid empty database and opens
-    // as one. When no file can be used at all (the folder is not writable, the file is
-    // locked, the move aside fails), one error line says so and the store lives in memory
-    // only, with the file left as it was. Never returns null.
+    // The file is checked before anything is written into it: its header, SQLite's
+    // integrity check and the tables it holds. A file whose content is bad (not a
+    // database, damage that reads without an error, our table with other columns) is never
+    // deleted: it is renamed aside to "<name>.damaged-<UTC time>" together with its -wal,
+    // -shm and -journal companions (they belong to it, and left in place they would be
+    // replayed into the fresh file), one error line names the file, and a fresh store is
+    // made at `dbPath`. A database that holds tables of another program is kept aside the
+    // same way as "<name>.foreign-<UTC time>": our table is never added to it. An empty
+    // file is a valid empty database and opens as one.
+    //
+    // A store that can be read but not fully written (a read-only folder, file or file
+    // system, a -shm owned by another user, no room for a -shm) opens read-only with one
+    // error line: reads see the player's values, sets stay in memory, and each flush
+    // fails with one error line; nothing is written into the file. Such failures say
+    // nothing about the content, so they never move the file aside.
+    //
+    // When no file can be used at all (the folder cannot hold one, the file is locked,
+    // the move aside fails), one error line says so and the store lives in memory only,
+    // with the file left as it was. Never returns null.
     static std::unique_ptr<PreferencesStore> open(const std::string& dbPath);
+
+    // As open(), for a command that writes a value and must say when it cannot: a store
+    // that would only be read-only or in memory gives null, and `problem` is the line
+    // that names the file and says why. The line of a file kept aside is logged.
+    static std::unique_ptr<PreferencesStore> openForWriting(const std::string& dbPath, std::string& problem);
+
+    // Opens the database at `dbPath` for reading only (the `prefs get` and `list`
+    // commands): nothing is created, written or moved. A missing file gives an empty
+    // store. A file that cannot be read, or whose content is bad or another program's,
+    // gives null and `problem` says why (starting with the file's name).
+    static std::unique_ptr<PreferencesStore> openForReading(const std::string& dbPath, std::string& problem);
 
     ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
     bool hasKey(const std::string& key) const;
+
+    // The value under `key` in its own type; nullopt when absent.
+    std::optional<Value> value(const std::string& key) const;
 
     // The text under `key`; `def` when the key is absent or holds a float.
     std::string getString(const std::string& key, const std::string& def = "") const;
@@ -69,8 +95,13 @@ public:
 
     // Writes the keys changed since the last flush in one transaction. On failure one
     // error line is logged, nothing of this flush is stored, and the keys stay pending so
-    // that the next flush tries again.
-    void flush();
+    // that the next flush tries again. Returns false on failure (a read-only store fails
+    // every flush that has something to write).
+    bool flush();
+
+    // Forgets that sets are waiting for a flush, so that the flush at close does not try
+    // them again (a command that has reported a failed flush); reads still see them.
+    void dropPending() { dirty_.clear(); }
 
     // Every key, sorted by key (byte order), with its value as read would see it.
     std::vector<Entry> entries() const;
@@ -78,18 +109,29 @@ public:
     // The path given to open().
     const std::string& path() const { return path_; }
 
-    // True when sets reach a file (false for ":memory:" and for the in-memory fallback).
-    bool persistent() const { return persistent_; }
+    // True when sets reach a file (false for ":memory:", for the in-memory fallback and
+    // for a store opened read-only).
+    bool persistent() const { return persistent_ && !readOnly_; }
+
+    // True when the store shows the values of a file that it cannot write: every flush
+    // with something to write fails, and the player's changes last only as long as the run.
+    bool readOnly() const { return readOnly_; }
 
     const FlushStats& lastFlush() const { return lastFlush_; }
 
 private:
-    PreferencesStore(std::string path, sqlite3* db, bool persistent, std::map<std::string, Value> values);
+    PreferencesStore(std::string path, sqlite3* db, bool persistent, bool readOnly,
+                     std::map<std::string, Value> values);
     void set(const std::string& key, Value value);
+    static std::unique_ptr<PreferencesStore> inMemory(const std::string& dbPath, bool readOnly);
+    // The file's store (writable or read-only), or null; `line` is the error line to
+    // write, when there is one.
+    static std::unique_ptr<PreferencesStore> openFile(const std::string& dbPath, std::string& line);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     bool persistent_ = false;
+    bool readOnly_ = false;
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;

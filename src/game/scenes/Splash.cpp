@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sprites.h"
@@ -44,6 +45,14 @@ engine::GameObject& BuildSplash(engine::Scene& scene) {
         MakeLabel(scene, &root, "loadingText", "Loading   ", theme::fontHeading, theme::textDim);
     engine::rectOf(dots)->place({0.5f, 0.72f}, {700.0f, 120.0f});
     dots.addComponent<DotsScript>().loadingText = dots.getComponent<engine::TextLabel>();
+
+    // The start-up is shown once a run: the place to say, before the player changes
+    // anything, that the store could only be opened for reading.
+    if (engine::Preferences::isSet() && engine::Preferences::get().readOnly()) {
+        engine::GameObject& notice =
+            MakeLabel(scene, &root, kSaveNoticeName, kSaveNoticeText, theme::fontBody, theme::danger);
+        engine::rectOf(notice)->place({0.5f, 0.86f}, {960.0f, 200.0f});
+    }
     return root;
 }
 

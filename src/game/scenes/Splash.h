@@ -1,13 +1,18 @@
 #pragma once
 // The start-up scene's look: a full-screen UI root "splash" with the backdrop, the game
 // title "Marble Race", a row of decorative marbles and a "loadingText" label animated
-// by a DotsScript.
+// by a DotsScript. When the preferences store could only be opened read-only, a label
+// "saveNotice" tells the player that changes cannot be saved.
 namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
 
 namespace game {
+
+inline constexpr const char* kSaveNoticeName = "saveNotice";
+inline constexpr const char* kSaveNoticeText =
+    "Your changes cannot be saved: the game's stored data is read-only";
 
 engine::GameObject& BuildSplash(engine::Scene& scene);
 

@@ -1,5 +1,6 @@
 #include "game/store/SaveSystem.h"
 
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,27 +31,46 @@ void save(const char* key, const MarbleList& marbles) {
     store.flush();
 }
 
-// Keeps `text` under the first of "<key>.unreadable", "<key>.unreadable.2", ... that is
-// free or already holds this very text, and returns that key.
-std::string keepUnreadable(const std::string& key, const std::string& text) {
+bool sameValue(const engine::PreferencesStore::Value& a, const engine::PreferencesStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* text = std::get_if<std::string>(&a)) return *text == std::get<std::string>(b);
+    const float x = std::get<float>(a), y = std::get<float>(b);
+    return x == y || (std::isnan(x) && std::isnan(y));
+}
+
+// Keeps `value` under the first of "<key>.unreadable", "<key>.unreadable.2", ... that is
+// free or already holds this very value (in its own type), and returns that key.
+std::string keepUnreadable(const std::string& key, const engine::PreferencesStore::Value& value) {
     engine::PreferencesStore& store = engine::Preferences::get();
     for (int n = 1;; ++n) {
         std::string candidate = key + kUnreadableSuffix;
         if (n > 1) candidate += "." + std::to_string(n);
-        if (!store.hasKey(candidate)) {
-            store.setString(candidate, text);
+        const auto held = store.value(candidate);
+        if (!held) {
+            if (const auto* text = std::get_if<std::string>(&value))
+                store.setString(candidate, *text);
+            else
+                store.setFloat(candidate, std::get<float>(value));
             store.flush();
             return candidate;
         }
-        // A float there is someone else's value; only an equal text counts as kept.
-        if (store.getString(candidate, text + "x") == text) return candidate;
+        if (sameValue(*held, value)) return candidate;
     }
 }
 
-// The records stored under `key`, or nullopt (after its error line) when the text there
+// The records stored under `key`, or nullopt (after its error line) when the value there
 // is not a marble document.
 std::optional<Wrapper<MarbleRef>> readStored(const std::string& key) {
-    const std::string text = engine::Preferences::get().getString(key);
+    const auto stored = engine::Preferences::get().value(key);
+    if (!stored) return Wrapper<MarbleRef>{};
+    if (const auto* number = std::get_if<float>(&*stored)) {
+        const std::string keptAs = keepUnreadable(key, *number);
+        engine::log::error("Cannot read the marbles stored under \"" + key + "\" (a number, " +
+                           engine::log::formatFloat(*number) + ", not a text); the number is kept under \"" +
+                           keptAs + "\"");
+        return std::nullopt;
+    }
+    const std::string& text = std::get<std::string>(*stored);
     std::string problem;
     auto document = readMarbleDocument(text, &problem);
     if (!document) {

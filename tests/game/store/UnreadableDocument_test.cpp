@@ -107,5 +107,40 @@ TEST_F(UnreadableDocumentTest, AnUnreadableCollectionEmptiesTheRosterButKeepsBot
     EXPECT_NE(prefs().getString(kRacingMarblesKey).find("Red"), std::string::npos);
 }
 
+TEST_F(UnreadableDocumentTest, AFloatUnderAMarbleKeyIsKeptAsideAsTheFloatItIs) {
+    struct Case {
+        const char* key;
+        float stored;
+        MarbleListPtr (*load)();
+    };
+    const Case cases[] = {
+        {kMarblesKey, 2.5f, &SaveSystem::LoadMarbles},
+        {kRacingMarblesKey, -0.75f, &SaveSystem::LoadRacingMarbles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string key = c.key;
+        prefs().setFloat(key, c.stored);
+        engine::log::LogCapture capture;
+        EXPECT_TRUE(c.load()->empty());
+        ASSERT_EQ(capture.errorCount(), 1u);
+        EXPECT_EQ(capture.texts().back(), "Cannot read the marbles stored under \"" + key + "\" (a number, " +
+                                              engine::log::formatFloat(c.stored) +
+                                              ", not a text); the number is kept under \"" + key +
+                                              ".unreadable\"");
+        const auto kept = prefs().value(key + ".unreadable");
+        ASSERT_TRUE(kept.has_value());
+        ASSERT_TRUE(std::holds_alternative<float>(*kept));
+        EXPECT_EQ(std::get<float>(*kept), c.stored);
+
+        // A second load finds the number already kept; the save that follows leaves it.
+        c.load();
+        EXPECT_FALSE(prefs().hasKey(key + ".unreadable.2"));
+        SaveSystem::SaveMarbles({marble("Red", "#FF0000")});
+        SaveSystem::SaveRacingMarbles({marble("Red", "#FF0000")});
+        EXPECT_EQ(prefs().getFloat(key + ".unreadable"), c.stored);
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -1,0 +1,261 @@
+// How the store treats a file it cannot trust or cannot write: damage that SQLite reads
+// without an error, another program's database, companions that cannot be opened, and
+// folders that cannot be written.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferencesStore.h"
+#include "engine/storage/StoreTestKit.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+
+namespace engine {
+namespace {
+
+using namespace storetest;
+
+std::vector<std::string> folderListing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<fs::path> keptFiles(const fs::path& folder, const std::string& label) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find("." + label + "-") != std::string::npos)
+            found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A store file of two 4096-byte pages (the schema, then our table's one leaf page) that
+// holds a few keys, closed cleanly (no -wal left).
+std::string writeTwoPageStore(const std::string& path) {
+    {
+        auto store = PreferencesStore::open(path);
+        store->setString("marbles", "{\"items\":[]}");
+        store->setString("LikedMarble", "Ruby");
+        store->setFloat("MusicVolume", 0.5f);
+        store->setFloat("SfxVolume", 0.25f);
+    }
+    return readFile(path);
+}
+
+// A store file whose rows sit in its database file, with a -wal and -shm beside it as a
+// running (or crashed) other process leaves them.
+void writeStoreWithCompanions(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    auto store = PreferencesStore::open(path);
+    store->setString("LikedMarble", "Ruby");
+    store->flush();
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    // Copy while both connections hold the companions open, then let them go.
+    const fs::path copy = path + ".copy";
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::copy_file(path + suffix, copy.string() + suffix);
+    store.reset();
+    sqlite3_close(db);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::rename(copy.string() + suffix, path + suffix);
+}
+
+TEST(StoreFile, DamageThatReadsWithoutAnErrorIsFoundAtOpenAndKeptAside) {
+    struct Case {
+        const char* label;
+        void (*damage)(std::string& bytes);
+    };
+    constexpr std::size_t kLeaf = 4096;  // the second page: our table's leaf
+    const Case cases[] = {
+        {"cell count zeroed", [](std::string& b) { b[kLeaf + 3] = 0, b[kLeaf + 4] = 0; }},
+        {"cell pointers garbled",
+         [](std::string& b) {
+             for (std::size_t i = 0; i < 8; ++i) b[kLeaf + 8 + i] = static_cast<char>(0x10 + i * 0x21);
+         }},
+        {"cut at 6000 bytes", [](std::string& b) { b.resize(6000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempDir temp;
+        const std::string path = temp.file("prefs.sqlite3");
+        std::string bytes = writeTwoPageStore(path);
+        ASSERT_EQ(bytes.size(), 8192u);
+        c.damage(bytes);
+        writeFile(path, bytes);
+
+        log::LogCapture capture;
+        auto store = PreferencesStore::open(path);
+        ASSERT_EQ(capture.errorCount(), 1u);
+        const std::string line = capture.texts().at(0);
+        EXPECT_TRUE(line.starts_with("Preferences file " + path + " is not a usable database (")) << line;
+        EXPECT_TRUE(line.ends_with(" and started a fresh one")) << line;
+        const auto kept = keptFiles(temp.path(), "damaged");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readFile(kept.front()) == bytes) << "the kept file was changed";
+        EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(store->entries().empty());
+    }
+}
+
+TEST(StoreFile, ADatabaseOfAnotherProgramIsKeptAsideAsForeignWithoutOurTable) {
+    testsupport::TempDir temp;
+    const std::string path = temp.file("prefs.sqlite3");
+    {
+        RawDb raw(path);
+        raw.exec("CREATE TABLE photos (id INTEGER PRIMARY KEY, data BLOB)");
+        raw.exec("CREATE TABLE albums (name TEXT)");
+        raw.exec("INSERT INTO photos (data) VALUES (x'0102')");
+    }
+    const std::string original = readFile(path);
+
+    log::LogCapture capture;
+    auto store = PreferencesStore::open(path);
+    ASSERT_EQ(capture.errorCount(), 1u);
+    const std::string line = capture.texts().at(0);
+    EXPECT_TRUE(line.starts_with("Preferences file " + path +
+                                 " is a database of another program (it holds the tables of another program: "
+                                 "albums, photos); kept it as " +
+                                 path + ".foreign-"))
+        << line;
+    const auto kept = keptFiles(temp.path(), "foreign");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(readFile(kept.front()) == original) << "our table was added to the other program's file";
+    EXPECT_TRUE(store->persistent());
+    store->setString("k", "v");
+    EXPECT_TRUE(store->flush());
+}
+
+TEST(StoreFile, CompanionsThatCannotBeOpenedLeaveTheStoreReadOnlyAndInPlace) {
+    struct Case {
+        const char* label;
+        mode_t companionMode;  // companions owned by another user (root), or by the player when not root
+    };
+    const bool root = geteuid() == 0;
+    const Case cases[] = {
+        {"readable, not writable", static_cast<mode_t>(root ? 0644 : 0444)},
+        {"not even readable", static_cast<mode_t>(root ? 0600 : 0000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempDir temp;
+        const std::string path = temp.file("prefs.sqlite3");
+        writeStoreWithCompanions(path);
+        chmod(temp.path().c_str(), 0777);
+        testsupport::giveToPlayer(path);
+        for (const char* suffix : {"-wal", "-shm"}) chmod((path + suffix).c_str(), c.companionMode);
+        const auto before = folderListing(temp.path());
+        const std::string bytes = readFile(path);
+
+        const std::string failures = testsupport::runUnprivileged([&]() -> std::string {
+            std::string out;
+            log::LogCapture capture;
+            auto store = PreferencesStore::open(path);
+            if (capture.errorCount() != 1) return "expected one error line at open";
+            const std::string line = capture.texts().at(0);
+            if (!line.starts_with("Preferences file " + path + " cannot be written (") ||
+                !line.ends_with("opened it read-only, so changes will not be saved"))
+                out += "open line: " + line + "\n";
+            if (!store->readOnly()) out += "not read-only\n";
+            if (store->getString("LikedMarble") != "Ruby") out += "the stored value is not shown\n";
+            capture.clear();
+            store->setString("LikedMarble", "Jade");
+            if (store->flush()) out += "a flush succeeded\n";
+            if (capture.texts() != std::vector<std::string>{"Cannot save preferences to " + path +
+                                                            ": the file is opened read-only"})
+                out += "flush lines differ\n";
+            if (store->getString("LikedMarble") != "Jade") out += "the run lost its change\n";
+            return out;
+        });
+        EXPECT_EQ(failures, "");
+        EXPECT_EQ(folderListing(temp.path()), before) << "a file was moved or made";
+        EXPECT_TRUE(readFile(path) == bytes) << "the file was written";
+    }
+}
+
+TEST(StoreFile, AStoreInAReadOnlyFolderShowsItsValuesAndWritesNothing) {
+    testsupport::TempDir temp;
+    const fs::path folder = temp.path() / "data";
+    fs::create_directory(folder);
+    const std::string path = (folder / "prefs.sqlite3").string();
+    writeTwoPageStore(path);
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    testsupport::giveToPlayer(folder.string());
+    testsupport::giveToPlayer(path);
+    chmod(folder.c_str(), 0555);
+    const std::string bytes = readFile(path);
+
+    const std::string failures = testsupport::runUnprivileged([&]() -> std::string {
+        std::string out;
+        log::LogCapture capture;
+        auto store = PreferencesStore::open(path);
+        if (capture.errorCount() != 1 ||
+            capture.texts().at(0).find("opened it read-only") == std::string::npos)
+            out += "expected one line saying the store is read-only\n";
+        if (!store->readOnly() || store->persistent()) out += "not read-only\n";
+        if (store->getString("LikedMarble") != "Ruby" || store->getFloat("SfxVolume") != 0.25f)
+            out += "the stored values are not shown\n";
+        store->setFloat("SfxVolume", 1.0f);
+        capture.clear();
+        if (store->flush() || capture.errorCount() != 1) out += "a flush did not fail with one line\n";
+        capture.clear();
+        if (store->flush() || capture.errorCount() != 1) out += "the next flush did not fail with one line\n";
+        return out;
+    });
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(folderListing(folder), std::vector<std::string>{"prefs.sqlite3"});
+    EXPECT_TRUE(readFile(path) == bytes);
+}
+
+TEST(StoreFile, OpeningForReadingCreatesWritesAndMovesNothing) {
+    testsupport::TempDir temp;
+    std::string problem;
+
+    const std::string missing = (temp.path() / "none" / "prefs.sqlite3").string();
+    auto empty = PreferencesStore::openForReading(missing, problem);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->entries().empty());
+    empty.reset();
+    EXPECT_FALSE(fs::exists(temp.path() / "none"));
+
+    const std::string good = temp.file("good.sqlite3");
+    writeTwoPageStore(good);
+    const std::string goodBytes = readFile(good);
+    auto store = PreferencesStore::openForReading(good, problem);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getString("LikedMarble"), "Ruby");
+    EXPECT_TRUE(store->readOnly());
+    store.reset();
+    EXPECT_TRUE(readFile(good) == goodBytes);
+
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* problemStart;
+    };
+    std::string cut = goodBytes;
+    cut.resize(6000);
+    const Case cases[] = {
+        {"not a database", "volume=1\n", " is not a usable database (file is not a database)"},
+        {"cut short", cut, " is not a usable database ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = temp.file(std::string(c.label) + ".sqlite3");
+        writeFile(path, c.bytes);
+        const auto before = folderListing(temp.path());
+        problem.clear();
+        EXPECT_EQ(PreferencesStore::openForReading(path, problem), nullptr);
+        EXPECT_TRUE(problem.starts_with("Preferences file " + path + c.problemStart)) << problem;
+        EXPECT_EQ(folderListing(temp.path()), before);
+        EXPECT_TRUE(readFile(path) == c.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace engine
