@@ -1,11 +1,17 @@
 #include "engine/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "engine/app/App.h"
 #include "engine/app/PrefsCommand.h"
 
 namespace engine {
+namespace {
+
+constexpr int kExitUsage = 2;
+
+}  // namespace
 
 int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
                    std::vector<ExtraCommand> extras) {
@@ -45,7 +51,10 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
     get->callback([&] { prefs.action = "get"; });
     CLI::App* setString = prefsCommand->add_subcommand("set-string", "Store a string");
     setString->add_option("KEY", prefs.key)->required();
-    setString->add_option("VALUE", prefs.value)->required();
+    CLI::Option* stringValue = setString->add_option("VALUE", prefs.value);
+    CLI::Option* valueFile = setString->add_option("--file", prefs.valueFile,
+                                                   "Read the value from this file (- for standard input)");
+    stringValue->excludes(valueFile);
     setString->callback([&] { prefs.action = "set-string"; });
     CLI::App* setFloat = prefsCommand->add_subcommand("set-float", "Store a float");
     setFloat->add_option("KEY", prefs.key)->required();
@@ -62,11 +71,35 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // Help and version are answers; every other parse error is a usage error, which
+        // command-line tools report with status 2.
+        return cli.exit(e) == 0 ? 0 : kExitUsage;
     }
-    if (prefsCommand->parsed()) return runPrefsCommand(prefs);
-    for (std::size_t i = 0; i < extras.size(); ++i)
-        if (extraApps[i]->parsed()) return extras[i].run();
+    if (prefsCommand->parsed()) {
+        // The folder may be given before the subcommand as well as after it.
+        if (options.dataDir && prefs.dataDir && *options.dataDir != *prefs.dataDir) {
+            std::fprintf(stderr, "Two data folders given: %s before prefs and %s after it\n",
+                         options.dataDir->c_str(), prefs.dataDir->c_str());
+            return kExitUsage;
+        }
+        if (!prefs.dataDir) prefs.dataDir = options.dataDir;
+        if (setString->parsed() && stringValue->count() == 0 && valueFile->count() == 0) {
+            std::fputs("set-string needs a VALUE or --file PATH\n", stderr);
+            return kExitUsage;
+        }
+        return runPrefsCommand(prefs);
+    }
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        if (!extraApps[i]->parsed()) continue;
+        // The extra reads its own options only: a folder given before its name would be
+        // silently ignored, and the command would use the player's real one.
+        if (options.dataDir) {
+            std::fprintf(stderr, "--data-dir before %s is not used by it; give it after %s\n",
+                         extras[i].name.c_str(), extras[i].name.c_str());
+            return kExitUsage;
+        }
+        return extras[i].run();
+    }
 
     if (!windowSize.empty()) {
         char x = 0;

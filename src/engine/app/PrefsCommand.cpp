@@ -3,67 +3,119 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferencesStore.h"
 
 namespace engine {
+namespace {
 
-int runPrefsCommand(const PrefsRequest& request) {
-    std::filesystem::path folder;
-    try {
-        folder = dataFolder(request.dataDir);
-    } catch (const std::exception& e) {
-        std::cerr << "Cannot use the data folder: " << e.what() << '\n';
-        return 2;
+constexpr int kExitAbsent = 1;
+constexpr int kExitStore = 2;
+
+int list(const PreferencesStore& store) {
+    nlohmann::ordered_json all = nlohmann::ordered_json::object();
+    for (const auto& entry : store.entries())
+        std::visit([&](const auto& v) { all[entry.key] = v; }, entry.value);
+    // A stored text need not be UTF-8 (another tool may have written it); the listing
+    // shows such bytes as U+FFFD rather than refusing the whole store.
+    std::cout << all.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    return 0;
+}
+
+int get(const PreferencesStore& store, const std::string& key) {
+    const auto value = store.value(key);
+    if (!value) {
+        std::cerr << "No key " << key << '\n';
+        return kExitAbsent;
     }
-    auto store = PreferencesStore::open((folder / kPreferencesFileName).string());
-    if (!store) {
-        std::cerr << "Cannot open the preferences store in " << folder.string() << '\n';
-        return 2;
+    if (const auto* text = std::get_if<std::string>(&*value))
+        std::cout << *text << '\n';
+    else
+        std::cout << nlohmann::json(std::get<float>(*value)).dump() << '\n';
+    return 0;
+}
+
+bool readValueFile(const std::string& path, std::string& out) {
+    if (path == "-") {
+        std::ostringstream text;
+        text << std::cin.rdbuf();
+        out = text.str();
+        return !std::cin.bad();
     }
-    if (request.action == "list") {
-        nlohmann::ordered_json all = nlohmann::ordered_json::object();
-        for (const auto& entry : store->entries())
-            std::visit([&](const auto& v) { all[entry.key] = v; }, entry.value);
-        std::cout << all.dump() << '\n';
-        return 0;
-    }
-    if (request.action == "get") {
-        if (!store->hasKey(request.key)) {
-            std::cerr << "No key " << request.key << '\n';
-            return 1;
-        }
-        for (const auto& entry : store->entries())
-            if (entry.key == request.key) {
-                if (const auto* s = std::get_if<std::string>(&entry.value))
-                    std::cout << *s << '\n';
-                else
-                    std::cout << nlohmann::json(std::get<float>(entry.value)).dump() << '\n';
-            }
-        return 0;
-    }
-    if (request.action == "set-string") {
-        store->setString(request.key, request.value);
-        store->flush();
-        return 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+int set(const PrefsRequest& request, const std::filesystem::path& file) {
+    std::string text = request.value;
+    float number = 0;
+    if (request.action == "set-string" && request.valueFile && !readValueFile(*request.valueFile, text)) {
+        std::cerr << "Cannot read the value file " << *request.valueFile << '\n';
+        return kExitStore;
     }
     if (request.action == "set-float") {
-        float v = 0;
         const char* end = request.value.data() + request.value.size();
-        auto r = std::from_chars(request.value.data(), end, v);
-        if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) {
+        auto r = std::from_chars(request.value.data(), end, number);
+        if (r.ec != std::errc() || r.ptr != end || !std::isfinite(number)) {
             std::cerr << "Not a number: " << request.value << '\n';
-            return 1;
+            return kExitAbsent;
         }
-        store->setFloat(request.key, v);
-        store->flush();
-        return 0;
     }
-    std::cerr << "Unknown prefs action " << request.action << '\n';
-    return 1;
+    std::string problem;
+    auto store = PreferencesStore::openForWriting(file.string(), problem);
+    if (!store) {
+        std::cerr << problem << '\n';
+        return kExitStore;
+    }
+    if (request.action == "set-string")
+        store->setString(request.key, std::move(text));
+    else
+        store->setFloat(request.key, number);
+    if (!store->flush()) {
+        store->dropPending();  // its one line is written
+        return kExitStore;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runPrefsCommand(const PrefsRequest& request) {
+    const bool reads = request.action == "list" || request.action == "get";
+    if (!reads && request.action != "set-string" && request.action != "set-float") {
+        std::cerr << "Unknown prefs action " << request.action << '\n';
+        return kExitStore;
+    }
+    std::filesystem::path folder;
+    try {
+        folder = dataFolderPath(request.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "Cannot use the data folder: " << e.what() << '\n';
+        return kExitStore;
+    }
+    std::error_code ec;
+    if (!reads && !std::filesystem::create_directories(folder, ec) && ec) {
+        std::cerr << "Cannot create the data folder " << folder.string() << ": " << ec.message() << '\n';
+        return kExitStore;
+    }
+    const std::filesystem::path file = folder / kPreferencesFileName;
+    if (!reads) return set(request, file);
+
+    std::string problem;
+    auto store = PreferencesStore::openForReading(file.string(), problem);
+    if (!store) {
+        std::cerr << problem << '\n';
+        return kExitStore;
+    }
+    return request.action == "list" ? list(*store) : get(*store, request.key);
 }
 
 }  // namespace engine
