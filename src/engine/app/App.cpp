@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -90,7 +91,10 @@ int App::startIndex() const {
     if (!options_.scene) return 0;
     const std::string& s = *options_.scene;
     if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
-        int index = std::stoi(s);
+        // Digits beyond int's range are no index either.
+        int index = 0;
+        const auto read = std::from_chars(s.data(), s.data() + s.size(), index);
+        if (read.ec != std::errc() || read.ptr != s.data() + s.size()) return -1;
         return index < runtime_.sceneCount() ? index : -1;
     }
     return runtime_.buildIndexOf(s);

@@ -62,7 +62,9 @@ std::string dumpScene(const Scene& scene) {
     Json objects = Json::array();
     for (const GameObject* o : scene.hierarchy()) objects.push_back(objectEntry(*o));
     root["objects"] = std::move(objects);
-    return root.dump(2);
+    // Names and texts need not be valid UTF-8 (a stored marble name, a picked file name);
+    // such bytes are written as U+FFFD instead of failing the whole dump.
+    return root.dump(2, ' ', false, decltype(root)::error_handler_t::replace);
 }
 
 }  // namespace engine

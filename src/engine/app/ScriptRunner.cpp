@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kDefaultUntilTimeout = 120.0;
+constexpr long kMaxFrames = 1000000000;  // over 190 days at 60 frames a second
 
 bool toDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
@@ -28,10 +29,15 @@ Scene& scene() {
     return Runtime::current().activeScene();
 }
 
-// The label an object shows: its own, else the first one among its children.
+// The label an active object shows: its own, else the first one below it that is active
+// too (a hidden label shows nothing).
 const TextLabel* labelOf(const GameObject& o) {
-    if (const TextLabel* l = o.getComponent<TextLabel>()) return l;
-    return o.getComponentInChildren<TextLabel>();
+    if (const TextLabel* l = o.getComponent<TextLabel>(); l && l->enabled()) return l;
+    for (const GameObject* child : o.children()) {
+        if (!child->activeSelf()) continue;
+        if (const TextLabel* l = labelOf(*child)) return l;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -81,7 +87,12 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     if (c.name == "wait" || c.name == "frames") {
         double n = 0;
         if (!toDouble(a[0], n) || n < 0) return fail(c, "'" + a[0] + "' is not a non-negative number");
-        framesLeft_ = c.name == "wait" ? std::lround(n / kFrameSeconds) : std::lround(n);
+        const double frames = c.name == "wait" ? n / kFrameSeconds : n;
+        // Past this a count would overflow (and run no frame at all); no script means it.
+        if (frames > kMaxFrames)
+            return fail(c,
+                        "'" + a[0] + "' is out of range (at most " + std::to_string(kMaxFrames) + " frames)");
+        framesLeft_ = std::lround(frames);
         return true;
     }
     if (c.name == "until") {

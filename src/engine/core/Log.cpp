@@ -1,11 +1,14 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 
 namespace engine::log {
@@ -33,7 +36,56 @@ State& state() {
     return s;
 }
 
+// Appends to a file opened close-on-exec, so that the processes the game starts (the
+// file chooser) do not inherit the log.
+class CloseOnExecFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit CloseOnExecFileSink(std::FILE* file) : file_(file) {}
+    ~CloseOnExecFileSink() override { std::fclose(file_); }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t formatted;
+        formatter_->format(msg, formatted);
+        std::fwrite(formatted.data(), 1, formatted.size(), file_);
+    }
+    void flush_() override { std::fflush(file_); }
+
+private:
+    std::FILE* file_;
+};
+
 }  // namespace
+
+std::string escapeControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // U+0080..U+009F: the C1 controls, which terminals also act on.
+            const auto low = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kHex[low >> 4];
+            out += kHex[low & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 void deliver(Level level, std::string_view text) {
     State& s = state();
@@ -49,11 +101,13 @@ void deliver(Level level, std::string_view text) {
         }
     }
     // spdlog's sinks lock on their own; `{}` keeps braces in the text from being
-    // read as format fields.
+    // read as format fields. What reaches a terminal or a file is one line whatever the
+    // values in it hold (a marble's name, a file name), and no escape sequence.
+    const std::string line = escapeControls(text);
     if (level == Level::error)
-        s.logger->error("{}", text);
+        s.logger->error("{}", line);
     else
-        s.logger->info("{}", text);
+        s.logger->info("{}", line);
 }
 
 void info(std::string_view text) {
@@ -64,15 +118,15 @@ void error(std::string_view text) {
 }
 
 bool addFile(const std::string& path) {
-    try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-        sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-        state().logger->sinks().push_back(sink);
-        return true;
-    } catch (const spdlog::spdlog_ex& e) {
-        error(std::string("Cannot open log file ") + path + ": " + e.what());
+    std::FILE* file = std::fopen(path.c_str(), "ae");  // 'e': O_CLOEXEC
+    if (file == nullptr) {
+        error("Cannot open log file " + path + ": " + std::strerror(errno));
         return false;
     }
+    auto sink = std::make_shared<CloseOnExecFileSink>(file);
+    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    state().logger->sinks().push_back(sink);
+    return true;
 }
 
 void setStderrEnabled(bool enabled) {

@@ -21,8 +21,8 @@ struct Line {
 void info(std::string_view text);
 void error(std::string_view text);
 
-// Also write every line to FILE (appending). Returns false (and logs why) when the
-// file cannot be opened.
+// Also write every line to FILE (appending; the file is not inherited by child
+// processes). Returns false (and logs why) when the file cannot be opened.
 bool addFile(const std::string& path);
 
 // Silences stderr output (tests that provoke many error lines keep their output readable).
@@ -33,6 +33,11 @@ void setStderrEnabled(bool enabled);
 std::vector<Line> history();
 bool historyContains(std::string_view text);
 inline constexpr std::size_t historyLimit = 200000;
+
+// `text` with its control characters written out (\n, \r, \t, \xHH for the other C0
+// controls and DEL, \u00HH for the C1 controls), as stderr and the log file get every
+// line. Captures and the history keep the text as it was given.
+std::string escapeControls(std::string_view text);
 
 // Text form of a float for log lines: shortest form that reads back as the same value.
 std::string formatFloat(float value);

@@ -1,9 +1,16 @@
 // The log: captures, levels, text kept verbatim, lines from many threads, float text.
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
+
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -59,6 +66,51 @@ TEST_F(Log, FloatsAreWrittenInTheirShortestExactForm) {
     const FloatText cases[] = {{0.1f, "0.1"},   {1.4f, "1.4"},     {3.0f, "3"},
                                {-2.5f, "-2.5"}, {0.333f, "0.333"}, {1.0f / 60, "0.016666668"}};
     for (const auto& c : cases) EXPECT_EQ(log::formatFloat(c.value), c.text);
+}
+
+TEST_F(Log, ControlCharactersInValuesAreWrittenOutAndTheLogFileIsNotInherited) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"Setting sprite for marble: Evil\n[error] forged",
+         "Setting sprite for marble: Evil\\n[error] forged"},
+        {"name\x1b[31mred\x07", "name\\x1B[31mred\\x07"},
+        {"tab\there\r", "tab\\there\\r"},
+        {"del\x7f nul" + std::string(1, '\0'), "del\\x7F nul\\x00"},
+        {"c1 \xc2\x9b"
+         "2J and \xc2\xa0 kept",
+         "c1 \\u009B2J and \xc2\xa0 kept"},
+        {"plain \xf0\x9f\x94\xb4 and back\\slash", "plain \xf0\x9f\x94\xb4 and back\\slash"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(log::escapeControls(c.text), c.written);
+
+    testsupport::TempDir temp;
+    const std::string path = temp.file("game.log");
+    ASSERT_TRUE(log::addFile(path));
+    // The file's descriptor is marked close-on-exec.
+    bool found = false;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(fd.path(), ec) != path) continue;
+        found = true;
+        const int flags = fcntl(std::stoi(fd.path().filename().string()), F_GETFD);
+        EXPECT_TRUE(flags & FD_CLOEXEC) << "the log file would be inherited by child processes";
+    }
+    EXPECT_TRUE(found);
+
+    log::LogCapture capture;
+    for (const Case& c : cases) log::info(c.text);
+    // Captures keep the text as given; the file gets one line per call.
+    EXPECT_EQ(capture.texts().front(), cases[0].text);
+    std::ifstream in(path, std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = file.find('\n', at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, std::size(cases));
+    for (const Case& c : cases)
+        EXPECT_NE(file.find("[info] " + c.written + "\n"), std::string::npos) << c.written;
 }
 
 }  // namespace

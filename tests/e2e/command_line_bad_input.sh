@@ -1,0 +1,62 @@
+# Bad numbers and options on the command line and in scripts are refused with one line
+# and the usual status; values that carry control characters stay on one log line.
+source "$(dirname "$0")/common.bash"
+
+# expect_status STATUS TEXT CMD...: CMD exits with STATUS and its stderr holds TEXT.
+expect_status() {
+  local want=$1 text=$2; shift 2
+  local status=0
+  (cd "$WORK" && "$@") > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
+  [ "$status" -eq "$want" ] || fail "$* exited $status, not $want: $(cat "$WORK/err.txt")"
+  grep -qF -- "$text" "$WORK/err.txt" || fail "$* did not say '$text': $(cat "$WORK/err.txt")"
+}
+
+# A build index beyond int's range is no scene (it used to abort in std::stoi).
+expect_status 1 "No scene named or numbered 99999999999999" \
+  "$BIN" --headless --data-dir "$DATA" --scene 99999999999999 --quit-after 1
+
+# Counts that would overflow used to run no frame at all and pass.
+for line in "wait 1e20" "frames 1e19" "wait 1e300"; do
+  printf 'frames 1\n%s\nquit\n' "$line" > "$WORK/big.script"
+  expect_status 3 "script line 2: '${line#* }' is out of range" \
+    "$BIN" --headless --data-dir "$DATA" --script big.script
+done
+
+# The command-line library's own errors are usage errors: status 2 with its message.
+expect_status 2 "--no-such-option" "$BIN" --no-such-option
+expect_status 2 "seed" "$BIN" --seed notanumber
+expect_status 2 "KEY" "$BIN" prefs --data-dir "$DATA" get
+expect_status 2 "excludes" "$BIN" prefs --data-dir "$DATA" set-string k v --file "$WORK/big.script"
+"$BIN" --help > "$WORK/help.txt" || fail "--help did not exit 0"
+grep -qF -- "--data-dir" "$WORK/help.txt" || fail "--help printed no options"
+
+# expect-text reads what is shown: on the play screen the canvas's first label below it
+# is the hidden lobby title, and it must not count.
+run_script visible <<'SCRIPT'
+until lobbyPanel 10
+expect-text canvas "Marble Race"
+click playButton
+expect-text canvas "Race roster"
+quit
+SCRIPT
+printf 'until lobbyPanel 10\nclick playButton\nexpect-text canvas "Marble Race"\nquit\n' > "$WORK/hidden.script"
+expect_status 3 "script line 3: canvas shows \"Race roster\"" \
+  "$BIN" --headless --data-dir "$DATA" --script hidden.script
+
+# A marble whose name holds a line break and an escape sequence: every line of the log
+# file is a whole log line, and no escape byte reaches it.
+evil='{"selectedBorder":null,"name":"Evil\n[error] forged line\u001b[31m","color":"#FF0000","imageBase64":"AAAA"}'
+prefs set-string marbles "{\"items\":[$evil,$(m Plain '#00FF00')]}"
+run_script names <<'SCRIPT'
+until lobbyPanel 10
+click playButton
+click addMarblesButton
+frames 2
+quit
+SCRIPT
+log_has names 'Evil\n[error] forged line\x1B[31m'
+if grep -q '^\[error\] forged' "$WORK/names.log"; then fail "a marble name forged a log line"; fi
+if grep -q $'\x1b' "$WORK/names.log"; then fail "an escape byte reached the log file"; fi
+bad=$(grep -cv '^[0-9-]* [0-9:.]* \[[a-z]*\] ' "$WORK/names.log" || true)
+[ "$bad" -eq 0 ] || fail "$bad log file lines do not start as log lines"
+echo ok
