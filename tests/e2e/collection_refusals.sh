@@ -68,4 +68,28 @@ quit
 SCRIPT
 json_check "$WORK/noad.json" 'obj("AdScreen")["activeInHierarchy"]'
 [ "$(collection)" = "Default1,Default2" ] || fail "collection: $(collection)"
+
+# No scripted answer: the in-game picker opens on the pictures folder, with previews.
+mkdir -p "$WORK/home/Pictures"
+cp "$WORK/sunset.jpg" "$WORK/home/Pictures/sunset.jpg"
+cp "$WORK/notes.jpg" "$WORK/home/Pictures/broken.jpg"
+printf 'text' > "$WORK/home/Pictures/readme.txt"
+HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" run_script ingame <<'SCRIPT'
+until lobbyPanel 10
+click marblesButton
+until marblesViewScreen 5
+click addButton
+click uploadImageButton
+until galleryPicker 5
+frames 2
+dump picker.json
+click sunset.jpg
+frames 2
+dump picked.json
+quit
+SCRIPT
+json_check "$WORK/picker.json" "$kids('galleryPickerList') == ['broken.jpg', 'sunset.jpg']"
+json_check "$WORK/picker.json" 'at("sunset.jpg/thumbnail")["hasSprite"] and not at("broken.jpg/thumbnail")["hasSprite"]'
+json_check "$WORK/picker.json" 'obj("galleryPickerFolder")["text"].endswith("/home/Pictures")'
+json_check "$WORK/picked.json" 'at("marblesPanel/bigMarbleImage/ImageChild")["hasSprite"] and not any(o["name"] == "galleryPicker" for o in d["objects"])'
 echo ok

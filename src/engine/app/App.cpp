@@ -245,6 +245,7 @@ int App::run() {
         // No chooser window may pop up in a run that has no window of its own.
         GalleryPicker::Settings picker = galleryPicker().settings();
         picker.useSystemChooser = false;
+        picker.waitForThumbnails = true;
         galleryPicker().setSettings(picker);
     }
     std::unique_ptr<ScriptRunner> script;

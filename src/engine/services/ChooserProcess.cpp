@@ -68,14 +68,19 @@ std::optional<ChooserKind> findChooser() {
 std::vector<std::string> chooserArguments(ChooserKind kind, const std::string& title,
                                           const std::vector<std::string>& extensions,
                                           const std::filesystem::path& startFolder) {
-    if (kind == ChooserKind::zenity)
-        return {"zenity", "--file-selection", "--title=" + title,
-                "--file-filter=Images | " + patterns(extensions)};
+    if (kind == ChooserKind::zenity) {
+        std::vector<std::string> argv{"zenity", "--file-selection", "--title=" + title,
+                                      "--file-filter=Images | " + patterns(extensions)};
+        // A name ending in a slash makes zenity open that folder with nothing chosen yet.
+        if (!startFolder.empty()) argv.push_back("--filename=" + (startFolder / "").string());
+        return argv;
+    }
     std::string start = startFolder.empty() ? std::string(".") : startFolder.string();
     return {"kdialog", "--title", title, "--getopenfilename", start, patterns(extensions) + "|Images"};
 }
 
-std::unique_ptr<ChooserProcess> ChooserProcess::start(const std::vector<std::string>& argv, Completion done) {
+std::unique_ptr<ChooserProcess> ChooserProcess::start(const std::vector<std::string>& argv, Completion done,
+                                                      const std::filesystem::path& workingFolder) {
     if (argv.empty()) return nullptr;
     int out[2];
     int cancel[2];
@@ -94,6 +99,10 @@ std::unique_ptr<ChooserProcess> ChooserProcess::start(const std::vector<std::str
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Only a folder that exists: a failed change of folder would keep the child from starting.
+    std::error_code folderError;
+    if (!workingFolder.empty() && std::filesystem::is_directory(workingFolder, folderError))
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
 
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -181,7 +190,8 @@ void ChooserProcess::run() {
         }
     }
     if (cancelled || cancelled_) return;
-    done_(Result{WIFEXITED(status) && WEXITSTATUS(status) == 0, std::move(output)});
+    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    done_(Result{exitStatus == 0, std::move(output), exitStatus});
 }
 
 }  // namespace engine

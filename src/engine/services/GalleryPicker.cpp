@@ -11,6 +11,9 @@
 namespace engine {
 namespace {
 
+// The exit status with which zenity and kdialog report that the player cancelled.
+constexpr int kChooserCancelled = 1;
+
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -91,22 +94,31 @@ void GalleryPicker::pickImage(const std::string& title, const std::string& mimeF
 std::unique_ptr<ChooserProcess> GalleryPicker::startChooser(std::uint64_t id, const PendingRequest& request) {
     std::optional<ChooserKind> kind = findChooser();
     if (!kind) return nullptr;
+    // The player's photos are in the pictures folder: the chooser opens there.
+    const std::filesystem::path folder = picturesFolder();
     std::vector<std::string> argv =
-        chooserArguments(*kind, request.title, extensionsForMime(request.mimeFilter), picturesFolder());
-    return ChooserProcess::start(argv, [this, id](ChooserProcess::Result result) {
-        onChooserDone(id, result.exitedZero, result.output);
-    });
+        chooserArguments(*kind, request.title, extensionsForMime(request.mimeFilter), folder);
+    return ChooserProcess::start(
+        argv, [this, id](ChooserProcess::Result result) { onChooserDone(id, result); }, folder);
 }
 
-void GalleryPicker::onChooserDone(std::uint64_t id, bool exitedZero, const std::string& output) {
+void GalleryPicker::onChooserDone(std::uint64_t id, const ChooserProcess::Result& result) {
     std::string mimeFilter;
     {
         std::lock_guard lock(mutex_);
         if (!pending_ || pending_->id != id) return;
         mimeFilter = pending_->request.mimeFilter;
+        if (result.exitStatus != 0 && result.exitStatus != kChooserCancelled) {
+            // Not the player's cancel but a chooser that broke (no usable display, a bad
+            // option, a crash): the request stays and the in-game picker takes it.
+            log::error("The file chooser failed (exit status " + std::to_string(result.exitStatus) +
+                       "); the in-game picker takes over.");
+            pending_->request.chooserOpen = false;
+            return;
+        }
     }
-    std::string path = firstLine(output);
-    if (!exitedZero || path.empty()) {
+    std::string path = firstLine(result.output);
+    if (!result.exitedZero || path.empty()) {
         answer(id, std::nullopt);
         return;
     }
@@ -188,9 +200,9 @@ bool GalleryPicker::fileDropped(const std::string& path) {
     return answerPending(path);
 }
 
-std::vector<std::string> GalleryPicker::listPictureCandidates() const {
+std::vector<std::string> GalleryPicker::listPictureCandidates(const std::string& mimeFilter) const {
     Settings s = settings();
-    return listImageFiles({picturesFolder(), s.extraFolder}, imageExtensions(), s.candidateLimit);
+    return listImageFiles({picturesFolder(), s.extraFolder}, extensionsForMime(mimeFilter), s.candidateLimit);
 }
 
 GalleryPicker::Settings GalleryPicker::settings() const {

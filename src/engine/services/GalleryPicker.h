@@ -7,10 +7,12 @@
 // 1. a scripted answer (the automation script's `pick PATH` / `pick none`), which answers
 //    the next request as it stands (the path is not checked: the caller reports a bad one);
 // 2. on a desktop with a display, the system's file chooser (zenity, else kdialog, found on
-//    $PATH), run as a child process; a cancelled chooser answers none, and a chosen file
-//    that is not an image of the filter answers none;
-// 3. otherwise (headless, no display, no chooser, or it could not start) the request waits
-//    for the in-game picker: a UI lists listPictureCandidates() and calls answerPending().
+//    $PATH), run as a child process in the pictures folder and opened there; a cancelled
+//    chooser answers none, and a chosen file that is not an image of the filter answers
+//    none;
+// 3. otherwise (headless, no display, no chooser, it could not start, or it exited with an
+//    error other than a cancel) the request waits for the in-game picker: a UI lists
+//    listPictureCandidates() and calls answerPending().
 // A file dropped on the window answers a waiting request in any of the cases 2 and 3.
 //
 // One request at a time: a new pickImage while one is waiting first answers the waiting
@@ -29,9 +31,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/services/ChooserProcess.h"
 
-class ChooserProcess;
+namespace engine {
 
 class GalleryPicker {
 public:
@@ -44,6 +46,10 @@ public:
         std::filesystem::path extraFolder;
         // Most files the in-game picker lists.
         std::size_t candidateLimit = 300;
+        // True: the in-game picker waits at each frame for the previews being decoded. For
+        // headless runs, whose frames outrun real time: a script then sees the previews at
+        // the same frame every run.
+        bool waitForThumbnails = false;
     };
 
     struct PendingRequest {
@@ -77,8 +83,9 @@ public:
     bool fileDropped(const std::string& path);
 
     // Image files of the user's pictures folder and of Settings::extraFolder (not their
-    // subfolders), sorted, at most Settings::candidateLimit.
-    std::vector<std::string> listPictureCandidates() const;
+    // subfolders) of the types `mimeFilter` asks for, sorted, at most
+    // Settings::candidateLimit.
+    std::vector<std::string> listPictureCandidates(const std::string& mimeFilter = "image/*") const;
 
     Settings settings() const;
     void setSettings(Settings settings);
@@ -91,7 +98,7 @@ private:
     };
     // Takes the waiting request if it is `id` (0: whichever) and posts its answer.
     bool answer(std::uint64_t id, std::optional<std::string> path);
-    void onChooserDone(std::uint64_t id, bool exitedZero, const std::string& output);
+    void onChooserDone(std::uint64_t id, const ChooserProcess::Result& result);
     std::unique_ptr<ChooserProcess> startChooser(std::uint64_t id, const PendingRequest& request);
 
     mutable std::mutex mutex_;

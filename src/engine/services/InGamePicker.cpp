@@ -4,6 +4,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/services/GalleryPicker.h"
+#include "engine/services/PictureFiles.h"
+#include "engine/services/PictureThumbnails.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -19,6 +21,8 @@ constexpr Color kRow{0.20f, 0.23f, 0.36f, 1.0f};
 constexpr Color kText{0.96f, 0.97f, 1.0f, 1.0f};
 constexpr Color kDimText{0.69f, 0.72f, 0.85f, 1.0f};
 constexpr Color kButton{0.24f, 0.71f, 0.98f, 1.0f};
+constexpr float kRowHeight = 170.0f;
+constexpr float kThumb = 140.0f;
 
 bool waitsForInGameAnswer() {
     auto request = galleryPicker().pendingRequest();
@@ -53,7 +57,11 @@ void build(Scene& scene, const GalleryPicker::PendingRequest& request) {
     panelImage.cornerRadius = 48;
 
     rectOf(label(scene, panel, "galleryPickerTitle", request.title, 64, kText))
-        ->place({0.5f, 0.0f}, {900, 110}, {0, 90});
+        ->place({0.5f, 0.0f}, {900, 110}, {0, 60});
+    // Where the list comes from: the player's own pictures folder first of all.
+    const std::filesystem::path pictures = picturesFolder();
+    rectOf(label(scene, panel, "galleryPickerFolder", pictures.string(), 36, kDimText))
+        ->place({0.5f, 0.0f}, {900, 60}, {0, 125});
 
     GameObject& viewport = scene.createObject("galleryPickerViewport", &panel);
     viewport.addComponent<RectTransform>().stretch(40, 170, 40, 220);
@@ -66,22 +74,35 @@ void build(Scene& scene, const GalleryPicker::PendingRequest& request) {
     auto& scroll = viewport.addComponent<ScrollView>();
     scroll.content = &list;
 
-    std::vector<std::string> files = galleryPicker().listPictureCandidates();
+    auto& thumbnails = root.addComponent<PictureThumbnails>();
+    thumbnails.waitEachFrame = galleryPicker().settings().waitForThumbnails;
+    std::vector<std::string> files = galleryPicker().listPictureCandidates(request.mimeFilter);
     for (const std::string& file : files) {
         std::filesystem::path path(file);
         GameObject& row = scene.createObject(path.filename().string(), &list);
-        row.addComponent<RectTransform>().sizeDelta = {0, 130};
+        row.addComponent<RectTransform>().sizeDelta = {0, kRowHeight};
         auto& image = row.addComponent<Image>();
         image.tint = kRow;
         image.shape = Image::Shape::rounded;
         image.cornerRadius = 24;
         row.addComponent<Button>().onClick.addListener([file] { galleryPicker().answerPending(file); });
+
+        GameObject& thumb = scene.createObject("thumbnail", &row);
+        thumb.addComponent<RectTransform>().place({0.0f, 0.5f}, {kThumb, kThumb}, {16, 0}, {0.0f, 0.5f});
+        auto& thumbImage = thumb.addComponent<Image>();
+        thumbImage.tint = kDim;
+        thumbImage.shape = Image::Shape::rounded;
+        thumbImage.cornerRadius = 16;
+        thumbImage.raycastTarget = false;
+        thumbnails.add(thumbImage, file);
+
+        const float textLeft = 16 + kThumb + 28;
         GameObject& name =
             label(scene, row, "fileName", path.filename().string(), 44, kText, TextLabel::Align::left);
-        rectOf(name)->stretch(36, 14, 36, 56);
+        rectOf(name)->stretch(textLeft, 22, 36, 72);
         GameObject& folder = label(scene, row, "folderName", path.parent_path().string(), 30, kDimText,
                                    TextLabel::Align::left);
-        rectOf(folder)->stretch(36, 76, 36, 10);
+        rectOf(folder)->stretch(textLeft, 92, 36, 18);
     }
     if (files.empty())
         rectOf(label(scene, viewport, "galleryPickerEmpty", "No pictures found in your Pictures folder", 40,

@@ -188,6 +188,11 @@ TEST_F(GalleryPickerTest, CandidatesAreTheImagesOfThePicturesAndExtraFoldersSort
     expected.push_back((extra / "z.gif").string());
     EXPECT_EQ(picker.listPictureCandidates(), expected);
 
+    EXPECT_EQ(picker.listPictureCandidates("image/png"),
+              (std::vector<std::string>{(pictures / "b.png").string()}));
+    EXPECT_EQ(picker.listPictureCandidates("image/gif"),
+              (std::vector<std::string>{(pictures / "f.gif").string(), (extra / "z.gif").string()}));
+
     s.candidateLimit = 3;
     picker.setSettings(s);
     EXPECT_EQ(picker.listPictureCandidates(),
@@ -222,7 +227,11 @@ protected:
         env.set("PATH", (dir.path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
         env.set("DISPLAY", ":77");
         env.set("WAYLAND_DISPLAY", std::nullopt);
+        env.set("HOME", dir.path().string());
+        env.set("XDG_CONFIG_HOME", (dir.path() / "config").string());
+        fs::create_directories(pictures);
     }
+    const fs::path pictures = dir.path() / "Pictures";
     void fakeZenity(const std::string& body) {
         fs::path script = dir.path() / "bin" / "zenity";
         writeFile(script, "#!/bin/sh\n" + body);
@@ -244,7 +253,8 @@ TEST_F(FakeChooserTest, ChooserGetsItsArgumentsVerbatimAndItsOutputAnswers) {
     EXPECT_EQ(readFile(dir.path() / "args"),
               "--file-selection\n--title=" + title +
                   "\n--file-filter=Images | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP *.bmp *.BMP "
-                  "*.gif *.GIF\n");
+                  "*.gif *.GIF\n--filename=" +
+                  pictures.string() + "/\n");
     EXPECT_FALSE(fs::exists(dir.path() / "pwned")) << "no shell read the title";
 }
 
@@ -296,6 +306,60 @@ TEST_F(FakeChooserTest, WithoutADisplayTheRequestWaitsForTheInGamePicker) {
     mainthread::drain();
     EXPECT_EQ(answers.paths, (std::vector<std::optional<std::string>>{std::nullopt}));
     EXPECT_FALSE(fs::exists(dir.path() / "started"));
+}
+
+TEST_F(FakeChooserTest, TheChooserRunsInThePicturesFolderAndOffersOnlyTheFilterTypes) {
+    fakeZenity("pwd > '" + dir.file("cwd") + "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+               dir.file("args") + "'\nexit 1\n");
+    Answers answers;
+    picker.pickImage("Select an image", "image/png", answers.callback());
+    drainUntil(answers, 1);
+    EXPECT_EQ(answers.paths, (std::vector<std::optional<std::string>>{std::nullopt}));
+    EXPECT_EQ(readFile(dir.path() / "cwd"), fs::canonical(pictures).string() + "\n");
+    EXPECT_NE(readFile(dir.path() / "args").find("--file-filter=Images | *.png *.PNG\n"), std::string::npos);
+}
+
+// A chooser that breaks (an error status, a signal) is not the player's cancel: the
+// request stays for the in-game picker instead of coming back empty.
+TEST_F(FakeChooserTest, AChooserThatFailsHandsTheRequestToTheInGamePicker) {
+    for (const std::string body : {"exit 255\n", "exit 2\n", "kill -9 $$\n"}) {
+        SCOPED_TRACE(body);
+        fakeZenity(body);
+        log::LogCapture capture;
+        Answers answers;
+        picker.pickImage("Select an image", "image/*", answers.callback());
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (picker.pendingRequest() && picker.pendingRequest()->chooserOpen &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        mainthread::drain();
+        ASSERT_TRUE(picker.pendingRequest());
+        EXPECT_FALSE(picker.pendingRequest()->chooserOpen);
+        EXPECT_TRUE(answers.paths.empty());
+        EXPECT_TRUE(capture.contains("the in-game picker takes over"));
+        writeFile(pictures / "beach.png");
+        EXPECT_TRUE(picker.answerPending((pictures / "beach.png").string()));
+        mainthread::drain();
+        EXPECT_EQ(answers.paths,
+                  (std::vector<std::optional<std::string>>{(pictures / "beach.png").string()}));
+    }
+}
+
+TEST_F(FakeChooserTest, AChooserThatCannotStartLeavesTheRequestToTheInGamePicker) {
+    fs::path script = dir.path() / "bin" / "zenity";
+    writeFile(script, "#!/nonexistent/interpreter\n");
+    fs::permissions(script, fs::perms::owner_all);
+    Answers answers;
+    picker.pickImage("Select an image", "image/*", answers.callback());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (picker.pendingRequest() && picker.pendingRequest()->chooserOpen &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(picker.pendingRequest());
+    EXPECT_FALSE(picker.pendingRequest()->chooserOpen);
+    EXPECT_TRUE(picker.answerPending(std::nullopt));
+    mainthread::drain();
+    EXPECT_EQ(answers.paths, (std::vector<std::optional<std::string>>{std::nullopt}));
 }
 
 }  // namespace

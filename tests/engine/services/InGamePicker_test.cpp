@@ -106,5 +106,16 @@ TEST_F(InGamePickerTest, APressOnThePickerNeverReachesTheScreenBeneath) {
     EXPECT_EQ(hit->name(), kInGamePickerName);
 }
 
+TEST_F(InGamePickerTest, OffersOnlyTheFilesOfTheRequestsFilterEachWithAPreviewSlot) {
+    galleryPicker().pickImage("Select an image", "image/png", record());
+    frame();
+    ASSERT_NE(find(kInGamePickerName), nullptr);
+    EXPECT_NE(find("galleryPickerList/beach.png"), nullptr);
+    EXPECT_EQ(find("galleryPickerList/cat.jpg"), nullptr);
+    EXPECT_NE(find("beach.png/thumbnail"), nullptr);
+    click(kInGamePickerCancelName);
+    frame();
+}
+
 }  // namespace
 }  // namespace engine
