@@ -20,13 +20,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kContentWidth = engine::kReferenceWidth - 2 * theme::margin;
-// Bottom edges of the two button rows, measured upwards from the screen's bottom edge.
-constexpr float kLowerRow = theme::margin;
-constexpr float kUpperRow = theme::margin + theme::buttonHeight + theme::spacing;
-constexpr float kBackWidth = 300.0f;
-constexpr float kWideButton = kContentWidth - kBackWidth - theme::spacing;
-constexpr float kThirdButton = (kContentWidth - 2 * theme::spacing) / 3.0f;
+constexpr float kThirdButton = (screen::contentWidth - 2 * theme::spacing) / 3.0f;
 // The collection's tiles show only the look, so they are smaller than the roster's.
 constexpr Vec2 kCollectionTile{150.0f, 150.0f};
 constexpr Vec2 kColourTile{124.0f, 124.0f};
@@ -38,24 +32,24 @@ engine::RectTransform& placeTop(GameObject& o, float top, Vec2 size) {
     return o.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, size, {0, top}, {0.5f, 0.0f});
 }
 
-engine::Button& button(engine::Scene& scene, GameObject* parent, const std::string& name,
-                       const std::string& text, float left, float bottom, float width, engine::Color fill,
-                       engine::Color ink) {
-    ButtonStyle style;
-    style.size = {width, theme::buttonHeight};
-    style.fill = fill;
-    style.textColor = ink;
-    GameObject& o = MakeButton(scene, parent, name, text, style);
-    engine::rectOf(o)->place({0.0f, 1.0f}, style.size, {left, -bottom}, {0.0f, 1.0f});
-    return *o.getComponent<engine::Button>();
-}
-
 engine::TextLabel& caption(engine::Scene& scene, GameObject* parent, const std::string& name,
                            const std::string& text, float top, float height, float fontSize,
                            engine::Color color) {
     GameObject& o = MakeLabel(scene, parent, name, text, fontSize, color);
-    engine::rectOf(o)->place({0.5f, 0.0f}, {kContentWidth, height}, {0, top}, {0.5f, 0.0f});
+    engine::rectOf(o)->place({0.5f, 0.0f}, {screen::contentWidth, height}, {0, top}, {0.5f, 0.0f});
     return *o.getComponent<engine::TextLabel>();
+}
+
+// The round, glossy "ImageChild" that shows a marble, filling `parent` inside `inset`.
+void marbleDisc(engine::Scene& scene, GameObject& parent, float inset, float outline) {
+    GameObject& disc = scene.createObject(std::string(kImageChild), &parent);
+    disc.addComponent<engine::RectTransform>().stretch(inset, inset, inset, inset);
+    auto& image = disc.addComponent<engine::Image>();
+    image.shape = engine::Image::Shape::circle;
+    image.glossy = true;
+    image.outlineWidth = outline;
+    image.outlineColor = theme::shadow;
+    image.raycastTarget = false;
 }
 
 // A marble disc in a halo: the object carries the halo, its "ImageChild" the marble.
@@ -67,15 +61,7 @@ GameObject& preview(engine::Scene& scene, GameObject* parent, const std::string&
     halo.shape = engine::Image::Shape::circle;
     halo.tint = theme::panelLight;
     halo.raycastTarget = false;
-    GameObject& disc = scene.createObject(std::string(kImageChild), &big);
-    disc.addComponent<engine::RectTransform>().stretch(side * 0.055f, side * 0.055f, side * 0.055f,
-                                                       side * 0.055f);
-    auto& image = disc.addComponent<engine::Image>();
-    image.shape = engine::Image::Shape::circle;
-    image.glossy = true;
-    image.outlineWidth = 6.0f;
-    image.outlineColor = theme::shadow;
-    image.raycastTarget = false;
+    marbleDisc(scene, big, side * 0.055f, 6.0f);
     return big;
 }
 
@@ -86,14 +72,7 @@ engine::Template collectionTileTemplate() {
         tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kCollectionTile);
         // The tile itself catches the press; the disc only shows the marble.
         tile.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
-        GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
-        disc.addComponent<engine::RectTransform>().stretch(6, 6, 6, 6);
-        auto& image = disc.addComponent<engine::Image>();
-        image.shape = engine::Image::Shape::circle;
-        image.glossy = true;
-        image.outlineWidth = 4.0f;
-        image.outlineColor = theme::shadow;
-        image.raycastTarget = false;
+        marbleDisc(scene, tile, 6.0f, 4.0f);
         return tile;
     };
 }
@@ -103,45 +82,50 @@ void buildViewScreen(engine::Scene& scene, GameObject& view, MarbleManager& m) {
             theme::textDim);
     constexpr float gridTop = 805;
     constexpr float gridHeight =
-        engine::kReferenceHeight - gridTop - kUpperRow - theme::buttonHeight - theme::spacing;
-    GameObject& grid =
-        MakeTileGrid(scene, &view, "collectionArea", "marbleContainer", kCollectionTile, theme::spacing);
+        engine::kReferenceHeight - gridTop - screen::upperRow - theme::buttonHeight - theme::spacing;
+    TileGridStyle tiles;
+    tiles.cell = kCollectionTile;
+    GameObject& grid = MakeTileGrid(scene, &view, "collectionArea", "marbleContainer", tiles);
     engine::rectOf(*grid.parent()->parent())
-        ->place({0.5f, 0.0f}, {kContentWidth, gridHeight}, {0, gridTop}, {0.5f, 0.0f});
+        ->place({0.5f, 0.0f}, {screen::contentWidth, gridHeight}, {0, gridTop}, {0.5f, 0.0f});
     m.marbleContainer = &grid;
 
     const float step = kThirdButton + theme::spacing;
-    m.addButton = &button(scene, &view, "addButton", "Add", theme::margin, kUpperRow, kThirdButton,
-                          theme::success, theme::textOnAccent);
-    m.editButton = &button(scene, &view, "editButton", "Edit", theme::margin + step, kUpperRow, kThirdButton,
-                           theme::secondary, theme::textOnAccent);
-    m.deleteButton = &button(scene, &view, "deleteButton", "Delete", theme::margin + 2 * step, kUpperRow,
-                             kThirdButton, theme::danger, theme::text);
+    m.addButton = &MakeRowButton(scene, &view, "addButton", "Add", theme::margin, screen::upperRow,
+                                 kThirdButton, theme::success, theme::textOnAccent);
+    m.editButton = &MakeRowButton(scene, &view, "editButton", "Edit", theme::margin + step, screen::upperRow,
+                                  kThirdButton, theme::secondary, theme::textOnAccent);
+    m.deleteButton = &MakeRowButton(scene, &view, "deleteButton", "Delete", theme::margin + 2 * step,
+                                    screen::upperRow, kThirdButton, theme::danger, theme::text);
 }
 
 void buildAddScreen(engine::Scene& scene, GameObject& add, MarbleManager& m) {
     caption(scene, &add, "colourCaption", "Colour", 735, 60, theme::fontSmall, theme::textDim);
-    GameObject& palette =
-        MakeTileGrid(scene, &add, "paletteArea", "colorContainer", kColourTile, theme::spacing * 0.5f);
+    TileGridStyle colours;
+    colours.cell = kColourTile;
+    colours.spacing = {theme::spacing * 0.25f, theme::spacing * 0.25f};
+    colours.padding = theme::spacing * 0.25f;
+    GameObject& palette = MakeTileGrid(scene, &add, "paletteArea", "colorContainer", colours);
     engine::rectOf(*palette.parent()->parent())
-        ->place({0.5f, 0.0f}, {kContentWidth, 300}, {0, 805}, {0.5f, 0.0f});
+        ->place({0.5f, 0.0f}, {screen::contentWidth, 300}, {0, 805}, {0.5f, 0.0f});
     m.colorContainer = &palette;
 
-    const float half = (kContentWidth - theme::spacing) * 0.5f;
-    m.uploadImageButton = &button(scene, &add, "uploadImageButton", "Photo", theme::margin, 1920 - 1140 - 150,
-                                  half, theme::secondary, theme::textOnAccent);
-    m.resetButton = &button(scene, &add, "resetButton", "Reset", theme::margin + half + theme::spacing,
-                            1920 - 1140 - 150, half, theme::panelLight, theme::text);
+    const float half = (screen::contentWidth - theme::spacing) * 0.5f;
+    m.uploadImageButton = &MakeRowButton(scene, &add, "uploadImageButton", "Photo", theme::margin,
+                                         1920 - 1140 - 150, half, theme::secondary, theme::textOnAccent);
+    m.resetButton = &MakeRowButton(scene, &add, "resetButton", "Reset", theme::margin + half + theme::spacing,
+                                   1920 - 1140 - 150, half, theme::panelLight, theme::text);
     caption(scene, &add, "photoHint", "A photo is cut to a disc and tinted by the colour.", 1320, 60,
             theme::fontSmall, theme::textDim);
 
     engine::TextLabel& taken =
         caption(scene, &add, "nameTakenMessage", "", 1400, 110, theme::fontSmall, theme::danger);
     m.nameTakenMessage = &taken;
-    caption(scene, &add, "saveHint", "Saving is paid for with a short ad.", 1920 - kUpperRow - 70, 60,
+    caption(scene, &add, "saveHint", "Saving is paid for with a short ad.", 1920 - screen::upperRow - 70, 60,
             theme::fontSmall, theme::textDim);
-    m.saveButton = &button(scene, &add, "saveButton", "Save", theme::margin + kBackWidth + theme::spacing,
-                           kLowerRow, kWideButton, theme::accent, theme::textOnAccent);
+    m.saveButton =
+        &MakeRowButton(scene, &add, "saveButton", "Save", theme::margin + screen::backWidth + theme::spacing,
+                       screen::lowerRow, screen::wideButton, theme::accent, theme::textOnAccent);
 }
 
 void buildAdScreen(engine::Scene& scene, GameObject& overlay, MarbleManager& m) {
@@ -224,8 +208,8 @@ void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
     buildAddScreen(scene, add, m);
     add.setActive(false);
 
-    m.backButton = &button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth,
-                           theme::panelLight, theme::text);
+    m.backButton = &MakeRowButton(scene, &panel, "backButton", "Back", theme::margin, screen::lowerRow,
+                                  screen::backWidth, theme::panelLight, theme::text);
 
     GameObject& adScreen = scene.createObject("AdScreen", &panel);
     m.AdScreen = &adScreen;

@@ -5,9 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
 #include "game/collection/MarbleLook.h"
@@ -22,13 +20,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kContentWidth = engine::kReferenceWidth - 2 * theme::margin;
-// Bottom edges of the two button rows, measured upwards from the screen's bottom edge.
-constexpr float kLowerRow = theme::margin;
-constexpr float kUpperRow = theme::margin + theme::buttonHeight + theme::spacing;
-constexpr float kBackWidth = 300.0f;
-constexpr float kWideButton = kContentWidth - kBackWidth - theme::spacing;
-constexpr float kHalfButton = (kContentWidth - theme::spacing) * 0.5f;
+constexpr float kHalfButton = (screen::contentWidth - theme::spacing) * 0.5f;
 
 engine::RectTransform& rectAt(GameObject& o) {
     return o.addComponent<engine::RectTransform>();
@@ -43,7 +35,7 @@ engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::st
                          const std::string& text, float top, float height, float fontSize,
                          engine::Color color, bool bold) {
     GameObject& o = scene.createObject(name, parent);
-    placeTop(o, top, {kContentWidth, height});
+    placeTop(o, top, {screen::contentWidth, height});
     auto& t = o.addComponent<engine::TextLabel>();
     t.text = text;
     t.fontSize = fontSize;
@@ -52,42 +44,16 @@ engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::st
     return t;
 }
 
-engine::Button& button(engine::Scene& scene, GameObject* parent, const std::string& name,
-                       const std::string& text, float left, float bottom, float width, engine::Color fill,
-                       engine::Color ink) {
-    ButtonStyle style;
-    style.size = {width, theme::buttonHeight};
-    style.fill = fill;
-    style.textColor = ink;
-    GameObject& o = MakeButton(scene, parent, name, text, style);
-    engine::rectOf(o)->place({0.0f, 1.0f}, style.size, {left, -bottom}, {0.0f, 1.0f});
-    return *o.getComponent<engine::Button>();
-}
-
 // A rounded panel at `top` with a scrolling grid of marble tiles; returns the grid.
 GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string& areaName,
                      const std::string& containerName, float top, float height) {
-    GameObject& area = scene.createObject(areaName, parent);
-    placeTop(area, top, {kContentWidth, height});
-    auto& backdrop = area.addComponent<engine::Image>();
-    backdrop.shape = engine::Image::Shape::rounded;
-    backdrop.cornerRadius = theme::radiusLarge;
-    backdrop.tint = theme::panel;
-
-    GameObject& viewport = scene.createObject(areaName + "Scroll", &area);
-    rectAt(viewport).stretch(theme::spacing * 0.5f, theme::spacing * 0.5f, theme::spacing * 0.5f,
-                             theme::spacing * 0.5f);
-    GameObject& grid = scene.createObject(containerName, &viewport);
-    rectAt(grid).stretch();
-    auto& layout = grid.addComponent<engine::LayoutGroup>();
-    layout.kind = engine::LayoutGroup::Kind::grid;
-    layout.cellSize = kMarbleTileCell;
-    layout.spacing = {theme::spacing * 0.5f, theme::spacing};
-    layout.paddingLeft = layout.paddingRight = layout.paddingTop = layout.paddingBottom =
-        theme::spacing * 0.5f;
-    layout.centreRows = false;
-    // Created after its content so that its first layout already sees the grid.
-    viewport.addComponent<engine::ScrollView>().content = &grid;
+    TileGridStyle style;
+    style.cell = kMarbleTileCell;
+    style.spacing = {theme::spacing * 0.5f, theme::spacing};
+    style.centreRows = false;
+    GameObject& grid = MakeTileGrid(scene, parent, areaName, containerName, style);
+    engine::rectOf(*grid.parent()->parent())
+        ->place({0.5f, 0.0f}, {screen::contentWidth, height}, {0, top}, {0.5f, 0.0f});
     return grid;
 }
 
@@ -115,26 +81,26 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
 
     constexpr float rosterTop = 750;
     constexpr float rosterHeight =
-        engine::kReferenceHeight - rosterTop - kUpperRow - theme::buttonHeight - theme::spacing;
+        engine::kReferenceHeight - rosterTop - screen::upperRow - theme::buttonHeight - theme::spacing;
     m.racingMarblesContainer =
         &tileGrid(scene, &view, "rosterArea", "racingMarblesContainer", rosterTop, rosterHeight);
     GameObject& area = *m.racingMarblesContainer->parent()->parent();
     GameObject& error = scene.createObject("error", &area);
-    rectAt(error).place({0.5f, 0.5f}, {kContentWidth - 80, 240});
+    rectAt(error).place({0.5f, 0.5f}, {screen::contentWidth - 80, 240});
     auto& errorText = error.addComponent<engine::TextLabel>();
     errorText.text = "Add marbles to the race";
     errorText.fontSize = theme::fontBody;
     errorText.color = theme::textDim;
     m.error = &errorText;
 
-    m.addMarblesButton = &button(scene, &view, "addMarblesButton", "Add marbles", theme::margin, kUpperRow,
-                                 kHalfButton, theme::secondary, theme::textOnAccent);
+    m.addMarblesButton = &MakeRowButton(scene, &view, "addMarblesButton", "Add marbles", theme::margin,
+                                        screen::upperRow, kHalfButton, theme::secondary, theme::textOnAccent);
     m.deleteButton =
-        &button(scene, &view, "deleteButton", "Remove", theme::margin + kHalfButton + theme::spacing,
-                kUpperRow, kHalfButton, theme::danger, theme::text);
-    m.startRaceButton =
-        &button(scene, &view, "startRaceButton", "Start race", theme::margin + kBackWidth + theme::spacing,
-                kLowerRow, kWideButton, theme::accent, theme::textOnAccent);
+        &MakeRowButton(scene, &view, "deleteButton", "Remove", theme::margin + kHalfButton + theme::spacing,
+                       screen::upperRow, kHalfButton, theme::danger, theme::text);
+    m.startRaceButton = &MakeRowButton(scene, &view, "startRaceButton", "Start race",
+                                       theme::margin + screen::backWidth + theme::spacing, screen::lowerRow,
+                                       screen::wideButton, theme::accent, theme::textOnAccent);
 }
 
 void buildAddView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {
@@ -144,12 +110,12 @@ void buildAddView(engine::Scene& scene, GameObject& view, RacingMarblesManager& 
     label(scene, &view, "pickedHeading", "Picked", 1000, 90, theme::fontHeading, theme::text, true);
     constexpr float pickedTop = 1100;
     constexpr float pickedHeight =
-        engine::kReferenceHeight - pickedTop - kLowerRow - theme::buttonHeight - theme::spacing * 2;
+        engine::kReferenceHeight - pickedTop - screen::lowerRow - theme::buttonHeight - theme::spacing * 2;
     m.currentlyRacingContainer =
         &tileGrid(scene, &view, "pickedArea", "currentlyRacingContainer", pickedTop, pickedHeight);
-    m.addToRaceButton =
-        &button(scene, &view, "addToRaceButton", "Add to race", theme::margin + kBackWidth + theme::spacing,
-                kLowerRow, kWideButton, theme::success, theme::textOnAccent);
+    m.addToRaceButton = &MakeRowButton(scene, &view, "addToRaceButton", "Add to race",
+                                       theme::margin + screen::backWidth + theme::spacing, screen::lowerRow,
+                                       screen::wideButton, theme::success, theme::textOnAccent);
 }
 
 }  // namespace
@@ -183,8 +149,8 @@ void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs) {
     buildAddView(scene, addView, m);
 
     // One back button for both views: on the add-marbles view it leads back to the roster.
-    m.backButton = &button(scene, &panel, "backButton", "Back", theme::margin, kLowerRow, kBackWidth,
-                           theme::panelLight, theme::text);
+    m.backButton = &MakeRowButton(scene, &panel, "backButton", "Back", theme::margin, screen::lowerRow,
+                                  screen::backWidth, theme::panelLight, theme::text);
     refs.racingMarblesManager = &m;
 }
 

@@ -90,9 +90,21 @@ engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent,
     return object;
 }
 
+engine::Button& MakeRowButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& text, float left, float bottom, float width,
+                              engine::Color fill, engine::Color ink) {
+    ButtonStyle style;
+    style.size = {width, theme::buttonHeight};
+    style.fill = fill;
+    style.textColor = ink;
+    GameObject& o = MakeButton(scene, parent, name, text, style);
+    engine::rectOf(o)->place({0.0f, 1.0f}, style.size, {left, -bottom}, {0.0f, 1.0f});
+    return *o.getComponent<engine::Button>();
+}
+
 engine::GameObject& MakeTileGrid(engine::Scene& scene, engine::GameObject* parent,
                                  const std::string& areaName, const std::string& containerName,
-                                 engine::Vec2 cell, float gap) {
+                                 const TileGridStyle& style) {
     GameObject& area = scene.createObject(areaName, parent);
     area.addComponent<RectTransform>().stretch();
     auto& backdrop = area.addComponent<Image>();
@@ -101,14 +113,16 @@ engine::GameObject& MakeTileGrid(engine::Scene& scene, engine::GameObject* paren
     backdrop.tint = theme::panel;
 
     GameObject& viewport = scene.createObject(areaName + "Scroll", &area);
-    viewport.addComponent<RectTransform>().stretch(gap * 0.5f, gap * 0.5f, gap * 0.5f, gap * 0.5f);
+    const float pad = style.padding;
+    viewport.addComponent<RectTransform>().stretch(pad, pad, pad, pad);
     GameObject& grid = scene.createObject(containerName, &viewport);
     grid.addComponent<RectTransform>().stretch();
     auto& layout = grid.addComponent<engine::LayoutGroup>();
     layout.kind = engine::LayoutGroup::Kind::grid;
-    layout.cellSize = cell;
-    layout.spacing = {gap * 0.5f, gap * 0.5f};
-    layout.paddingLeft = layout.paddingRight = layout.paddingTop = layout.paddingBottom = gap * 0.5f;
+    layout.cellSize = style.cell;
+    layout.spacing = style.spacing;
+    layout.paddingLeft = layout.paddingRight = layout.paddingTop = layout.paddingBottom = pad;
+    layout.centreRows = style.centreRows;
     // Created after its content so that its first layout already sees the grid.
     viewport.addComponent<engine::ScrollView>().content = &grid;
     return grid;

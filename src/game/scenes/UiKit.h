@@ -11,6 +11,7 @@
 #include "game/art/Theme.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Scene;
 class Slider;
@@ -58,12 +59,37 @@ struct SliderStyle {
 engine::GameObject& MakeSlider(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const SliderStyle& style = {});
 
-// A rounded area `areaName` (placed by the caller) holding a scroll view whose content
-// `containerName` lays its children out in a grid of `cell`-sized cells; returns the
-// container, the parent of the tiles.
+// The layout the lobby's screens share: content inside the side margins and two rows of
+// buttons at the bottom (each row given by its bottom edge, measured up from the bottom of
+// the screen), the back button first in the lower row.
+namespace screen {
+inline constexpr float contentWidth = 1080.0f - 2 * theme::margin;
+inline constexpr float lowerRow = theme::margin;
+inline constexpr float upperRow = theme::margin + theme::buttonHeight + theme::spacing;
+inline constexpr float backWidth = 300.0f;
+inline constexpr float wideButton = contentWidth - backWidth - theme::spacing;
+}  // namespace screen
+
+// A button of the bottom rows, `width` wide: its bottom-left corner `left` from the
+// parent's left edge and `bottom` up from its bottom edge. Returns its Button.
+engine::Button& MakeRowButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& text, float left, float bottom, float width,
+                              engine::Color fill, engine::Color ink);
+
+struct TileGridStyle {
+    engine::Vec2 cell{200.0f, 200.0f};
+    engine::Vec2 spacing{theme::spacing * 0.5f, theme::spacing * 0.5f};
+    // Around the grid inside the scroll view, and around the scroll view inside the area.
+    float padding = theme::spacing * 0.5f;
+    bool centreRows = true;
+};
+
+// A rounded area `areaName` filling its parent (the caller places it with rectOf) that
+// holds a scroll view whose content `containerName` lays its children out in a grid;
+// returns the container, the parent of the tiles.
 engine::GameObject& MakeTileGrid(engine::Scene& scene, engine::GameObject* parent,
                                  const std::string& areaName, const std::string& containerName,
-                                 engine::Vec2 cell, float gap);
+                                 const TileGridStyle& style);
 
 // Keeps the "Fill" child of a progress bar as wide as its slider's value. Runs every
 // frame, so values set without notification show too.
