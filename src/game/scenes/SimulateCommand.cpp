@@ -1,0 +1,270 @@
+#include "game/scenes/SimulateCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/LayerCollision.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/PreferencesStore.h"
+#include "game/race/BallSpawner.h"
+#include "game/race/RaceRecord.h"
+#include "game/race/RaceSeed.h"
+#include "game/scenes/BuildList.h"
+#include "game/store/PreferenceKeys.h"
+#include "game/store/RacingMarblesData.h"
+#include "game/store/SaveSystem.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct RaceResult {
+    std::uint64_t seed = 0;
+    std::vector<std::string> roster;
+    std::optional<std::string> winner;
+    std::optional<double> winnerTime;
+    int leadChanges = 0;
+    std::vector<std::optional<double>> finishTimes;  // roster order
+    std::vector<int> places;                         // roster order, 1 = first
+};
+
+double millis(double t) {
+    return std::round(t * 1000.0) / 1000.0;
+}
+
+// ---- one race on a fresh runtime and a virtual clock (no window, no sound) ----
+
+// Everything a race may read that outlives a scene goes back to how a new process has it.
+void resetProcessState(std::uint64_t seed) {
+    engine::time::resetForTests();
+    engine::physics::resetLayerCollisions();
+    engine::mainthread::drain();
+    RaceSeed::reset(seed);
+}
+
+RaceResult runHeadlessRace(std::uint64_t seed, const MarbleListPtr& roster) {
+    resetProcessState(seed);
+    RacingMarblesData::racingMarbles() = roster;
+    engine::Runtime runtime(MakeBuildList());
+    runtime.start(runtime.buildIndexOf(kRaceSceneName));
+    const RaceRecord* record = nullptr;
+    if (engine::GameObject* o = runtime.activeScene().findActive("raceRecord"))
+        record = o->getComponent<RaceRecord>();
+    constexpr float kFrame = 1.0f / 60.0f;
+    // The first frame spawns the marbles (their set-up runs before it).
+    if (record) runtime.runFrame(kFrame);
+    while (record && !record->everyMarbleFinished() && record->elapsed() < kSimulateRaceLimit)
+        runtime.runFrame(kFrame);
+
+    RaceResult result;
+    result.seed = seed;
+    std::vector<engine::GameObject*> marbles;
+    if (record && record->spawner) marbles = record->spawner->marbles;
+    for (engine::GameObject* m : marbles) {
+        result.roster.push_back(m->name());
+        std::optional<double> t = record->finishTime(*m);
+        result.finishTimes.push_back(t ? std::optional<double>(millis(*t)) : std::nullopt);
+        int place = static_cast<int>(marbles.size());  // not through: last
+        for (std::size_t i = 0; i < record->finishes().size(); ++i)
+            if (record->finishes()[i].marble == m) place = static_cast<int>(i) + 1;
+        result.places.push_back(place);
+    }
+    if (record && record->hasWinner()) {
+        result.winner = record->finishes().front().marble->name();
+        result.winnerTime = millis(record->finishes().front().time);
+    }
+    if (record) result.leadChanges = record->leadChanges();
+    RacingMarblesData::racingMarbles() = std::make_shared<MarbleList>();
+    return result;
+}
+
+// ---- store and roster ----
+
+// The player's store, copied into memory: a simulated race never writes to it, and a
+// favourite given on the command line replaces the stored one for these races only.
+bool installStoreCopy(const SimulateRequest& request) {
+    std::filesystem::path folder;
+    try {
+        folder = engine::dataFolder(request.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "Cannot use the data folder: " << e.what() << '\n';
+        return false;
+    }
+    auto stored = engine::PreferencesStore::open((folder / engine::kPreferencesFileName).string());
+    auto copy = engine::PreferencesStore::open(":memory:");
+    if (!stored || !copy) {
+        std::cerr << "Cannot open the preferences store in " << folder.string() << '\n';
+        return false;
+    }
+    for (const auto& entry : stored->entries()) {
+        if (const auto* s = std::get_if<std::string>(&entry.value))
+            copy->setString(entry.key, *s);
+        else
+            copy->setFloat(entry.key, std::get<float>(entry.value));
+    }
+    if (request.favourite)
+        copy->setString(kLikedMarbleKey, *request.favourite == "none" ? "" : *request.favourite);
+    engine::Preferences::set(std::move(copy));
+    return true;
+}
+
+// The roster of the races, or null after writing why not on stderr.
+MarbleListPtr chooseRoster(const SimulateRequest& request) {
+    MarbleListPtr roster;
+    if (request.roster.empty()) {
+        roster = SaveSystem::LoadRacingMarbles();
+    } else {
+        MarbleListPtr collection = SaveSystem::LoadMarbles();
+        roster = std::make_shared<MarbleList>();
+        for (const std::string& name : request.roster) {
+            MarbleRef found;
+            for (const MarbleRef& m : *collection)
+                if (m && m->name == name) {
+                    found = m;
+                    break;
+                }
+            if (!found) {
+                std::cerr << "simulate: no marble named \"" << name << "\" in the collection\n";
+                return nullptr;
+            }
+            roster->push_back(found);
+        }
+    }
+    if (!roster || roster->size() < 2) {
+        std::cerr << "simulate: a race needs at least two marbles (the roster has "
+                  << (roster ? roster->size() : 0) << ")\n";
+        return nullptr;
+    }
+    return roster;
+}
+
+// ---- output ----
+
+struct Standing {
+    std::string name;
+    int wins = 0;
+    double placeSum = 0.0;
+    int races = 0;
+};
+
+std::vector<Standing> standings(const std::vector<RaceResult>& results) {
+    std::vector<Standing> out;
+    auto find = [&](const std::string& name) -> Standing& {
+        for (Standing& s : out)
+            if (s.name == name) return s;
+        out.push_back({name});
+        return out.back();
+    };
+    for (const RaceResult& r : results)
+        for (std::size_t i = 0; i < r.roster.size(); ++i) {
+            Standing& s = find(r.roster[i]);
+            s.placeSum += r.places[i];
+            ++s.races;
+            if (r.winner && r.places[i] == 1) ++s.wins;
+        }
+    return out;
+}
+
+Json toJson(const std::vector<RaceResult>& results) {
+    Json races = Json::array();
+    for (const RaceResult& r : results) {
+        Json race;
+        race["seed"] = r.seed;
+        race["roster"] = r.roster;
+        race["winner"] = r.winner ? Json(*r.winner) : Json(nullptr);
+        race["winnerTime"] = r.winnerTime ? Json(*r.winnerTime) : Json(nullptr);
+        race["leadChanges"] = r.leadChanges;
+        Json times = Json::object();
+        for (std::size_t i = 0; i < r.roster.size(); ++i)
+            times[r.roster[i]] = r.finishTimes[i] ? Json(*r.finishTimes[i]) : Json(nullptr);
+        race["finishTimes"] = std::move(times);
+        races.push_back(std::move(race));
+    }
+    Json marbles = Json::array();
+    for (const Standing& s : standings(results))
+        marbles.push_back({{"name", s.name}, {"wins", s.wins}, {"meanPlace", millis(s.placeSum / s.races)}});
+    return {{"races", std::move(races)}, {"marbles", std::move(marbles)}};
+}
+
+void printTable(const std::vector<RaceResult>& results) {
+    std::printf("%-6s %-12s %-20s %10s %13s\n", "race", "seed", "winner", "time (s)", "lead changes");
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const RaceResult& r = results[i];
+        std::printf("%-6zu %-12llu %-20s %10s %13d\n", i, static_cast<unsigned long long>(r.seed),
+                    r.winner ? r.winner->c_str() : "-",
+                    r.winnerTime ? RaceRecord::formatSeconds(*r.winnerTime).c_str() : "-", r.leadChanges);
+    }
+    std::printf("\n%-20s %6s %11s\n", "marble", "wins", "mean place");
+    for (const Standing& s : standings(results))
+        std::printf("%-20s %6d %11.2f\n", s.name.c_str(), s.wins, s.placeSum / s.races);
+}
+
+}  // namespace
+
+int RunSimulate(const SimulateRequest& request) {
+    engine::mainthread::markCurrentAsMain();
+    // stdout carries the results and stderr only a refusal: the races' own log lines
+    // (a seed and a winner each) stay in the log's history.
+    engine::log::setStderrEnabled(false);
+    if (!installStoreCopy(request)) return 2;
+    MarbleListPtr roster = chooseRoster(request);
+    if (!roster) {
+        engine::Preferences::reset();
+        return 2;
+    }
+    std::uint64_t first = request.seed ? *request.seed : std::random_device{}() % 1000000000u;
+    std::vector<RaceResult> results;
+    for (int i = 0; i < request.races; ++i)
+        results.push_back(runHeadlessRace(first + static_cast<std::uint64_t>(i), roster));
+    if (request.json)
+        std::cout << toJson(results).dump() << '\n';
+    else
+        printTable(results);
+    std::cout.flush();
+    engine::Preferences::reset();
+    return 0;
+}
+
+engine::ExtraCommand MakeSimulateCommand() {
+    auto request = std::make_shared<SimulateRequest>();
+    auto rosterText = std::make_shared<std::string>();
+    engine::ExtraCommand command;
+    command.name = "simulate";
+    command.description = "Run whole races headless and print who wins";
+    command.setup = [request, rosterText](CLI::App& app) {
+        app.add_option("--data-dir", request->dataDir, "Folder of the preferences store");
+        app.add_option("--races", request->races, "How many races")->check(CLI::Range(1, 100000));
+        app.add_option("--seed", request->seed, "Seed of race 0; race i has seed N + i");
+        app.add_option("--roster", *rosterText, "Comma-separated names of the collection's marbles");
+        app.add_option("--favourite", request->favourite, "The favourite's name, or none");
+        app.add_flag("--json", request->json, "Print one JSON object");
+    };
+    command.run = [request, rosterText] {
+        request->roster.clear();
+        if (!rosterText->empty()) {
+            std::size_t start = 0;
+            while (start <= rosterText->size()) {
+                std::size_t comma = rosterText->find(',', start);
+                if (comma == std::string::npos) comma = rosterText->size();
+                request->roster.push_back(rosterText->substr(start, comma - start));
+                start = comma + 1;
+            }
+        }
+        return RunSimulate(*request);
+    };
+    return command;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// `marble-race simulate`: whole races run headless, without drawing or sound, as fast as
+// the CPU allows, on the real race scene. Race i has seed N + i (N from --seed, else a
+// fresh one); each starts from a reset process (time, time scale, layer switches, race
+// count). A race ends when every marble has crossed the finish line or 180 game seconds
+// after the race scene started.
+//
+// Output: with --json one object {"races": [...], "marbles": [...]}; otherwise the same as
+// a readable table. Unknown names in --roster and fewer than two marbles are refused with
+// one line on stderr and status 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+
+namespace game {
+
+struct SimulateRequest {
+    std::optional<std::string> dataDir;
+    int races = 10;
+    std::optional<std::uint64_t> seed;
+    std::vector<std::string> roster;       // empty: the stored roster
+    std::optional<std::string> favourite;  // a name, or "none"
+    bool json = false;
+};
+
+inline constexpr double kSimulateRaceLimit = 180.0;  // game seconds
+
+// Runs the request; prints to stdout (results) and stderr (refusals); the exit status.
+int RunSimulate(const SimulateRequest& request);
+
+// The `simulate` subcommand for the command line.
+engine::ExtraCommand MakeSimulateCommand();
+
+}  // namespace game
