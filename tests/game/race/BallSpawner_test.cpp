@@ -1,0 +1,174 @@
+#include "game/race/BallSpawner.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/image/ImageCodec.h"
+#include "engine/storage/Base64.h"
+#include "game/race/RaceTestKit.h"
+#include "game/store/PreferenceKeys.h"
+
+using namespace racetest;
+using game::BallSpawner;
+
+namespace {
+
+class BallSpawnerTest : public RaceFixture {};
+
+TEST(BallSpawnerPicture, SideFromTheTemplateScaleRoundsHalvesToEven) {
+    struct Case {
+        float scale;
+        int side;
+    };
+    for (Case c : {Case{1.0f / 16, 12}, Case{3.0f / 16, 38}, Case{0.5f, 100}, Case{0.55f, 110}})
+        EXPECT_EQ(BallSpawner::PictureSide(c.scale), c.side) << c.scale;
+}
+
+TEST(BallSpawnerPicture, ScaleTextureGivesExactlyTheTargetSizeAndLeavesTheSource) {
+    engine::Picture source(7, 5, engine::PixelFormat::rgb24);
+    source.setPixel(0, 0, {255, 0, 0, 255});
+    auto scaled = BallSpawner::ScaleTexture(source, 12, 38);
+    EXPECT_EQ(scaled->width(), 12);
+    EXPECT_EQ(scaled->height(), 38);
+    EXPECT_EQ(scaled->format(), engine::PixelFormat::rgba32);
+    EXPECT_EQ(scaled->getPixel(0, 0).r, 255);
+    EXPECT_EQ(source.width(), 7);
+}
+
+TEST(BallSpawnerPicture, CircularMaskKeepsPixelsAtExactlyHalfAndClearsBeyond) {
+    struct Case {
+        int side;
+        bool edgeMiddleKept;
+    };
+    for (Case c : {Case{101, true}, Case{100, false}}) {
+        engine::Picture source(c.side, c.side, engine::PixelFormat::rgba32);
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x) source.setPixel(x, y, {10, 20, 30, 255});
+        auto masked = BallSpawner::ApplyCircularMask(source);
+        const int mid = c.side / 2, last = c.side - 1;
+        for (auto [x, y] : {std::pair{mid, 0}, {mid, last}, {0, mid}, {last, mid}})
+            EXPECT_EQ(masked->getPixel(x, y).a == 255, c.edgeMiddleKept) << c.side << " at " << x << "," << y;
+        for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
+            engine::Color32 p = masked->getPixel(x, y);
+            EXPECT_EQ(p.r + p.g + p.b + p.a, 0) << c.side << " corner";
+        }
+        EXPECT_EQ(masked->getPixel(mid, mid).g, 20);
+        EXPECT_EQ(source.getPixel(0, 0).a, 255);  // the source is left unchanged
+    }
+}
+
+TEST(BallSpawnerCamera, FitKeepsThePortraitWidth) {
+    struct Case {
+        float w, h, factor;
+    };
+    for (Case c : {Case{1080, 1920, 1.0f}, Case{540, 960, 1.0f}, Case{768, 1024, 0.75f},
+                   Case{1920, 1080, 0.31640625f}})
+        EXPECT_NEAR(BallSpawner::CameraFit(c.w, c.h), c.factor, 1e-6f) << c.w << "x" << c.h;
+}
+
+TEST_F(BallSpawnerTest, FavouriteGetsGravityScaleOneAndAHalfByExactName) {
+    struct Case {
+        const char* stored;  // null: no key
+        std::vector<float> gravity;
+    };
+    const Case cases[] = {
+        {"Twin", {1.0f, 1.5f, 1.5f}}, {nullptr, {1.0f, 1.0f, 1.0f}}, {"twin", {1.0f, 1.0f, 1.0f}}};
+    for (const Case& c : cases) {
+        engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
+        if (c.stored) engine::Preferences::get().setString(game::kLikedMarbleKey, c.stored);
+        BallSpawner& s =
+            startRace({marble("Solo"), marble("Twin"), marble("Twin")}, marbleTemplate({1, 1}, 1.0f));
+        ASSERT_EQ(s.marbles.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(s.marbles[i]->getComponent<engine::Rigidbody2D>()->gravityScale(), c.gravity[i])
+                << (c.stored ? c.stored : "no key") << " marble " << i;
+    }
+}
+
+TEST_F(BallSpawnerTest, MarblesAreNamedLabelledTintedAndPlacedAtTheSpawnPointInRosterOrder) {
+    BallSpawner& s = startRace({marble("A", "#00FF00"), marble("B", "not a colour")});
+    ASSERT_EQ(s.marbles.size(), 2u);
+    EXPECT_EQ(s.marbles[0]->name(), "A");
+    EXPECT_EQ(s.marbles[1]->name(), "B");
+    EXPECT_EQ(s.marbles[0]->getComponentInChildren<engine::WorldText>()->text, "A");
+    EXPECT_FLOAT_EQ(s.marbles[0]->getComponent<engine::SpriteRenderer>()->tint.g, 1.0f);
+    EXPECT_FLOAT_EQ(s.marbles[1]->getComponent<engine::SpriteRenderer>()->tint.g,
+                    0.5f);  // template's tint kept
+    EXPECT_EQ(s.marbles[0]->worldPosition(), s.marbles[1]->worldPosition());
+    EXPECT_TRUE(cage->activeSelf());
+}
+
+TEST_F(BallSpawnerTest, APhotoIsScaledFromTheTemplateScaleAndCutRoundAnUndecodablePictureIsSkipped) {
+    engine::Picture photo(64, 32, engine::PixelFormat::rgb24);
+    std::vector<std::uint8_t> png = engine::encodePng(photo);
+    ASSERT_FALSE(png.empty());
+    std::string text = engine::base64Encode(png);
+    BallSpawner& s =
+        startRace({marble("Photo", "#FFFFFF", text),
+                   marble("Broken", "#FFFFFF", engine::base64Encode(std::vector<std::uint8_t>{1, 2, 3}))},
+                  marbleTemplate({0.5f, 3.0f / 16}));
+    auto* photoRenderer = s.marbles[0]->getComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(photoRenderer->sprite);
+    EXPECT_EQ(photoRenderer->sprite->width(), 100);
+    EXPECT_EQ(photoRenderer->sprite->height(), 38);
+    EXPECT_EQ(photoRenderer->sprite->picture->getPixel(0, 0).a, 0);
+    EXPECT_FALSE(s.marbles[1]->getComponent<engine::SpriteRenderer>()->sprite);
+}
+
+TEST_F(BallSpawnerTest, LeadIsTheLowestMarbleAndTiesKeepRosterOrder) {
+    BallSpawner& s = startRace({marble("A"), marble("B"), marble("C")});
+    EXPECT_EQ(s.GetLeadMarble(), s.marbles[0]);  // all at one point
+    s.marbles[1]->transform().localPosition.y = -2.0f;
+    s.marbles[2]->transform().localPosition.y = -2.0f;
+    EXPECT_EQ(s.GetLeadMarble(), s.marbles[1]);
+    s.marbles[2]->transform().localPosition.y = -2.5f;
+    EXPECT_EQ(s.GetLeadMarble(), s.marbles[2]);
+}
+
+TEST_F(BallSpawnerTest, NoMarblesMeansNoLeadAndAStillCamera) {
+    BallSpawner& s = startRace({});
+    s.DestroyCircleCage();
+    frames(3);
+    EXPECT_EQ(s.GetLeadMarble(), nullptr);
+    EXPECT_EQ(s.target, nullptr);
+    EXPECT_EQ(cameraObject->worldPosition().y, 0.0f);
+    EXPECT_EQ(cameraObject->worldPosition().x, 1.0f);
+}
+
+TEST_F(BallSpawnerTest, CameraMovesThreePointFivePercentAFrameOnlyOnceTheCageIsGone) {
+    BallSpawner& s = startRace({marble("A")});
+    EXPECT_FLOAT_EQ(s.fixedX, 1.0f);
+    EXPECT_FLOAT_EQ(s.fixedZ, -10.0f);
+    cameraObject->transform().localPosition = {1, 10, -10};
+    frames(1);
+    EXPECT_FLOAT_EQ(cameraObject->worldPosition().y, 10.0f);  // cage still there
+    s.DestroyCircleCage();
+    frames(1);  // the cage goes at the end of this frame
+    engine::Rigidbody2D* body = s.marbles[0]->getComponent<engine::Rigidbody2D>();
+    body->setBodyType(engine::BodyType::staticBody);  // hold the goal still at y = 0
+    s.marbles[0]->transform().localPosition = {0, 0, 0};
+    frames(1);
+    EXPECT_NEAR(cameraObject->worldPosition().y, 9.65f, 1e-5f);
+    frames(1);
+    EXPECT_NEAR(cameraObject->worldPosition().y, 9.65f - 9.65f * 0.035f, 1e-5f);
+    EXPECT_FLOAT_EQ(cameraObject->worldPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(cameraObject->worldPosition().z, -10.0f);
+}
+
+TEST_F(BallSpawnerTest, ReleaseImpulseOfFiveIsGivenOnceAndNotToAMarbleOnTheSpawnPoint) {
+    BallSpawner& s = startRace({marble("Away"), marble("OnSpawn")});
+    s.marbles[0]->transform().localPosition = {0, 1, 0};  // straight above the spawn point
+    frames(1);
+    s.DestroyCircleCage();
+    EXPECT_TRUE(s.hasCageBeenDestroyed);
+    frames(1);  // cage removed at the end of this frame; no impulse yet
+    EXPECT_NEAR(s.marbles[0]->getComponent<engine::Rigidbody2D>()->velocity().y, 0.0f, 1e-5f);
+    frames(1);
+    EXPECT_FALSE(s.hasCageBeenDestroyed);
+    EXPECT_NEAR(s.marbles[0]->getComponent<engine::Rigidbody2D>()->velocity().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(s.marbles[1]->getComponent<engine::Rigidbody2D>()->velocity().y, 0.0f, 1e-5f);
+    frames(5);
+    EXPECT_NEAR(s.marbles[0]->getComponent<engine::Rigidbody2D>()->velocity().y, 5.0f, 1e-4f);
+}
+
+}  // namespace
