@@ -1,15 +1,19 @@
 // The cost of turning a 12-megapixel phone photo into a marble picture: the decode alone,
 // and the decode followed by the centre disc mask and the scaling to 256 x 192. The mask
-// and scale should add little to the decode (at most a quarter).
+// and scale should add little to the decode (at most a quarter). Also the preview that the
+// in-game picker makes of such a photo on a worker thread: read, decode and shrink to 128.
 //
 //   picture_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/services/PictureThumbnails.h"
 #include "game/collection/MarblePicture.h"
 
 namespace {
@@ -81,5 +85,21 @@ void BM_MaskScalePhoto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MaskScalePhoto)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThumbnailOfPhotoFile(benchmark::State& state) {
+    const auto path = std::filesystem::temp_directory_path() / "marble-race-bench-photo.jpg";
+    {
+        const auto& jpeg = photoJpeg();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    }
+    const std::atomic<bool> cancel{false};
+    for (auto _ : state) {
+        const auto thumb = engine::makeThumbnail(path.string(), cancel);
+        benchmark::DoNotOptimize(thumb.get());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ThumbnailOfPhotoFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
