@@ -58,8 +58,9 @@ struct AdHandover {
     std::atomic<bool> rewardGot{false};
     // The clicked handler's request to hide the ad screen.
     std::atomic<bool> adClicked{false};
-    // A loaded ad waits in `loaded` while this is set; only the side that clears the flag
-    // (the main thread) reads it, only the side that sets it (the load callback) writes it.
+    // A loaded ad waits in `loaded` while this is set. The load callback writes it and then
+    // sets the flag; whoever clears the flag with an exchange (the main thread taking it, or
+    // the callback taking back an ad nobody wants any more) alone reads it afterwards.
     std::atomic<bool> loadedReady{false};
     std::shared_ptr<engine::ads::RewardedAd> loaded;
     // The load whose callback may still publish; older loads' ads are destroyed unseen.

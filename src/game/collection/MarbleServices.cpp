@@ -105,14 +105,20 @@ void MarbleManager::LoadRewardedAd() {
             RegisterEventHandlers(*ad, handover);
             handover->loaded = std::move(ad);
             handover->loadedReady.store(true);
+            // The screen may have gone, or asked for a newer ad, since the check above: then
+            // nobody takes this one, and whichever side claims it first deals with it.
+            if (handover->loadGeneration.load() != generation && handover->loadedReady.exchange(false)) {
+                std::shared_ptr<engine::ads::RewardedAd> unclaimed = std::move(handover->loaded);
+                unclaimed->destroy();
+            }
         });
 }
 
 void MarbleManager::adoptLoadedAd() {
-    if (!handover_->loadedReady.load()) return;
+    // Claimed by the exchange: the load callback may try to take back an ad it published
+    // for a screen that has moved on.
+    if (!handover_->loadedReady.exchange(false)) return;
     std::shared_ptr<engine::ads::RewardedAd> ad = std::move(handover_->loaded);
-    handover_->loaded.reset();
-    handover_->loadedReady.store(false);
     if (rewardedAd && rewardedAd != ad) rewardedAd->destroy();
     rewardedAd = std::move(ad);
 }

@@ -233,5 +233,19 @@ TEST_F(ServicesTest, AnAdAnswerAfterTheScreenIsGoneTouchesNothing) {
     EXPECT_FALSE(handover->loadedReady.load());
 }
 
+TEST_F(ServicesTest, AnAdOfAnOlderLoadIsReleasedAndOnlyTheNewestIsHeld) {
+    open({marble("Ruby"), marble("Jade")});
+    manager().LoadRewardedAd();  // the creation's load is still on its way
+    ASSERT_EQ(ads->loads.size(), 2u);
+    auto newer = ads->fill();
+    auto older = std::make_shared<FakeRewardedAd>();
+    auto first = ads->loads[0].done;
+    std::thread([first, older] { first(older, std::nullopt); }).join();
+    frame();
+    EXPECT_TRUE(older->destroyed);
+    EXPECT_FALSE(newer->destroyed);
+    EXPECT_EQ(manager().rewardedAd, newer);
+}
+
 }  // namespace
 }  // namespace collectiontest
