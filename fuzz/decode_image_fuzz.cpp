@@ -1,6 +1,8 @@
-// Fuzzes image decoding with arbitrary bytes: no crash, no overrun, and the codec's own
-// promises hold (a refused input leaves the target untouched; a decoded picture is within
-// the size limits and its buffer matches its size).
+// Fuzzes image decoding with arbitrary bytes: no crash, no overrun, no leak, and the
+// codec's own promises hold: a refused input leaves the target untouched; a decoded
+// picture has the size its header declares (turned by its EXIF orientation), within the
+// limits, with a buffer that matches its size. Run with decode_image.dict, which holds
+// the formats' signatures and markers and the texts other formats' decoders look for.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    (void)engine::readImageHeader(bytes);
+    const auto header = engine::readImageHeader(bytes);
 
     engine::Picture picture(2, 1, engine::PixelFormat::rgba32);
     picture.setPixel(1, 0, engine::Color32{1, 2, 3, 4});
@@ -28,6 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             picture.pixels().size() != picture.rowBytes() * static_cast<std::size_t>(picture.height())) {
             std::abort();
         }
+        if (!header) std::abort();                     // decoded without passing the header check
+        const bool turned = header->orientation >= 5;  // 5..8 swap the sides
+        const std::int64_t w = turned ? header->height : header->width;
+        const std::int64_t h = turned ? header->width : header->height;
+        // A GIF's header gives the larger of its screen and its first frame; the picture
+        // is the frame.
+        const bool sizeOk = header->type == engine::ImageFileType::gif
+                                ? picture.width() <= w && picture.height() <= h
+                                : picture.width() == w && picture.height() == h;
+        if (!sizeOk) std::abort();
         // Touch the corners so that a wrong buffer size shows under AddressSanitizer.
         (void)picture.getPixel(picture.width() - 1, picture.height() - 1);
         (void)picture.sampleBilinear(1.0f, 1.0f);

@@ -116,6 +116,26 @@ std::vector<std::uint8_t> encodeWith(const Picture& picture, std::string_view ki
     return std::move(sink.bytes);
 }
 
+// The loader of exactly the type the header check found. SDL_image's typed loader only
+// uses its type for formats without a signature and otherwise guesses from the bytes, so
+// a file shaped to pass our check could reach its SVG, TGA or any other loader (an SVG
+// in a JPEG's comment was rasterised at 30000 x 30000 and crashed the game).
+SDL_Surface* loadAs(ImageFileType type, SDL_RWops* rw) {
+    switch (type) {
+        case ImageFileType::png:
+            return IMG_LoadPNG_RW(rw);
+        case ImageFileType::jpeg:
+            return IMG_LoadJPG_RW(rw);
+        case ImageFileType::webp:
+            return IMG_LoadWEBP_RW(rw);
+        case ImageFileType::bmp:
+            return IMG_LoadBMP_RW(rw);
+        case ImageFileType::gif:
+            break;  // our own decoder
+    }
+    return nullptr;
+}
+
 void copyRows(const SDL_Surface* surface, Picture& into) {
     const auto* source = static_cast<const std::uint8_t*>(surface->pixels);
     for (int y = 0; y < surface->h; ++y) {
@@ -138,12 +158,17 @@ bool decodeImage(std::span<const std::uint8_t> bytes, Picture& into) {
     initImageLibraryOnce();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
-    const std::string type(imageFileTypeName(header->type));
-    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, type.c_str()));
+    SurfacePtr loaded(loadAs(header->type, rw));
+    SDL_RWclose(rw);
     if (!loaded || loaded->w <= 0 || loaded->h <= 0) return false;
-    // The header and the decoder agree for sound files; a decoder that sized its surface
-    // otherwise must not slip past the limits either.
-    if (!withinLimits(ImageHeader{header->type, loaded->w, loaded->h})) return false;
+    // The header and the decoder agree for sound files. A picture of another size is not
+    // the file that was checked, and its size was never held against the limits.
+    if (loaded->w != header->width || loaded->h != header->height) {
+        log::error("Image refused: its header declares " + std::to_string(header->width) + " x " +
+                   std::to_string(header->height) + " pixels but it decodes to " + std::to_string(loaded->w) +
+                   " x " + std::to_string(loaded->h));
+        return false;
+    }
 
     const bool alpha = surfaceHasAlpha(loaded.get());
     const Uint32 wanted = alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;

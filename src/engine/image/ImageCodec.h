@@ -26,6 +26,10 @@ namespace engine {
 // declares a side above maxImageSide (16384) or more than maxImagePixels (50 megapixels)
 // is refused before anything of that size is allocated, with one error line.
 //
+// Each file is decoded only as the type its header says, by that type's own decoder: no
+// other format's decoder is ever reached, whatever the bytes look like. A decoded picture
+// whose size differs from the size the header declares is refused with one error line.
+//
 // A JPEG whose compressed data stops before its end-of-image marker counts as cut short.
 // Damage inside a JPEG's compressed data cannot be told from a picture (the format has no
 // checksum), so it may decode into a disturbed picture.

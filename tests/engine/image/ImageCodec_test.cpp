@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/image/ImageHeader.h"
 #include "engine/image/ImageTestFiles.h"
 #include "support/TempDir.h"
 
@@ -118,6 +119,19 @@ TEST(ImageCodec, BytesThatAreNoImageFailQuietly) {
     expectRefusedAndUnchanged(imagetest::pngHeader(16, 16), "a PNG header with no data");
     expectRefusedAndUnchanged(imagetest::pngHeader(0, 16), "a PNG that declares no width");
     EXPECT_EQ(capture.lines().size(), 0u);
+}
+
+TEST(ImageCodec, AFileIsDecodedOnlyAsTheTypeItsHeaderSays) {
+    // Read as a 64 x 64 JPEG by the header check; a format-guessing loader would take it
+    // for an SVG and draw it at 4000 x 4000 (at 30000 it crashed the game on every launch).
+    const std::vector<std::uint8_t> bytes = imagetest::svgInJpeg(4000);
+    const auto header = engine::readImageHeader(bytes);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->type, engine::ImageFileType::jpeg);
+    EXPECT_EQ(header->width, 64);
+    EXPECT_EQ(header->height, 64);
+    EXPECT_TRUE(header->complete);
+    expectRefusedAndUnchanged(bytes, "an SVG in a JPEG's comment");
 }
 
 TEST(ImageCodec, TruncatedPngAndJpegFail) {

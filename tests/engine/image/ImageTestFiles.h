@@ -2,6 +2,8 @@
 // Image files made by the tests themselves: pictures with a recognisable pattern, and
 // small byte-level edits of encoded files (EXIF segments, forged headers).
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/image/Picture.h"
@@ -109,6 +111,31 @@ inline std::vector<std::uint8_t> pngHeader(std::uint32_t w, std::uint32_t h) {
     b[24] = 8;  // bit depth
     b[25] = 6;  // RGBA
     return b;
+}
+
+// Bytes that our header check reads as a whole 64 x 64 JPEG, but that a loader which
+// guesses the format takes for an SVG image of `side` x `side` pixels: a TEM marker that
+// the guess reads as a segment running past the end, then a comment segment holding the
+// SVG element (before any zero byte, where the guess stops looking), a frame header, a
+// scan with a few bytes of data and the end-of-image marker. A JPEG decoder refuses it
+// (it has no tables).
+inline std::vector<std::uint8_t> svgInJpeg(int side) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) +
+                            "\" height=\"" + std::to_string(side) +
+                            "\"><rect width=\"100%\" height=\"100%\" fill=\"red\"/></svg>";
+    std::vector<std::uint8_t> out = {0xFF, 0xD8, 0xFF, 0x01, 0xFF, 0xFE};
+    std::string comment = svg;
+    comment.resize(0x0101 - 2, ' ');  // a length whose bytes are both non-zero
+    out.push_back(0x01);
+    out.push_back(0x01);
+    out.insert(out.end(), comment.begin(), comment.end());
+    const std::uint8_t frame[] = {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x40,
+                                  0x00, 0x40, 0x01, 0x01, 0x11, 0x00};
+    const std::uint8_t scan[] = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00,
+                                 0x3F, 0x00, 0x12, 0x34, 0x56, 0x78, 0xFF, 0xD9};
+    out.insert(out.end(), std::begin(frame), std::end(frame));
+    out.insert(out.end(), std::begin(scan), std::end(scan));
+    return out;
 }
 
 }  // namespace imagetest
