@@ -1,7 +1,9 @@
 // The marble store on a real database file: saving and loading a full collection of 14
-// marbles with 100 KB picture texts, and the small write a roster selection makes while
-// that collection is stored (which must not rewrite the collection).
+// marbles with 100 KB picture texts, the small write a roster selection makes while
+// that collection is stored (which must not rewrite the collection), and opening the
+// store with that collection in it.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <random>
@@ -91,5 +93,37 @@ void BM_SelectionWhileCollectionStored(benchmark::State& state) {
     reportFlush(state);
 }
 BENCHMARK(BM_SelectionWhileCollectionStored)->Unit(benchmark::kMillisecond);
+
+// Opening the store with the collection stored: the integrity check, the table check and
+// reading every row. BM_IntegrityCheckAlone is the check's own share.
+void BM_OpenStore(benchmark::State& state) {
+    FileStore store;
+    game::SaveSystem::SaveMarbles(makeCollection());
+    const std::string path = engine::Preferences::get().path();
+    engine::Preferences::reset();
+    for (auto _ : state) {
+        auto opened = engine::PreferencesStore::open(path);
+        if (!opened->persistent() || !opened->hasKey(game::kMarblesKey))
+            state.SkipWithError("the store did not open");
+    }
+    engine::Preferences::set(engine::PreferencesStore::open(path));
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+
+void BM_IntegrityCheckAlone(benchmark::State& state) {
+    FileStore store;
+    game::SaveSystem::SaveMarbles(makeCollection());
+    const std::string path = engine::Preferences::get().path();
+    engine::Preferences::reset();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        if (sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("the check failed");
+    }
+    sqlite3_close(db);
+    engine::Preferences::set(engine::PreferencesStore::open(path));
+}
+BENCHMARK(BM_IntegrityCheckAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
