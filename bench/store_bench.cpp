@@ -96,11 +96,17 @@ BENCHMARK(BM_SelectionWhileCollectionStored)->Unit(benchmark::kMillisecond);
 
 // Opening the store with the collection stored: the integrity check, the table check and
 // reading every row. BM_IntegrityCheckAlone is the check's own share.
-void BM_OpenStore(benchmark::State& state) {
-    FileStore store;
+// Stores the collection, closes the store and gives its file's path.
+std::string closedStoreWithCollection() {
     game::SaveSystem::SaveMarbles(makeCollection());
     const std::string path = engine::Preferences::get().path();
     engine::Preferences::reset();
+    return path;
+}
+
+void BM_OpenStore(benchmark::State& state) {
+    FileStore store;
+    const std::string path = closedStoreWithCollection();
     for (auto _ : state) {
         auto opened = engine::PreferencesStore::open(path);
         if (!opened->persistent() || !opened->hasKey(game::kMarblesKey))
@@ -112,9 +118,7 @@ BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
 
 void BM_IntegrityCheckAlone(benchmark::State& state) {
     FileStore store;
-    game::SaveSystem::SaveMarbles(makeCollection());
-    const std::string path = engine::Preferences::get().path();
-    engine::Preferences::reset();
+    const std::string path = closedStoreWithCollection();
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {

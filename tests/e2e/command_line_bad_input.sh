@@ -27,6 +27,9 @@ expect_status 2 "--no-such-option" "$BIN" --no-such-option
 expect_status 2 "seed" "$BIN" --seed notanumber
 expect_status 2 "KEY" "$BIN" prefs --data-dir "$DATA" get
 expect_status 2 "excludes" "$BIN" prefs --data-dir "$DATA" set-string k v --file "$WORK/big.script"
+# A subcommand with its own --data-dir would ignore one given before its name and use
+# the player's real folder: refused.
+expect_status 2 "--data-dir before simulate is not used by it" "$BIN" --data-dir "$DATA" simulate --races 1
 "$BIN" --help > "$WORK/help.txt" || fail "--help did not exit 0"
 grep -qF -- "--data-dir" "$WORK/help.txt" || fail "--help printed no options"
 

@@ -33,7 +33,7 @@ check_run() {
 }
 
 SCRIPT_LINES="wait 1
-expect-text saveNotice \"Your changes cannot be saved: the game's stored data is read-only\"
+expect-text saveNotice \"Your changes cannot be saved: the game's data folder cannot be written\"
 dump $WORK/NAME-splash.json
 screenshot $WORK/NAME-splash.png
 until lobbyPanel 10
@@ -77,4 +77,13 @@ check_run companions
   || fail "files were moved or made: $(ls "$DATA")"
 cmp -s "$DATA/preferences.sqlite3" "$WORK/before" || fail "the read-only store was written"
 chmod 0644 "$DATA"/*-wal "$DATA"/*-shm
+
+# 3. No store file can be had at all (the data folder's path is a file): the game runs
+# on a store in memory, and says so the same way.
+printf 'not a folder' > "$WORK/plainfile"
+printf 'wait 1\nexpect-text saveNotice "%s"\nuntil lobbyPanel 10\nquit\n' \
+  "Your changes cannot be saved: the game's data folder cannot be written" > "$WORK/memory.script"
+(cd "$WORK" && "$BIN" --headless --data-dir "$WORK/plainfile" --log "$WORK/memory.log" --script "$WORK/memory.script") \
+  > "$WORK/memory.out" 2>&1 || { cat "$WORK/memory.out" >&2; fail "the in-memory run failed"; }
+grep -qF "settings are kept in memory only" "$WORK/memory.log" || fail "no line about the store in memory"
 echo ok

@@ -117,6 +117,10 @@ public:
     // with something to write fails, and the player's changes last only as long as the run.
     bool readOnly() const { return readOnly_; }
 
+    // True when a file was asked for but what is set will not outlive the run: the store
+    // is read-only, or lives in memory because no file could be used.
+    bool changesAreLost() const { return readOnly_ || (!persistent_ && path_ != ":memory:"); }
+
     const FlushStats& lastFlush() const { return lastFlush_; }
 
 private:

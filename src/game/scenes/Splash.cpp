@@ -47,8 +47,8 @@ engine::GameObject& BuildSplash(engine::Scene& scene) {
     dots.addComponent<DotsScript>().loadingText = dots.getComponent<engine::TextLabel>();
 
     // The start-up is shown once a run: the place to say, before the player changes
-    // anything, that the store could only be opened for reading.
-    if (engine::Preferences::isSet() && engine::Preferences::get().readOnly()) {
+    // anything, that the store could only be opened for reading (or not at all).
+    if (engine::Preferences::isSet() && engine::Preferences::get().changesAreLost()) {
         engine::GameObject& notice =
             MakeLabel(scene, &root, kSaveNoticeName, kSaveNoticeText, theme::fontBody, theme::danger);
         engine::rectOf(notice)->place({0.5f, 0.86f}, {960.0f, 200.0f});
