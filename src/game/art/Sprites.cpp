@@ -118,16 +118,34 @@ std::shared_ptr<engine::Sprite> backdrop(int width, int height) {
     };
     for (int i = 0; i < 36; ++i)
         dots.push_back({next() * w, next() * h, 0.6f + next() * 1.6f, 0.05f + next() * 0.12f});
-    slot = paint(width, height, [&](float x, float y) {
-        Color c = mix(theme::backgroundTop, theme::background, smoothstep(0.0f, 1.0f, y / h));
-        for (const Dot& d : dots) {
-            const float dx = x - d.x, dy = y - d.y;
-            const float k = std::exp(-(dx * dx + dy * dy) / (d.r * d.r)) * d.a;
-            c = mix(c, theme::text, k);
+    // A sparkle's glow is exp(-d^2 / r^2) * a: beyond 4 r it is below 1e-7 and cannot
+    // change a byte, so each pixel looks only at the sparkles near its row (an exp per
+    // pixel and sparkle took most of the first frame's time).
+    constexpr float reach = 4.0f;
+    auto picture = std::make_shared<engine::Picture>(std::max(1, width), std::max(1, height),
+                                                     engine::PixelFormat::rgba32);
+    std::vector<const Dot*> near;
+    for (int py = 0; py < picture->height(); ++py) {
+        const float y = static_cast<float>(py) + 0.5f;
+        const Color row = mix(theme::backgroundTop, theme::background, smoothstep(0.0f, 1.0f, y / h));
+        near.clear();
+        for (const Dot& d : dots)
+            if (std::abs(y - d.y) <= reach * d.r) near.push_back(&d);
+        for (int px = 0; px < picture->width(); ++px) {
+            const float x = static_cast<float>(px) + 0.5f;
+            Color c = row;
+            for (const Dot* d : near) {
+                const float dx = x - d->x, dy = y - d->y;
+                const float d2 = dx * dx + dy * dy, r2 = d->r * d->r;
+                if (d2 > reach * reach * r2) continue;
+                c = mix(c, theme::text, std::exp(-d2 / r2) * d->a);
+            }
+            c.a = 1.0f;
+            picture->setPixel(px, py, c.toColor32());
         }
-        c.a = 1.0f;
-        return c;
-    });
+    }
+    picture->finish();
+    slot = engine::makeSprite(std::move(picture));
     return slot;
 }
 
