@@ -1,6 +1,9 @@
 #include "game/art/Sounds.h"
 
 #include <array>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "game/art/Synth.h"
 
@@ -87,24 +90,56 @@ std::shared_ptr<engine::AudioClip> makeCountdown() {
 
 }  // namespace
 
+namespace {
+
+// The four clips, made one after the other on a worker of their own, in the order the
+// game needs them. Synthesising the music takes a quarter of a second, which on the main
+// thread froze the frame that built the lobby (and the one that activated the race).
+// The state is never destroyed: a run that ends while the worker is still busy must not
+// destroy what it writes into.
+struct Prepared {
+    std::shared_future<std::shared_ptr<engine::AudioClip>> lobby, click, race, countdown;
+};
+
+Prepared& prepared() {
+    static Prepared* state = [] {
+        auto* p = new Prepared;
+        auto promises = std::make_shared<std::array<std::promise<std::shared_ptr<engine::AudioClip>>, 4>>();
+        p->lobby = (*promises)[0].get_future().share();
+        p->click = (*promises)[1].get_future().share();
+        p->race = (*promises)[2].get_future().share();
+        p->countdown = (*promises)[3].get_future().share();
+        std::thread([promises] {
+            (*promises)[0].set_value(makeLobbyMusic());
+            (*promises)[1].set_value(makeClick());
+            (*promises)[2].set_value(makeRaceMusic());
+            (*promises)[3].set_value(makeCountdown());
+        }).detach();
+        return p;
+    }();
+    return *state;
+}
+
+}  // namespace
+
+void prepareSounds() {
+    (void)prepared();
+}
+
 std::shared_ptr<engine::AudioClip> lobbyMusic() {
-    static const std::shared_ptr<engine::AudioClip> clip = makeLobbyMusic();
-    return clip;
+    return prepared().lobby.get();
 }
 
 std::shared_ptr<engine::AudioClip> raceMusic() {
-    static const std::shared_ptr<engine::AudioClip> clip = makeRaceMusic();
-    return clip;
+    return prepared().race.get();
 }
 
 std::shared_ptr<engine::AudioClip> clickSound() {
-    static const std::shared_ptr<engine::AudioClip> clip = makeClick();
-    return clip;
+    return prepared().click.get();
 }
 
 std::shared_ptr<engine::AudioClip> countdownSound() {
-    static const std::shared_ptr<engine::AudioClip> clip = makeCountdown();
-    return clip;
+    return prepared().countdown.get();
 }
 
 }  // namespace game::art

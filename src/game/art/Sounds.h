@@ -1,11 +1,16 @@
 #pragma once
-// The game's sounds, synthesised on first use and shared afterwards (no sound files
-// ship with the game). All are mono 16-bit at 44100 Hz.
+// The game's sounds, synthesised once on a worker thread and shared afterwards (no sound
+// files ship with the game). All are mono 16-bit at 44100 Hz. Each accessor waits for its
+// clip when the worker has not made it yet.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
 
 namespace game::art {
+
+// Starts the worker that makes every clip below (the start-up scene calls it, so that the
+// clips are ready before the lobby needs them). Later calls do nothing.
+void prepareSounds();
 
 // An 8-second loop for the lobby: a soft chord progression (C, Am, F, G) with a plucked
 // bass and a quiet bell arpeggio, at 120 beats a minute.
