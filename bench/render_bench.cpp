@@ -1,7 +1,8 @@
 // One frame of a lobby-like screen: a backdrop, a title, a panel, four buttons with
 // labels, a slider, an input field and a scrolling grid of glossy round marble tiles
 // with names (about 40 UI objects). Drawn with the software renderer at 540 x 960, and
-// the same scene run for a frame without drawing (what `simulate` and headless runs pay).
+// the same scene run for a frame without drawing (what `simulate` and headless runs pay),
+// and the same screen left unchanged (the renderer skips the frame).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -123,10 +124,34 @@ void BM_DrawLobbyFrameSoftware540x960(benchmark::State& state) {
     runtime.start(0);
     runtime.renderStep = [&] { renderer->draw(runtime.activeScene()); };
     runtime.runFrame(1.0f / 60);  // fills the texture and text caches
-    for (auto _ : state) runtime.runFrame(1.0f / 60);
+    for (auto _ : state) {
+        // Drawn in full every time, as a frame in which something changed is.
+        renderer->invalidate();
+        runtime.runFrame(1.0f / 60);
+    }
     state.counters["objects"] = static_cast<double>(runtime.activeScene().hierarchy().size());
 }
 BENCHMARK(BM_DrawLobbyFrameSoftware540x960)->Unit(benchmark::kMillisecond);
+
+// The same screen left alone: the renderer finds the frame unchanged and draws nothing.
+void BM_UnchangedLobbyFrameSoftware540x960(benchmark::State& state) {
+    engine::RendererOptions options;
+    options.headless = true;
+    auto renderer = engine::Renderer::create(options);
+    if (!renderer) {
+        state.SkipWithError("no renderer (font or video driver missing)");
+        return;
+    }
+    engine::Runtime runtime({engine::SceneSetup{"Lobby", buildLobby, {}}});
+    runtime.start(0);
+    runtime.renderStep = [&] { renderer->draw(runtime.activeScene()); };
+    runtime.runFrame(1.0f / 60);
+    const auto skippedBefore = renderer->skippedFrames();
+    for (auto _ : state) runtime.runFrame(1.0f / 60);
+    state.counters["skipped"] = static_cast<double>(renderer->skippedFrames() - skippedBefore) /
+                                static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UnchangedLobbyFrameSoftware540x960)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessLobbyFrameWithoutDrawing(benchmark::State& state) {
     engine::Runtime runtime({engine::SceneSetup{"Lobby", buildLobby, {}}});

@@ -61,6 +61,13 @@ void ringBetween(Mesh& mesh, const std::vector<Vec2>& inner, SDL_Color innerColo
 }  // namespace
 
 void Mesh::flush(SDL_Renderer* renderer, SDL_Texture* texture) {
+    if (hashInstead) {
+        hashInstead->mix(texture, vertices.size(), indices.size());
+        hashInstead->bytes(vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+        hashInstead->bytes(indices.data(), indices.size() * sizeof(int));
+        clear();
+        return;
+    }
     // The vertex colours carry the tint; a modulation left on the texture by an earlier
     // copy must not apply twice.
     if (texture) {

@@ -4,6 +4,8 @@
 // joins, rings (outlines) and textured discs. Coordinates are window pixels.
 #include <SDL.h>
 
+#include "engine/render/FrameHash.h"
+
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +17,8 @@ namespace engine {
 struct Mesh {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // While set, flush() mixes the mesh into this fingerprint instead of drawing it.
+    FrameHash* hashInstead = nullptr;
 
     void clear() {
         vertices.clear();

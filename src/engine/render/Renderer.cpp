@@ -147,9 +147,34 @@ Vec2 Renderer::windowToReference(int x, int y) const {
     return box_.toReference({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
 }
 
+void Renderer::drawLayers(Scene& scene) {
+    drawWorld(scene);
+    drawUi(scene);
+    drawAdOverlay();
+    setClip(nullptr);
+}
+
 void Renderer::draw(Scene& scene) {
     if (!options_.headless) makeTarget();
     if (!target_) return;
+    // First only fingerprint what this frame would draw; the same as the frame on screen
+    // means nothing to do. Uploads count too: a picture changed in place keeps its texture.
+    frameHash_.reset();
+    frameHash_.mix(box_.windowWidth, box_.windowHeight);
+    hashing_ = true;
+    mesh_.hashInstead = &frameHash_;
+    drawLayers(scene);
+    hashing_ = false;
+    mesh_.hashInstead = nullptr;
+    frameHash_.mix(textures_->uploads());
+    if (drewFrame_ && !redrawAll_ && frameHash_.value() == shownHash_) {
+        ++skippedFrames_;
+        textures_->prune();
+        return;
+    }
+    shownHash_ = frameHash_.value();
+    redrawAll_ = false;
+
     SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -166,10 +191,7 @@ void Renderer::draw(Scene& scene) {
         fillRect({0, 0, static_cast<float>(box_.windowWidth), static_cast<float>(box_.windowHeight)},
                  background);
     }
-    drawWorld(scene);
-    drawUi(scene);
-    drawAdOverlay();
-    setClip(nullptr);
+    drawLayers(scene);
     textures_->prune();
     drewFrame_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -205,6 +227,11 @@ bool Renderer::screenshot(const std::string& path) {
 }
 
 void Renderer::setClip(const Rect* r) {
+    if (hashing_) {
+        frameHash_.mix(r != nullptr);
+        if (r) frameHash_.mix(*r);
+        return;
+    }
     if (!r) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -218,6 +245,10 @@ void Renderer::setClip(const Rect* r) {
 
 void Renderer::fillRect(const Rect& r, const Color& c) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+    if (hashing_) {
+        frameHash_.mix('f', r, c);
+        return;
+    }
     const SDL_Color s = toSdlColor(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     // Opaque fills skip blending: the software renderer blends pixel by pixel otherwise.
@@ -230,6 +261,10 @@ void Renderer::fillRect(const Rect& r, const Color& c) {
 void Renderer::drawTexture(SDL_Texture* texture, const Rect& dst, const Color& tint, double angle,
                            SDL_RendererFlip flip) {
     if (!texture || dst.w <= 0 || dst.h <= 0) return;
+    if (hashing_) {
+        frameHash_.mix('t', texture, dst, tint, angle, flip);
+        return;
+    }
     const SDL_Color s = toSdlColor(tint);
     SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(texture, s.a);
@@ -240,6 +275,10 @@ void Renderer::drawTexture(SDL_Texture* texture, const Rect& dst, const Color& t
 void Renderer::drawText(const std::string& text, float pixelSize, bool bold, const Color& color,
                         const Rect& box, int align, bool wrap, bool fit) {
     if (text.empty() || color.a <= 0) return;
+    if (hashing_) {
+        frameHash_.mix('s', text, pixelSize, bold, color, box, align, wrap, fit);
+        return;
+    }
     const int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
     const int ttfAlign = align < 0   ? TTF_WRAPPED_ALIGN_LEFT
                          : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
@@ -259,6 +298,10 @@ void Renderer::drawText(const std::string& text, float pixelSize, bool bold, con
 
 void Renderer::drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius) {
     if (tint.a <= 0.0f) return;
+    if (hashing_) {
+        frameHash_.mix('k', kind, r, tint, radius);
+        return;
+    }
     const long x0 = std::lround(r.x), y0 = std::lround(r.y);
     const int w = static_cast<int>(std::lround(r.x + r.w) - x0),
               h = static_cast<int>(std::lround(r.y + r.h) - y0);

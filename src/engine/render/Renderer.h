@@ -9,11 +9,13 @@
 // one of SDL's dummy video driver and the software renderer draws the same frames.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/FrameHash.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderStyle.h"
@@ -49,8 +51,15 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws one frame of `scene` and shows it.
+    // Draws one frame of `scene` and shows it. A frame that would put exactly the same
+    // pixels on screen as the one shown last is not drawn again (an unchanged screen costs
+    // a walk over the scene, not a software fill of every pixel).
     void draw(Scene& scene);
+    // The next draw draws and shows in full even when nothing changed (the window was
+    // uncovered, say).
+    void invalidate() { redrawAll_ = true; }
+    // Frames that draw() found unchanged and did not draw.
+    std::uint64_t skippedFrames() const { return skippedFrames_; }
     // Writes the last drawn frame as PNG, at the window's pixel size. False (with one
     // error line) when it cannot be read or written.
     bool screenshot(const std::string& path);
@@ -77,6 +86,8 @@ private:
     explicit Renderer(const RendererOptions& options);
     bool open();
     bool makeTarget();
+    // The frame's draw calls: the world, the UI, the ad overlay.
+    void drawLayers(Scene& scene);
 
     // World pass (RendererWorld.cpp).
     void drawWorld(Scene& scene);
@@ -119,6 +130,12 @@ private:
     Letterbox box_;
     Mesh mesh_;
     bool drewFrame_ = false;
+    // While set, the draw helpers only mix what they would draw into frameHash_.
+    bool hashing_ = false;
+    FrameHash frameHash_;
+    std::uint64_t shownHash_ = 0;
+    bool redrawAll_ = true;
+    std::uint64_t skippedFrames_ = 0;
     bool ownsSdl_ = false;
     bool ownsTtf_ = false;
 };

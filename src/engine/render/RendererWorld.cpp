@@ -77,6 +77,10 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
             int flip = SDL_FLIP_NONE;
             if (sprite->flipX != (place.scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
             if (sprite->flipY != (place.scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+            if (hashing_) {
+                frameHash_.mix('w', texture, at, w, h, px, py, place.rotation, flip, sprite->tint);
+                continue;
+            }
             const SDL_Color tint = toSdlColor(sprite->tint);
             SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(texture, tint.a);
