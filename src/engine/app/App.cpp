@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,20 @@ namespace engine {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Taken while the program's statics are set up, just before main: the zero of the
+// "First frame shown" figure.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
+double millisecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Processor time of the calling thread: a frame's own cost, whatever else the machine runs.
+double threadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 std::atomic<bool> interrupted{false};
 
 void onSignal(int) {
@@ -159,6 +175,7 @@ void App::handleWindowEvents() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_)
                     renderer_->handleResize();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT)
@@ -291,6 +308,24 @@ int App::run() {
     runtime_.inputStep = [this] { deliverInput(); };
     if (!options_.headless) runtime_.renderStep = [this] { renderer_->draw(runtime_.activeScene()); };
     runtime_.start(first);
+    if (!options_.headless) {
+        // The first scene is shown as built, before its first frame runs its start-up work
+        // (reading and writing the store, starting the ad SDK): the window has content as
+        // early as the display allows.
+        renderer_->draw(runtime_.activeScene());
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+        log::info("First frame shown after " + log::formatFloat(static_cast<float>(millisecondsSince(processStart))) +
+                  " ms (processor time " + log::formatFloat(static_cast<float>(cpuMs)) + " ms)");
+    }
+
+    std::ofstream frameTimes;
+    if (options_.frameTimes) {
+        frameTimes.open(*options_.frameTimes);
+        if (!frameTimes) log::error("Cannot write the frame times to " + *options_.frameTimes);
+    }
+    long long frameIndex = 0;
 
     int status = 0;
     Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -310,13 +345,20 @@ int App::run() {
         // Every frame is exactly 1/60 s of clock time, so a race depends only on its
         // seed and its inputs; a window is paced to real time, headless runs go flat out.
         clock_ += kFrameSeconds;
+        const auto workStart = std::chrono::steady_clock::now();
+        const double cpuStart = frameTimes.is_open() ? threadCpuMilliseconds() : 0.0;
         ads::updateAdOverlay(static_cast<float>(clock_));
         // Headless frames outrun the SDK's worker by far; letting the callbacks due at this
         // clock land first keeps a scripted run the same every time (they still arrive on
         // the worker). A window's frames are paced to real time and do not wait.
         if (options_.headless)
             if (ads::HouseAdSdk* house = ads::houseAds()) house->waitForCallbacks();
+        const std::string sceneName = frameTimes.is_open() ? runtime_.activeScene().name() : std::string();
         runtime_.runFrame(kFrameSeconds);
+        if (frameTimes.is_open())
+            frameTimes << frameIndex << ',' << sceneName << ',' << millisecondsSince(workStart) << ','
+                       << threadCpuMilliseconds() - cpuStart << '\n';
+        ++frameIndex;
         if (!options_.headless) {
             Uint64 target = frameStart + static_cast<Uint64>(frequency * kFrameSeconds);
             Uint64 now = SDL_GetPerformanceCounter();

@@ -36,6 +36,8 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
     });
     auto* quitOption =
         cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of clock time");
+    cli.add_option("--frame-times", options.frameTimes,
+                   "Measuring aid: write each frame's work time in milliseconds to FILE");
     cli.add_option("--load-delay", options.loadDelay, "Testing aid: scene loads take at least this long")
         ->check(CLI::NonNegativeNumber);
 

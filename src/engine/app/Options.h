@@ -17,6 +17,10 @@ struct AppOptions {
     std::optional<double> quitAfter;  // clock seconds
     // Testing aid: an asynchronous scene load takes at least this many clock seconds.
     double loadDelay = 0.0;
+    // Measuring aid: one line per frame "index,scene,wall ms,cpu ms" of the frame's own
+    // work (input to drawing, scene changes included; not the wait for the next frame):
+    // clock time, and processor time of the main thread.
+    std::optional<std::string> frameTimes;
 };
 
 }  // namespace engine
