@@ -6,8 +6,8 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -316,7 +316,8 @@ int App::run() {
         timespec cpu{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
         const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
-        log::info("First frame shown after " + log::formatFloat(static_cast<float>(millisecondsSince(processStart))) +
+        log::info("First frame shown after " +
+                  log::formatFloat(static_cast<float>(millisecondsSince(processStart))) +
                   " ms (processor time " + log::formatFloat(static_cast<float>(cpuMs)) + " ms)");
     }
 

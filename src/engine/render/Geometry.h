@@ -4,12 +4,11 @@
 // joins, rings (outlines) and textured discs. Coordinates are window pixels.
 #include <SDL.h>
 
-#include "engine/render/FrameHash.h"
-
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/image/Color.h"
+#include "engine/render/FrameHash.h"
 
 namespace engine {
 
