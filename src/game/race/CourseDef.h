@@ -1,6 +1,7 @@
 #pragma once
 // A race course as plain data: what the race scene set-up builds the course from. World
 // units, y up; the course runs downwards from the start cage to the finish line.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,52 @@ struct CoursePeg {
     float radius = 0.15f;
 };
 
+// A trigger pad: a boost pad flings an entering marble to the left; a bounce pad sets the
+// gravity scale of a leaving marble (start: 1.1, stop: 3).
+struct CoursePad {
+    enum class Kind { boost, startBounce, stopBounce };
+    Kind kind = Kind::boost;
+    engine::Vec2 centre;
+    engine::Vec2 size{1.0f, 0.4f};
+    float rotation = 0.0f;  // degrees, anticlockwise
+};
+
+// What an obstacle looks like and touches, in its own axes: a bar (box), a disc, or a
+// cross of two bars (a fan's blades).
+struct ObstacleShape {
+    enum class Kind { box, circle, cross };
+    Kind kind = Kind::box;
+    engine::Vec2 size{1.0f, 0.25f};  // box and cross: length and thickness
+    float radius = 0.5f;             // circle
+};
+
+// A moving obstacle with the values of its component's fields; a field left unset keeps
+// the component's default.
+struct CourseObstacle {
+    enum class Kind { blockFast, moveLeftRightStop, moveSideToSide, rotateObject, turnScript };
+    Kind kind = Kind::turnScript;
+    engine::Vec2 position;  // where it stands (a spawner's template: where it is placed)
+    float rotation = 0.0f;  // its starting turn, degrees
+    ObstacleShape shape;
+    // BlockFast: the two ends, relative to `position`.
+    std::optional<engine::Vec3> startPosition, endPosition;
+    // MoveLeftRightStop: speed, maxDistance; MoveSideToSide: distance, speed.
+    std::optional<float> speed, maxDistance, distance;
+    // RotateObject and turnScript.
+    std::optional<float> rotationSpeed;
+    std::optional<bool> rotateClockwise;
+    // Only a RotateObject: it sleeps (and its 3 s do not run) until the first race marble
+    // enters this area above it (centre relative to `position`, size); none: awake from
+    // the start.
+    std::optional<engine::Vec2> wakeCentre, wakeSize;
+};
+
+// Obstacles placed in a new random order every race (ObstacleSpawner).
+struct CourseSpawner {
+    std::vector<engine::Vec2> positions;
+    std::vector<CourseObstacle> templates;  // their own `position` is ignored
+};
+
 struct CourseDef {
     std::string name;
     engine::Vec2 cageCentre;  // the start cage's centre (and the swirl's)
@@ -30,6 +77,9 @@ struct CourseDef {
     float marbleRadius = 0.3f;
     std::vector<CourseWall> walls;
     std::vector<CoursePeg> pegs;
+    std::vector<CoursePad> pads;
+    std::vector<CourseObstacle> obstacles;
+    CourseSpawner spawner;
     // Lowest point of the course (the floor under the finish).
     float bottomY() const;
 };

@@ -21,11 +21,13 @@
 #include "game/art/Sprites.h"
 #include "game/art/Theme.h"
 #include "game/collection/MarblePicture.h"
+#include "game/obstacles/Background.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/CircleEdgeCollider.h"
 #include "game/race/CircleMotion.h"
 #include "game/race/CountdownController.h"
 #include "game/race/CourseDef.h"
+#include "game/race/CourseFile.h"
 #include "game/race/FinishLine.h"
 #include "game/race/FloatingText.h"
 #include "game/race/RaceLayers.h"
@@ -34,6 +36,7 @@
 #include "game/race/SimulateRotation.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/CourseObstacles.h"
 #include "game/scenes/UiKit.h"
 #include "game/store/RacingMarblesData.h"
 
@@ -60,7 +63,7 @@ public:
 
     bool step() override {
         if (!course_) {
-            course_ = std::make_unique<CourseDef>(MakeFirstCourse());
+            course_ = std::make_unique<CourseLoad>(LoadCourseFile(DefaultCoursePath()));
             return done();
         }
         if (marbles_ && next_ < marbles_->size()) {
@@ -75,7 +78,7 @@ public:
         return static_cast<float>((course_ ? 1 : 0) + next_) / static_cast<float>(total);
     }
 
-    std::unique_ptr<CourseDef> course_;
+    std::unique_ptr<CourseLoad> course_;
     std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> pictures;
 
 private:
@@ -138,6 +141,29 @@ void buildWall(engine::Scene& scene, engine::GameObject& parent, const CourseWal
     o.addComponent<engine::ShapeRenderer>().setPolyline(wall.points, kWallThickness, kWallColour);
 }
 
+// A course that cannot be read: its error line on screen and the way back to the lobby.
+void BuildCourseErrorScene(engine::Scene& scene, const std::string& error) {
+    engine::GameObject& cameraObject = scene.createObject("MainCamera");
+    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.addComponent<engine::Camera>();
+    engine::GameObject& backdrop = scene.createObject("backdrop", &cameraObject);
+    auto& backdropSprite = backdrop.addComponent<engine::SpriteRenderer>();
+    backdropSprite.sprite = art::backdrop();
+    backdropSprite.sortingOrder = -100;
+    backdrop.transform().localScale = {16.0f / 4.8f, 16.0f / 4.8f};
+    backdrop.addComponent<Background>();
+    engine::GameObject& canvas = scene.createObject("canvas");
+    canvas.addComponent<engine::RectTransform>().stretch();
+    engine::GameObject& message =
+        MakeLabel(scene, &canvas, "courseErrorText", error, theme::fontBody, theme::text);
+    engine::rectOf(message)->place({0.5f, 0.4f}, {960, 900});
+    engine::GameObject& continueButton = MakeButton(scene, &canvas, "continueButton", "Continue");
+    engine::rectOf(continueButton)
+        ->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight}, {0, -theme::margin - 150});
+    continueButton.getComponent<engine::Button>()->onClick.addListener(
+        [] { engine::Runtime::current().loadScene(FinishLine::lobbyBuildIndex); });
+}
+
 }  // namespace
 
 std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() {
@@ -146,7 +172,13 @@ std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() {
 
 void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto* preparation = dynamic_cast<RacePreparation*>(prepared);
-    CourseDef course = preparation && preparation->course_ ? *preparation->course_ : MakeFirstCourse();
+    CourseLoad load =
+        preparation && preparation->course_ ? *preparation->course_ : LoadCourseFile(DefaultCoursePath());
+    if (!load.course) {
+        BuildCourseErrorScene(scene, load.error);
+        return;
+    }
+    const CourseDef& course = *load.course;
 
     // The race's own random numbers come first: nothing before this may draw from them.
     engine::GameObject& raceRecord = scene.createObject("raceRecord");
@@ -166,6 +198,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     backdropSprite.sortingOrder = -100;
     float backdropScale = 2.0f * course.cameraHalfHeight / 4.8f;  // 480 pixels at 100 per unit
     backdrop.transform().localScale = {backdropScale, backdropScale};
+    backdrop.addComponent<Background>();
 
     // The start cage: a round wall with the swirl centre as its child, so that the swirl
     // ends with the cage.
@@ -201,6 +234,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         c.setRestitution(0.35f);
         peg.addComponent<engine::ShapeRenderer>().setCircle(course.pegs[i].radius, kPegColour, true);
     }
+    BuildCourseObstacles(scene, courseRoot, course);
     engine::GameObject& finish = scene.createObject("finishLine");
     finish.transform().localPosition = {course.finishCentre.x, course.finishCentre.y, 0.0f};
     auto& finishTrigger = finish.addComponent<engine::BoxCollider2D>();

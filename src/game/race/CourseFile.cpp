@@ -1,0 +1,347 @@
+#include "game/race/CourseFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/storage/AssetFolder.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+// A problem at a place in the document.
+struct CourseError : std::runtime_error {
+    CourseError(const std::string& place, const std::string& why) : std::runtime_error(place + ": " + why) {}
+};
+
+constexpr float kCoordinateLimit = 10000.0f;
+
+// Reads one JSON value, knowing where it sits in the document ("walls[2][0]").
+class Node {
+public:
+    Node(const json& value, std::string place) : v_(value), place_(std::move(place)) {}
+
+    const std::string& place() const { return place_; }
+    [[noreturn]] void fail(const std::string& why) const { throw CourseError(place_, why); }
+
+    // Members of an object, each known by name; any other member is an error, so that a
+    // misspelt key is reported instead of silently falling back to a default.
+    void expectObject(std::initializer_list<const char*> known) const {
+        if (!v_.is_object()) fail("must be an object");
+        std::set<std::string> names(known.begin(), known.end());
+        for (auto it = v_.begin(); it != v_.end(); ++it)
+            if (!names.count(it.key())) Node(*it, join(it.key())).fail("is not a known member");
+    }
+    bool has(const char* key) const { return v_.contains(key); }
+    Node member(const char* key) const {
+        if (!v_.contains(key)) Node(v_, join(key)).fail("is missing");
+        return Node(v_.at(key), join(key));
+    }
+    std::size_t arraySize(std::size_t minimum, const char* what) const {
+        if (!v_.is_array()) fail("must be a list");
+        if (v_.size() < minimum) fail("needs at least " + std::to_string(minimum) + " " + what);
+        return v_.size();
+    }
+    Node at(std::size_t i) const { return Node(v_.at(i), place_ + "[" + std::to_string(i) + "]"); }
+
+    float number(float lo, float hi) const {
+        if (!v_.is_number()) fail("must be a number");
+        const double d = v_.get<double>();
+        if (!std::isfinite(d)) fail("must be a finite number");
+        if (d < lo || d > hi) {
+            std::ostringstream s;
+            s << "must be between " << lo << " and " << hi << " (is " << d << ")";
+            fail(s.str());
+        }
+        return static_cast<float>(d);
+    }
+    int integer(int lo, int hi) const {
+        if (!v_.is_number_integer()) fail("must be a whole number");
+        const auto n = v_.get<long long>();
+        if (n < lo || n > hi)
+            fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi) + " (is " +
+                 std::to_string(n) + ")");
+        return static_cast<int>(n);
+    }
+    bool boolean() const {
+        if (!v_.is_boolean()) fail("must be true or false");
+        return v_.get<bool>();
+    }
+    std::string text() const {
+        if (!v_.is_string()) fail("must be a text");
+        return v_.get<std::string>();
+    }
+    engine::Vec2 point() const {
+        if (!v_.is_array() || v_.size() != 2) fail("must be a point [x, y]");
+        return {at(0).number(-kCoordinateLimit, kCoordinateLimit),
+                at(1).number(-kCoordinateLimit, kCoordinateLimit)};
+    }
+    engine::Vec3 point3() const {
+        if (!v_.is_array() || (v_.size() != 2 && v_.size() != 3)) fail("must be a point [x, y] or [x, y, z]");
+        const float z = v_.size() == 3 ? at(2).number(-kCoordinateLimit, kCoordinateLimit) : 0.0f;
+        return {at(0).number(-kCoordinateLimit, kCoordinateLimit),
+                at(1).number(-kCoordinateLimit, kCoordinateLimit), z};
+    }
+    engine::Vec2 size(float lo, float hi) const {
+        if (!v_.is_array() || v_.size() != 2) fail("must be a size [width, height]");
+        return {at(0).number(lo, hi), at(1).number(lo, hi)};
+    }
+
+private:
+    std::string join(const std::string& key) const { return place_.empty() ? key : place_ + "." + key; }
+    const json& v_;
+    std::string place_;
+};
+
+CoursePad readPad(const Node& n) {
+    n.expectObject({"kind", "centre", "size", "rotation"});
+    CoursePad pad;
+    const Node kind = n.member("kind");
+    const std::string k = kind.text();
+    if (k == "boost") {
+        pad.kind = CoursePad::Kind::boost;
+    } else if (k == "startBounce") {
+        pad.kind = CoursePad::Kind::startBounce;
+    } else if (k == "stopBounce") {
+        pad.kind = CoursePad::Kind::stopBounce;
+    } else {
+        kind.fail("is not a pad kind (boost, startBounce, stopBounce): \"" + k + "\"");
+    }
+    pad.centre = n.member("centre").point();
+    pad.size = n.member("size").size(0.05f, 100.0f);
+    if (n.has("rotation")) pad.rotation = n.member("rotation").number(-360.0f, 360.0f);
+    return pad;
+}
+
+ObstacleShape readShape(const Node& n) {
+    n.expectObject({"kind", "size", "radius"});
+    ObstacleShape shape;
+    const Node kind = n.member("kind");
+    const std::string k = kind.text();
+    if (k == "box" || k == "cross") {
+        shape.kind = k == "box" ? ObstacleShape::Kind::box : ObstacleShape::Kind::cross;
+        shape.size = n.member("size").size(0.05f, 50.0f);
+    } else if (k == "circle") {
+        shape.kind = ObstacleShape::Kind::circle;
+        shape.radius = n.member("radius").number(0.05f, 10.0f);
+    } else {
+        kind.fail("is not a shape (box, circle, cross): \"" + k + "\"");
+    }
+    return shape;
+}
+
+CourseObstacle readObstacle(const Node& n, bool placed) {
+    n.expectObject({"kind", "position", "rotation", "shape", "startPosition", "endPosition", "speed",
+                    "maxDistance", "distance", "rotationSpeed", "rotateClockwise", "wakeArea"});
+    CourseObstacle o;
+    const Node kind = n.member("kind");
+    const std::string k = kind.text();
+    using K = CourseObstacle::Kind;
+    if (k == "BlockFast") {
+        o.kind = K::blockFast;
+    } else if (k == "MoveLeftRightStop") {
+        o.kind = K::moveLeftRightStop;
+    } else if (k == "MoveSideToSide") {
+        o.kind = K::moveSideToSide;
+    } else if (k == "RotateObject") {
+        o.kind = K::rotateObject;
+    } else if (k == "turnScript") {
+        o.kind = K::turnScript;
+    } else {
+        kind.fail(
+            "is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, RotateObject, "
+            "turnScript): \"" +
+            k + "\"");
+    }
+    if (placed) {
+        o.position = n.member("position").point();
+    } else if (n.has("position")) {
+        n.member("position").fail("is set by the spawner's positions; leave it out of a template");
+    }
+    if (n.has("rotation")) o.rotation = n.member("rotation").number(-360.0f, 360.0f);
+    o.shape = readShape(n.member("shape"));
+    // A field that the obstacle's kind does not have is a mistake in the file.
+    auto field = [&](const char* key, bool belongs) {
+        if (!n.has(key)) return false;
+        if (!belongs) n.member(key).fail("is not a field of " + k);
+        return true;
+    };
+    if (field("startPosition", o.kind == K::blockFast)) o.startPosition = n.member("startPosition").point3();
+    if (field("endPosition", o.kind == K::blockFast)) o.endPosition = n.member("endPosition").point3();
+    if (field("speed", o.kind == K::moveLeftRightStop || o.kind == K::moveSideToSide))
+        o.speed = n.member("speed").number(0.0f, 100.0f);
+    if (field("maxDistance", o.kind == K::moveLeftRightStop))
+        o.maxDistance = n.member("maxDistance").number(0.0f, 100.0f);
+    if (field("distance", o.kind == K::moveSideToSide))
+        o.distance = n.member("distance").number(0.0f, 100.0f);
+    if (field("rotationSpeed", o.kind == K::rotateObject || o.kind == K::turnScript))
+        o.rotationSpeed = n.member("rotationSpeed").number(-3600.0f, 3600.0f);
+    if (field("rotateClockwise", o.kind == K::turnScript))
+        o.rotateClockwise = n.member("rotateClockwise").boolean();
+    if (field("wakeArea", o.kind == K::rotateObject)) {
+        const Node wake = n.member("wakeArea");
+        wake.expectObject({"centre", "size"});
+        o.wakeCentre = wake.member("centre").point();
+        o.wakeSize = wake.member("size").size(0.05f, 100.0f);
+    }
+    return o;
+}
+
+CourseDef readCourse(const Node& root) {
+    root.expectObject({"name", "marbleRadius", "camera", "cage", "spawnPoint", "finish", "walls", "pegs",
+                       "pads", "obstacles", "spawner"});
+    CourseDef c;
+    if (root.has("name")) c.name = root.member("name").text();
+    if (root.has("marbleRadius")) c.marbleRadius = root.member("marbleRadius").number(0.05f, 2.0f);
+    if (root.has("camera")) {
+        const Node cam = root.member("camera");
+        cam.expectObject({"startY", "halfHeight"});
+        c.cameraStartY = cam.member("startY").number(-kCoordinateLimit, kCoordinateLimit);
+        if (cam.has("halfHeight")) c.cameraHalfHeight = cam.member("halfHeight").number(1.0f, 100.0f);
+    }
+    const Node cage = root.member("cage");
+    cage.expectObject({"centre", "radius", "edgePoints"});
+    c.cageCentre = cage.member("centre").point();
+    c.cageRadius = cage.member("radius").number(0.1f, 10.0f);
+    if (cage.has("edgePoints")) c.cageEdgePoints = cage.member("edgePoints").integer(3, 100);
+    c.spawnPoint = root.member("spawnPoint").point();
+    const Node finish = root.member("finish");
+    finish.expectObject({"centre", "size"});
+    c.finishCentre = finish.member("centre").point();
+    c.finishSize = finish.member("size").size(0.05f, 100.0f);
+
+    const Node walls = root.member("walls");
+    for (std::size_t i = 0, n = walls.arraySize(1, "wall"); i < n; ++i) {
+        const Node wall = walls.at(i);
+        CourseWall w;
+        for (std::size_t j = 0, m = wall.arraySize(2, "points"); j < m; ++j)
+            w.points.push_back(wall.at(j).point());
+        c.walls.push_back(std::move(w));
+    }
+    if (root.has("pegs")) {
+        const Node pegs = root.member("pegs");
+        for (std::size_t i = 0, n = pegs.arraySize(0, "pegs"); i < n; ++i) {
+            const Node peg = pegs.at(i);
+            peg.expectObject({"centre", "radius"});
+            CoursePeg p;
+            p.centre = peg.member("centre").point();
+            if (peg.has("radius")) p.radius = peg.member("radius").number(0.02f, 5.0f);
+            c.pegs.push_back(p);
+        }
+    }
+    if (root.has("pads")) {
+        const Node pads = root.member("pads");
+        for (std::size_t i = 0, n = pads.arraySize(0, "pads"); i < n; ++i)
+            c.pads.push_back(readPad(pads.at(i)));
+    }
+    if (root.has("obstacles")) {
+        const Node list = root.member("obstacles");
+        for (std::size_t i = 0, n = list.arraySize(0, "obstacles"); i < n; ++i)
+            c.obstacles.push_back(readObstacle(list.at(i), true));
+    }
+    if (root.has("spawner")) {
+        const Node sp = root.member("spawner");
+        sp.expectObject({"positions", "templates"});
+        const Node positions = sp.member("positions");
+        for (std::size_t i = 0, n = positions.arraySize(0, "positions"); i < n; ++i)
+            c.spawner.positions.push_back(positions.at(i).point());
+        const Node templates = sp.member("templates");
+        for (std::size_t i = 0, n = templates.arraySize(0, "templates"); i < n; ++i)
+            c.spawner.templates.push_back(readObstacle(templates.at(i), false));
+    }
+    return c;
+}
+
+// "line L, column C" of a byte offset, for syntax errors.
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// A message fit for one log line: control characters (the library quotes what it read,
+// line breaks included) become blanks.
+std::string oneLine(std::string text) {
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    return text;
+}
+
+std::string errorLine(const std::string& fileName, const std::string& what) {
+    return "Cannot load the course \"" + fileName + "\": " + what;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultCoursePath() {
+    return engine::assetFolder() / "courses" / "marble-run.json";
+}
+
+CourseLoad ParseCourse(std::string_view text, const std::string& fileName) {
+    CourseLoad out;
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        // The library's message starts with its own place; keep only the reason.
+        std::string why = e.what();
+        if (auto column = why.find(", column "); column != std::string::npos)
+            if (auto colon = why.find(": ", column); colon != std::string::npos) why = why.substr(colon + 2);
+        out.error =
+            errorLine(fileName, lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + oneLine(why));
+        return out;
+    } catch (const json::exception& e) {
+        // A number too large for a double ("1e999"): the library names the number, not
+        // where it is, so find it in the text.
+        std::string why = e.what();
+        std::string place = "the document";
+        if (auto open = why.find('\''); open != std::string::npos) {
+            const auto close = why.find('\'', open + 1);
+            const std::string token = why.substr(open + 1, close - open - 1);
+            if (auto at = text.find(token); !token.empty() && at != std::string_view::npos)
+                place = lineAndColumn(text, at);
+        }
+        out.error = errorLine(
+            fileName, place + ": " + oneLine(why.substr(why.find(']') + 2)) + " (must be a finite number)");
+        return out;
+    }
+    try {
+        out.course = readCourse(Node(doc, ""));
+    } catch (const CourseError& e) {
+        out.error = errorLine(fileName, e.what());
+    }
+    return out;
+}
+
+CourseLoad LoadCourseFile(const std::filesystem::path& path) {
+    CourseLoad out;
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) {
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    if (!in || std::filesystem::is_directory(path)) {
+        out.error = errorLine(path.string(), "the file cannot be read");
+    } else {
+        out = ParseCourse(text, path.string());
+    }
+    if (!out.course) engine::log::error(out.error);
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,204 @@
+#include "game/scenes/CourseObstacles.h"
+
+#include <string>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/art/Theme.h"
+#include "game/obstacles/Background.h"
+#include "game/obstacles/BlockFast.h"
+#include "game/obstacles/BoostBalls.h"
+#include "game/obstacles/MoveLeftRightStop.h"
+#include "game/obstacles/MoveSideToSide.h"
+#include "game/obstacles/ObstacleSpawner.h"
+#include "game/obstacles/RotateObject.h"
+#include "game/obstacles/StartBounce.h"
+#include "game/obstacles/StopBounce.h"
+#include "game/obstacles/WakeOnMarble.h"
+#include "game/obstacles/turnScript.h"
+
+namespace game {
+namespace {
+
+// Colours that tell the kinds apart at a glance on the night-blue backdrop.
+constexpr engine::Color kBlockColour{0.937f, 0.322f, 0.369f, 1.0f};   // shuttling block: red
+constexpr engine::Color kSliderColour{0.235f, 0.706f, 0.980f, 1.0f};  // sliders: sky blue
+constexpr engine::Color kGliderColour{0.298f, 0.800f, 0.471f, 1.0f};  // glider: green
+constexpr engine::Color kSpinnerColour{0.761f, 0.486f, 1.0f, 1.0f};   // vanishing spinner: violet
+constexpr engine::Color kFanColour{1.0f, 0.757f, 0.224f, 1.0f};       // fan: amber
+constexpr engine::Color kBoostColour{0.298f, 0.800f, 0.471f, 0.55f};  // boost pad
+constexpr engine::Color kLightColour{0.400f, 0.850f, 1.0f, 0.45f};    // gravity 1.1 pad
+constexpr engine::Color kHeavyColour{1.0f, 0.451f, 0.255f, 0.5f};     // gravity 3 pad
+constexpr float kObstacleFriction = 0.2f;
+constexpr float kObstacleRestitution = 0.4f;
+
+engine::Color colourOf(CourseObstacle::Kind kind) {
+    switch (kind) {
+        case CourseObstacle::Kind::blockFast:
+            return kBlockColour;
+        case CourseObstacle::Kind::moveLeftRightStop:
+            return kSliderColour;
+        case CourseObstacle::Kind::moveSideToSide:
+            return kGliderColour;
+        case CourseObstacle::Kind::rotateObject:
+            return kSpinnerColour;
+        case CourseObstacle::Kind::turnScript:
+            break;
+    }
+    return kFanColour;
+}
+
+template <class C>
+C& material(C& collider) {
+    collider.setFriction(kObstacleFriction);
+    collider.setRestitution(kObstacleRestitution);
+    return collider;
+}
+
+// A kinematic body with the shape's colliders and drawing: moved by its component, it
+// pushes the marbles in its way.
+void addBody(engine::GameObject& o, const ObstacleShape& shape, engine::Color colour) {
+    o.addComponent<engine::Rigidbody2D>().setBodyType(engine::BodyType::kinematicBody);
+    const float corner = 0.5f * std::min(shape.size.x, shape.size.y);
+    switch (shape.kind) {
+        case ObstacleShape::Kind::circle:
+            material(o.addComponent<engine::CircleCollider2D>()).setRadius(shape.radius);
+            o.addComponent<engine::ShapeRenderer>().setCircle(shape.radius, colour, true);
+            break;
+        case ObstacleShape::Kind::cross: {
+            material(o.addComponent<engine::BoxCollider2D>()).setSize(shape.size);
+            material(o.addComponent<engine::BoxCollider2D>()).setSize({shape.size.y, shape.size.x});
+            o.addComponent<engine::ShapeRenderer>().setRoundedRect(shape.size.x, shape.size.y, corner,
+                                                                   colour);
+            engine::GameObject& blade = o.scene().createObject("blade", &o);
+            blade.transform().rotation = 90.0f;
+            blade.addComponent<engine::ShapeRenderer>().setRoundedRect(shape.size.x, shape.size.y, corner,
+                                                                       colour);
+            engine::GameObject& hub = o.scene().createObject("hub", &o);
+            hub.addComponent<engine::ShapeRenderer>().setCircle(shape.size.y * 0.9f, theme::text);
+            break;
+        }
+        case ObstacleShape::Kind::box:
+            material(o.addComponent<engine::BoxCollider2D>()).setSize(shape.size);
+            o.addComponent<engine::ShapeRenderer>().setRoundedRect(shape.size.x, shape.size.y, corner,
+                                                                   colour);
+            break;
+    }
+}
+
+void buildPad(engine::Scene& scene, engine::GameObject& parent, const CoursePad& pad, std::size_t index) {
+    engine::GameObject& o = scene.createObject("pad" + std::to_string(index), &parent);
+    o.transform().localPosition = {pad.centre.x, pad.centre.y, 0.0f};
+    o.transform().rotation = pad.rotation;
+    auto& trigger = o.addComponent<engine::BoxCollider2D>();
+    trigger.setSize(pad.size);
+    trigger.setTrigger(true);
+    engine::Color colour = kBoostColour;
+    switch (pad.kind) {
+        case CoursePad::Kind::boost:
+            o.setName("boostPad" + std::to_string(index));
+            o.addComponent<BoostBalls>();
+            break;
+        case CoursePad::Kind::startBounce:
+            o.setName("startBouncePad" + std::to_string(index));
+            o.addComponent<StartBounce>();
+            colour = kLightColour;
+            break;
+        case CoursePad::Kind::stopBounce:
+            o.setName("stopBouncePad" + std::to_string(index));
+            o.addComponent<StopBounce>();
+            colour = kHeavyColour;
+            break;
+    }
+    auto& look = o.addComponent<engine::ShapeRenderer>();
+    look.setRoundedRect(pad.size.x, pad.size.y, 0.5f * std::min(pad.size.x, pad.size.y), colour);
+    look.sortingOrder = -5;
+}
+
+}  // namespace
+
+engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* parent, const CourseObstacle& def,
+                                  engine::Vec2 at, const std::string& name) {
+    engine::GameObject& o = scene.createObject(name, parent);
+    o.transform().localPosition = {at.x, at.y, 0.0f};
+    const engine::Color colour = colourOf(def.kind);
+    switch (def.kind) {
+        case CourseObstacle::Kind::blockFast: {
+            // The block moves relative to this holder, so a placed copy shuttles where it
+            // was placed.
+            engine::GameObject& block = scene.createObject("block", &o);
+            auto& c = block.addComponent<BlockFast>();
+            if (def.startPosition) c.startPosition = *def.startPosition;
+            if (def.endPosition) c.endPosition = *def.endPosition;
+            block.transform().localPosition = c.startPosition;
+            block.transform().rotation = def.rotation;
+            addBody(block, def.shape, colour);
+            return o;
+        }
+        case CourseObstacle::Kind::moveLeftRightStop: {
+            auto& c = o.addComponent<MoveLeftRightStop>();
+            if (def.speed) c.speed = *def.speed;
+            if (def.maxDistance) c.maxDistance = *def.maxDistance;
+            break;
+        }
+        case CourseObstacle::Kind::moveSideToSide: {
+            auto& c = o.addComponent<MoveSideToSide>();
+            if (def.speed) c.speed = *def.speed;
+            if (def.distance) c.distance = *def.distance;
+            break;
+        }
+        case CourseObstacle::Kind::rotateObject: {
+            auto& c = o.addComponent<RotateObject>();
+            if (def.rotationSpeed) c.rotationSpeed = *def.rotationSpeed;
+            break;
+        }
+        case CourseObstacle::Kind::turnScript: {
+            auto& c = o.addComponent<turnScript>();
+            if (def.rotationSpeed) c.rotationSpeed = *def.rotationSpeed;
+            if (def.rotateClockwise) c.rotateClockwise = *def.rotateClockwise;
+            break;
+        }
+    }
+    o.transform().rotation = def.rotation;
+    addBody(o, def.shape, colour);
+    return o;
+}
+
+void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, const CourseDef& course) {
+    for (std::size_t i = 0; i < course.pads.size(); ++i) buildPad(scene, courseRoot, course.pads[i], i);
+
+    for (std::size_t i = 0; i < course.obstacles.size(); ++i) {
+        const CourseObstacle& def = course.obstacles[i];
+        engine::GameObject& o =
+            BuildObstacle(scene, &courseRoot, def, def.position, "obstacle" + std::to_string(i));
+        if (def.wakeCentre && def.wakeSize) {
+            o.setActive(false);
+            engine::GameObject& wake = scene.createObject("wakeArea" + std::to_string(i), &courseRoot);
+            wake.transform().localPosition = {def.position.x + def.wakeCentre->x,
+                                              def.position.y + def.wakeCentre->y, 0.0f};
+            auto& trigger = wake.addComponent<engine::BoxCollider2D>();
+            trigger.setSize(*def.wakeSize);
+            trigger.setTrigger(true);
+            wake.addComponent<WakeOnMarble>().target = &o;
+        }
+    }
+
+    engine::GameObject& spawnerObject = scene.createObject("obstacleSpawner");
+    auto& spawner = spawnerObject.addComponent<ObstacleSpawner>();
+    for (std::size_t i = 0; i < course.spawner.positions.size(); ++i) {
+        engine::GameObject& p = scene.createObject("obstaclePosition" + std::to_string(i), &spawnerObject);
+        p.transform().localPosition = {course.spawner.positions[i].x, course.spawner.positions[i].y, 0.0f};
+        spawner.obstaclePositions.push_back(&p);
+    }
+    for (std::size_t i = 0; i < course.spawner.templates.size(); ++i) {
+        spawner.obstaclesToSpawn.push_back(
+            [def = course.spawner.templates[i], i](engine::Scene& s,
+                                                   engine::GameObject* parent) -> engine::GameObject& {
+                return BuildObstacle(s, parent, def, {}, "placedObstacle" + std::to_string(i));
+            });
+    }
+}
+
+}  // namespace game

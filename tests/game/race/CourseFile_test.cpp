@@ -1,0 +1,187 @@
+#include "game/race/CourseFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using game::CourseLoad;
+using game::ParseCourse;
+
+// A small course that reads; each error case below changes one part of it.
+std::string course(const std::string& extra = "", const std::string& walls = R"([[[-4, 3], [-4, -20]]])") {
+    return R"({
+  "name": "Test",
+  "cage": {"centre": [0, 0], "radius": 2, "edgePoints": 40},
+  "spawnPoint": [0, 0.5],
+  "finish": {"centre": [0, -18], "size": [8, 0.4]},
+  "walls": )" +
+           walls + extra + "\n}";
+}
+
+TEST(CourseFileTest, ReadsEveryPartOfACourse) {
+    CourseLoad load = ParseCourse(course(R"(,
+  "marbleRadius": 0.25,
+  "camera": {"startY": -2, "halfHeight": 9},
+  "pegs": [{"centre": [1, -5], "radius": 0.2}, {"centre": [2, -5]}],
+  "pads": [{"kind": "boost", "centre": [0, -8], "size": [2, 0.5], "rotation": -10},
+           {"kind": "startBounce", "centre": [0, -9], "size": [2, 0.5]},
+           {"kind": "stopBounce", "centre": [0, -10], "size": [2, 0.5]}],
+  "obstacles": [{"kind": "BlockFast", "position": [1, -11], "shape": {"kind": "box", "size": [1, 0.2]},
+                 "startPosition": [0, 0], "endPosition": [1, -1, 2]},
+                {"kind": "RotateObject", "position": [0, -12], "shape": {"kind": "box", "size": [3, 0.2]},
+                 "rotationSpeed": 120, "wakeArea": {"centre": [0, 3], "size": [8, 0.5]}},
+                {"kind": "turnScript", "position": [0, -13], "shape": {"kind": "cross", "size": [2, 0.2]},
+                 "rotateClockwise": false}],
+  "spawner": {"positions": [[0, -14], [0, -15]],
+              "templates": [{"kind": "MoveSideToSide", "shape": {"kind": "circle", "radius": 0.4}, "distance": 1.5},
+                            {"kind": "MoveLeftRightStop", "shape": {"kind": "box", "size": [1, 0.2]},
+                             "speed": 4, "maxDistance": 2}]})"),
+                                  "test.json");
+    ASSERT_TRUE(load.course) << load.error;
+    const game::CourseDef& c = *load.course;
+    EXPECT_EQ(c.name, "Test");
+    EXPECT_EQ(c.cageEdgePoints, 40);
+    EXPECT_EQ(c.spawnPoint, (engine::Vec2{0.0f, 0.5f}));
+    EXPECT_EQ(c.marbleRadius, 0.25f);
+    EXPECT_EQ(c.cameraHalfHeight, 9.0f);
+    ASSERT_EQ(c.pegs.size(), 2u);
+    EXPECT_EQ(c.pegs[1].radius, 0.15f);  // the default
+    ASSERT_EQ(c.pads.size(), 3u);
+    EXPECT_EQ(c.pads[0].kind, game::CoursePad::Kind::boost);
+    EXPECT_EQ(c.pads[0].rotation, -10.0f);
+    EXPECT_EQ(c.pads[2].kind, game::CoursePad::Kind::stopBounce);
+    ASSERT_EQ(c.obstacles.size(), 3u);
+    EXPECT_EQ(*c.obstacles[0].endPosition, (engine::Vec3{1.0f, -1.0f, 2.0f}));
+    EXPECT_EQ(*c.obstacles[1].rotationSpeed, 120.0f);
+    EXPECT_TRUE(c.obstacles[1].wakeSize.has_value());
+    EXPECT_FALSE(c.obstacles[2].rotationSpeed.has_value());  // the component's default stays
+    EXPECT_EQ(*c.obstacles[2].rotateClockwise, false);
+    EXPECT_EQ(c.obstacles[2].shape.kind, game::ObstacleShape::Kind::cross);
+    ASSERT_EQ(c.spawner.positions.size(), 2u);
+    ASSERT_EQ(c.spawner.templates.size(), 2u);
+    EXPECT_EQ(c.spawner.templates[0].shape.radius, 0.4f);
+    EXPECT_EQ(*c.spawner.templates[1].maxDistance, 2.0f);
+}
+
+struct BadCourse {
+    std::string name;
+    std::string text;
+    std::string error;  // the whole line after the file name
+};
+
+class BadCourseTest : public ::testing::TestWithParam<BadCourse> {};
+
+TEST_P(BadCourseTest, GivesOneLineNamingTheFileAndThePlace) {
+    CourseLoad load = ParseCourse(GetParam().text, "courses/bad.json");
+    EXPECT_FALSE(load.course);
+    EXPECT_EQ(load.error, "Cannot load the course \"courses/bad.json\": " + GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BadCourseTest,
+    ::testing::Values(
+        BadCourse{"notJson", "{\n  \"name\": \"x\",\n  oops\n}",
+                  "line 3, column 3: syntax error while parsing object key - invalid literal; last read: "
+                  "'\"x\",<U+000A>  o'; "
+                  "expected string literal"},
+        BadCourse{"empty", "",
+                  "line 1, column 1: syntax error while parsing value - unexpected end of input; "
+                  "expected '[', '{', or a literal"},
+        BadCourse{"notAnObject", "[1, 2]", ": must be an object"},
+        BadCourse{"missingFinish",
+                  R"({"cage": {"centre": [0, 0], "radius": 2}, "spawnPoint": [0, 0], "walls": []})",
+                  "finish: is missing"},
+        BadCourse{"wallOfOnePoint", course("", R"([[[-4, 3], [-4, -20]], [[1, 1]]])"),
+                  "walls[1]: needs at least 2 points"},
+        BadCourse{"noWalls", course("", "[]"), "walls: needs at least 1 wall"},
+        BadCourse{"pointNotAPair", course("", R"([[[-4, 3], [-4]]])"), "walls[0][1]: must be a point [x, y]"},
+        BadCourse{"nonFinite", course("", R"([[[-4, 3], [-4, 1e999]]])"),
+                  "line 6, column 28: number overflow parsing '1e999' (must be a finite number)"},
+        BadCourse{"textForNumber", course("", R"([[[-4, 3], [-4, "low"]]])"),
+                  "walls[0][1][1]: must be a number"},
+        BadCourse{
+            "unknownObstacle",
+            course(
+                R"(, "obstacles": [{"kind": "Windmill", "position": [0, 0], "shape": {"kind": "box", "size": [1, 1]}}])"),
+            "obstacles[0].kind: is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, "
+            "RotateObject, turnScript): \"Windmill\""},
+        BadCourse{"unknownPad", course(R"(, "pads": [{"kind": "jump", "centre": [0, 0], "size": [1, 1]}])"),
+                  "pads[0].kind: is not a pad kind (boost, startBounce, stopBounce): \"jump\""},
+        BadCourse{"cageTooSmall", R"({"cage": {"centre": [0, 0], "radius": 0}})",
+                  "cage.radius: must be between 0.1 and 10 (is 0)"},
+        BadCourse{"tooManyEdgePoints", R"({"cage": {"centre": [0, 0], "radius": 2, "edgePoints": 500}})",
+                  "cage.edgePoints: must be between 3 and 100 (is 500)"},
+        BadCourse{"misspeltMember", course(R"(, "obstacle": [])"), "obstacle: is not a known member"},
+        BadCourse{"fieldOfAnotherKind",
+                  course(R"(, "obstacles": [{"kind": "turnScript", "position": [0, 0], "distance": 2,
+                           "shape": {"kind": "box", "size": [1, 1]}}])"),
+                  "obstacles[0].distance: is not a field of turnScript"},
+        BadCourse{
+            "negativeSpeed",
+            course(R"(, "spawner": {"positions": [], "templates": [{"kind": "MoveSideToSide", "speed": -1,
+                           "shape": {"kind": "box", "size": [1, 1]}}]})"),
+            "spawner.templates[0].speed: must be between 0 and 100 (is -1)"},
+        BadCourse{
+            "templateWithPosition",
+            course(R"(, "spawner": {"positions": [], "templates": [{"kind": "turnScript", "position": [0, 0],
+                           "shape": {"kind": "box", "size": [1, 1]}}]})"),
+            "spawner.templates[0].position: is set by the spawner's positions; leave it out of a template"},
+        BadCourse{
+            "unknownShape",
+            course(
+                R"(, "obstacles": [{"kind": "turnScript", "position": [0, 0], "shape": {"kind": "star"}}])"),
+            "obstacles[0].shape.kind: is not a shape (box, circle, cross): \"star\""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CourseFileTest, AMissingFileIsOneErrorLine) {
+    testsupport::TempDir dir;
+    engine::log::LogCapture log;
+    const auto path = dir.path() / "none.json";
+    CourseLoad load = game::LoadCourseFile(path);
+    EXPECT_FALSE(load.course);
+    ASSERT_EQ(log.errorCount(), 1u);
+    EXPECT_EQ(log.lines()[0].text,
+              "Cannot load the course \"" + path.string() + "\": the file cannot be read");
+    EXPECT_EQ(load.error, log.lines()[0].text);
+}
+
+TEST(CourseFileTest, ABadFileIsLoggedOnce) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "bad.json";
+    std::ofstream(path) << course("", "[[[0, 0]]]");
+    engine::log::LogCapture log;
+    EXPECT_FALSE(game::LoadCourseFile(path).course);
+    ASSERT_EQ(log.errorCount(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("walls[0]: needs at least 2 points"), std::string::npos);
+}
+
+// The game's own course reads and uses every kind of obstacle and pad.
+TEST(CourseFileTest, TheGamesCourseReadsAndUsesEveryKind) {
+    CourseLoad load = game::LoadCourseFile(game::DefaultCoursePath());
+    ASSERT_TRUE(load.course) << load.error;
+    const game::CourseDef& c = *load.course;
+    std::set<game::CourseObstacle::Kind> obstacles;
+    for (const auto& o : c.obstacles) obstacles.insert(o.kind);
+    for (const auto& o : c.spawner.templates) obstacles.insert(o.kind);
+    EXPECT_EQ(obstacles.size(), 5u);
+    std::set<game::CoursePad::Kind> pads;
+    for (const auto& p : c.pads) pads.insert(p.kind);
+    EXPECT_EQ(pads.size(), 3u);
+    EXPECT_GE(c.spawner.positions.size(), 2u);
+    // 10 to 15 screens of 16 units.
+    float top = c.cageCentre.y;
+    for (const auto& w : c.walls)
+        for (auto p : w.points) top = std::max(top, p.y);
+    const float screens = (top - c.bottomY()) / 16.0f;
+    EXPECT_GE(screens, 10.0f);
+    EXPECT_LE(screens, 15.0f);
+}
+
+}  // namespace
