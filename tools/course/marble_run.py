@@ -40,11 +40,13 @@ def zigzag(count, from_left=True, step=3.6):
     return from_left
 
 
-def peg_field(rows, gap=1.25, spacing=1.5):
-    """Rows of pegs offset half a spacing row to row: each peg a near-fair coin."""
+def peg_field(rows, gap=1.5):
+    """Rows of pegs offset half a spacing row to row: each peg a near-fair coin. Every
+    gap between two pegs, and between a peg and a wall, is at least 2.3 marble diameters,
+    so that no two marbles can wedge across one and stop."""
     global y
     for row in range(rows):
-        xs = [-3.0, -1.5, 0.0, 1.5, 3.0] if row % 2 == 0 else [-2.25, -0.75, 0.75, 2.25]
+        xs = [-2.7, -0.9, 0.9, 2.7] if row % 2 == 0 else [-1.8, 0.0, 1.8]
         for x in xs:
             course["pegs"].append({"centre": [r(x), r(y - row * gap)], "radius": 0.16})
     y -= rows * gap

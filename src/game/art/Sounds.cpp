@@ -80,6 +80,15 @@ std::shared_ptr<engine::AudioClip> makeClick() {
     return toClip("click", track, 0.6f);
 }
 
+// Glass on glass: two high, very short partials over a faint ring.
+std::shared_ptr<engine::AudioClip> makeMarbleClick() {
+    Track track(0.09f, false);
+    track.wood(0.0f, 3150.0f, 1.0f, 7);
+    track.wood(0.0f, 4850.0f, 0.5f, 11);
+    track.bell(0.0f, 0.08f, 2480.0f, 0.25f);
+    return toClip("marble click", track, 0.6f);
+}
+
 std::shared_ptr<engine::AudioClip> makeCountdown() {
     Track track(3.65f, false);
     for (int i = 0; i < 3; ++i) track.beep(static_cast<float>(i), 0.18f, noteFrequency(81), 0.8f);  // A5
@@ -136,6 +145,11 @@ std::shared_ptr<engine::AudioClip> raceMusic() {
 
 std::shared_ptr<engine::AudioClip> clickSound() {
     return prepared().click.get();
+}
+
+std::shared_ptr<engine::AudioClip> marbleClickSound() {
+    static const std::shared_ptr<engine::AudioClip> clip = makeMarbleClick();
+    return clip;
 }
 
 std::shared_ptr<engine::AudioClip> countdownSound() {

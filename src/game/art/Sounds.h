@@ -20,6 +20,8 @@ std::shared_ptr<engine::AudioClip> lobbyMusic();
 std::shared_ptr<engine::AudioClip> raceMusic();
 // A short woody click for buttons.
 std::shared_ptr<engine::AudioClip> clickSound();
+// A short glassy click: two marbles, or a marble and a wall, meeting hard.
+std::shared_ptr<engine::AudioClip> marbleClickSound();
 // The start countdown, played once as it begins: three beeps one second apart, then a
 // higher, longer "go" beep at 3 s. The race plays it at pitch 1.4 while game time runs
 // 1.4 times as fast, so the beeps land on the counted game seconds.

@@ -30,6 +30,8 @@
 #include "game/race/CourseFile.h"
 #include "game/race/FinishLine.h"
 #include "game/race/FloatingText.h"
+#include "game/race/MarbleClicks.h"
+#include "game/race/MarbleImpact.h"
 #include "game/race/RaceLayers.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceSeed.h"
@@ -98,9 +100,10 @@ std::shared_ptr<engine::Sprite> plainMarbleSprite() {
 
 // The race marble: tag "marble", layer 3, a glossy sprite, a bullet body, a circle, the
 // cage's launch and swirl, and its name label hanging above it.
-engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera, float radius) {
-    return [&swirlCentre, &camera, radius](engine::Scene& scene,
-                                           engine::GameObject* parent) -> engine::GameObject& {
+engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera,
+                                    MarbleClicks& clicks, float radius) {
+    return [&swirlCentre, &camera, &clicks, radius](engine::Scene& scene,
+                                                    engine::GameObject* parent) -> engine::GameObject& {
         engine::GameObject& marble = scene.createObject("raceMarble", parent);
         marble.setTag("marble");
         marble.setLayer(kRaceMarbleLayer);
@@ -111,11 +114,14 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
         renderer.sortingOrder = 10;
         auto& body = marble.addComponent<engine::Rigidbody2D>();
         body.setMass(kMarbleMass);
-        body.setBullet(true);
+        // Not a bullet: it is still swept against walls and obstacles, and marbles never move a
+        // radius per step against each other, so the sweep between marbles would only cost time.
+        body.setBullet(false);
         auto& collider = marble.addComponent<engine::CircleCollider2D>();
         collider.setRadius(radius / kMarbleScale);
         collider.setFriction(kMarbleFriction);
         collider.setRestitution(kMarbleRestitution);
+        marble.addComponent<MarbleImpact>().clicks = &clicks;
         marble.addComponent<CircleMotion>();
         marble.addComponent<SimulateRotation>().circleCenter = &swirlCentre;
         marble.getComponent<SimulateRotation>()->rotationSpeed = kSwirlSpeed;
@@ -132,12 +138,15 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
     };
 }
 
-void buildWall(engine::Scene& scene, engine::GameObject& parent, const CourseWall& wall, std::size_t index) {
-    engine::GameObject& o = scene.createObject("wall" + std::to_string(index), &parent);
-    auto& edge = o.addComponent<engine::EdgeCollider2D>();
+// Every wall and every peg is a collider of one static body (the course's): the physics
+// then checks one body each step for moves made by code instead of one per wall and peg.
+// Each keeps a child object of its own that draws it.
+void buildWall(engine::Scene& scene, engine::GameObject& body, const CourseWall& wall, std::size_t index) {
+    auto& edge = body.addComponent<engine::EdgeCollider2D>();
     edge.setPoints(wall.points);
     edge.setFriction(0.3f);
     edge.setRestitution(0.25f);
+    engine::GameObject& o = scene.createObject("wall" + std::to_string(index), &body);
     o.addComponent<engine::ShapeRenderer>().setPolyline(wall.points, kWallThickness, kWallColour);
 }
 
@@ -227,12 +236,14 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     engine::GameObject& courseRoot = scene.createObject("course");
     for (std::size_t i = 0; i < course.walls.size(); ++i) buildWall(scene, courseRoot, course.walls[i], i);
     for (std::size_t i = 0; i < course.pegs.size(); ++i) {
-        engine::GameObject& peg = scene.createObject("peg" + std::to_string(i), &courseRoot);
-        peg.transform().localPosition = {course.pegs[i].centre.x, course.pegs[i].centre.y, 0.0f};
-        auto& c = peg.addComponent<engine::CircleCollider2D>();
-        c.setRadius(course.pegs[i].radius);
+        const CoursePeg& p = course.pegs[i];
+        auto& c = courseRoot.addComponent<engine::CircleCollider2D>();
+        c.setRadius(p.radius);
+        c.setOffset(p.centre);
         c.setRestitution(0.35f);
-        peg.addComponent<engine::ShapeRenderer>().setCircle(course.pegs[i].radius, kPegColour, true);
+        engine::GameObject& peg = scene.createObject("peg" + std::to_string(i), &courseRoot);
+        peg.transform().localPosition = {p.centre.x, p.centre.y, 0.0f};
+        peg.addComponent<engine::ShapeRenderer>().setCircle(p.radius, kPegColour, true);
     }
     BuildCourseObstacles(scene, courseRoot, course);
     engine::GameObject& finish = scene.createObject("finishLine");
@@ -271,7 +282,9 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto& spawner = controller.addComponent<BallSpawner>();
     spawner.myObject = &spawnPoint;
     spawner.circleCage = &cage;
-    spawner.raceMarbleTemplate = raceMarbleTemplate(swirlCentre, camera, course.marbleRadius);
+    engine::GameObject& clicksObject = scene.createObject("marbleClicks");
+    auto& clicks = clicksObject.addComponent<MarbleClicks>();
+    spawner.raceMarbleTemplate = raceMarbleTemplate(swirlCentre, camera, clicks, course.marbleRadius);
     spawner.camera = &cameraObject;
     spawner.mainCamera = &camera;
     if (preparation) spawner.preparedPictures = preparation->pictures;

@@ -1,0 +1,43 @@
+#include "game/race/MarbleClicks.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/Preferences.h"
+#include "game/art/Sounds.h"
+#include "game/shell/SoundManageRace.h"
+#include "game/store/PreferenceKeys.h"
+
+namespace game {
+
+void MarbleClicks::onCreate() {
+    for (int i = 0; i < voiceCount; ++i) {
+        engine::GameObject& o = scene().createObject("clickVoice" + std::to_string(i), &gameObject());
+        auto& source = o.addComponent<engine::AudioSource>();
+        source.clip = art::marbleClickSound();
+        source.setVolume(0.0f);
+        voices_.push_back(&source);
+    }
+}
+
+void MarbleClicks::onStart() {
+    sfxVolume_ = engine::Preferences::get().getFloat(kSfxVolumeKey, SoundManageRace::defaultSfxVolume);
+}
+
+bool MarbleClicks::Click(float impactSpeed) {
+    if (!(impactSpeed >= minimumSpeed) || sfxVolume_ <= 0.0f) return false;
+    auto free =
+        std::find_if(voices_.begin(), voices_.end(), [](engine::AudioSource* v) { return !v->isPlaying(); });
+    if (free == voices_.end()) return false;
+    const float loudness = std::clamp((impactSpeed - minimumSpeed) / (fullSpeed - minimumSpeed), 0.15f, 1.0f);
+    (*free)->setVolume(sfxVolume_ * loudness);
+    // Harder knocks ring a little higher; no random draw, which would change the race.
+    (*free)->setPitch(0.9f + 0.25f * loudness);
+    (*free)->play();
+    return true;
+}
+
+}  // namespace game
