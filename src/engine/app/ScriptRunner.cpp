@@ -104,7 +104,8 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         untilDeadline_ = hooks_.clockSeconds() + timeout;
         return true;
     }
-    if ((c.name == "click" || c.name == "press" || c.name == "type" || c.name == "slide") &&
+    if ((c.name == "click" || c.name == "press" || c.name == "type" || c.name == "slide" ||
+         c.name == "back") &&
         Runtime::current().framesInScene() == 0) {
         // Input meets a scene only once it has started (a finger cannot land on a screen
         // before its first frame); run that frame, then this command.
@@ -118,6 +119,13 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         Vec2 p = UiInput::middleOf(*o);
         hooks_.queueInput(InputEvent(InputEvent::Kind::down, p));
         if (c.name == "click") hooks_.queueInput(InputEvent(InputEvent::Kind::up, p));
+        framesLeft_ = 1;
+        return true;
+    }
+    if (c.name == "back") {
+        InputEvent e(InputEvent::Kind::key);
+        e.key = Key::escape;
+        hooks_.queueInput(e);
         framesLeft_ = 1;
         return true;
     }

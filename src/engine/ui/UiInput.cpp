@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
@@ -140,9 +141,15 @@ void UiInput::text(Scene& scene, const std::string& utf8) {
         }
 }
 
+void UiInput::beginFrame() {
+    backPressed_ = false;
+    backbutton::beginFrame();
+}
+
 void UiInput::key(Scene& scene, Key key) {
     if (key == Key::escape) {
         backPressed_ = true;
+        backbutton::press();
         return;
     }
     for (GameObject* o : scene.hierarchy())

@@ -32,7 +32,7 @@ public:
 
     // Escape (the phone's back button) in the current frame.
     bool backPressed() const { return backPressed_; }
-    void beginFrame() { backPressed_ = false; }
+    void beginFrame();
 
     // The topmost object that takes pointer input at p, or null.
     static GameObject* hitTest(Scene& scene, Vec2 p);

@@ -9,6 +9,7 @@ class Scene;
 namespace game {
 
 class Interstitial;
+class MarbleManager;
 class RacingMarblesManager;
 
 struct LobbyRefs {
@@ -20,6 +21,7 @@ struct LobbyRefs {
     engine::GameObject* loadingOverlay = nullptr;          // the object carrying LoadingImage
     Interstitial* interstitial = nullptr;                  // reveals the overlay once the ad is over
     RacingMarblesManager* racingMarblesManager = nullptr;  // set by the play screen builder
+    MarbleManager* marbleManager = nullptr;                // set by the marbles panel builder
 };
 
 }  // namespace game

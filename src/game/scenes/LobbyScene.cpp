@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sprites.h"
+#include "game/collection/MarbleManager.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/PlayScreen.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BackNavigation.h"
 #include "game/shell/Interstitial.h"
 #include "game/shell/LobbyScreenManager.h"
 
@@ -26,6 +28,34 @@ engine::GameObject& makeScreenPanel(engine::Scene& scene, engine::GameObject& ca
     panel.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
     panel.setActive(false);
     return panel;
+}
+
+engine::Button* buttonUnder(engine::GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (engine::GameObject* child : root->children()) {
+        if (child->name() == name)
+            if (auto* b = child->getComponent<engine::Button>()) return b;
+        if (engine::Button* b = buttonUnder(child, name)) return b;
+    }
+    return nullptr;
+}
+
+// Escape goes back one screen: from a sub-screen to its panel, from a panel to the main
+// panel, and from the main panel nowhere; nothing while the race loads.
+void BuildLobbyBackNavigation(engine::Scene& scene, const LobbyRefs& refs) {
+    auto& back = scene.createObject("BackNavigation").addComponent<BackNavigation>();
+    back.steps.push_back({refs.loadingOverlay, nullptr});
+    if (MarbleManager* m = refs.marbleManager) {
+        back.steps.push_back({m->AdScreen, buttonUnder(m->AdScreen, "adCloseButton")});
+        back.steps.push_back({m->marblesAddScreen, m->backButton});
+        back.steps.push_back({refs.marblesPanel, m->backButton});
+    }
+    if (RacingMarblesManager* r = refs.racingMarblesManager) {
+        back.steps.push_back({r->addMarblesView, r->backButton});
+        back.steps.push_back({refs.playScreenPanel, r->backButton});
+    }
+    back.steps.push_back({refs.settingsPanel, buttonUnder(refs.settingsPanel, "lobbyButton")});
+    back.steps.push_back({refs.lobbyPanel, nullptr});
 }
 
 }  // namespace
@@ -108,6 +138,7 @@ void BuildLobbyScene(engine::Scene& scene) {
     // After the play screen: the collection tells its roster of every change.
     BuildMarblesPanel(scene, refs);
     refs.loadingOverlay->setAsLastSibling();
+    BuildLobbyBackNavigation(scene, refs);
 }
 
 }  // namespace game

@@ -173,6 +173,7 @@ void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
 
     GameObject& owner = scene.createObject("marbleManager");
     auto& m = owner.addComponent<MarbleManager>();
+    refs.marbleManager = &m;
     m.marbleTileTemplate = collectionTileTemplate();
     m.lobbyPanel = refs.lobbyPanel;
     m.marblesPanel = refs.marblesPanel;

@@ -40,6 +40,7 @@
 #include "game/scenes/BuildList.h"
 #include "game/scenes/CourseObstacles.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BackNavigation.h"
 #include "game/store/RacingMarblesData.h"
 
 namespace game {
@@ -276,6 +277,9 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     finishLine.continueButton = &continueButton;
     continueButton.getComponent<engine::Button>()->onClick.addListener(
         [&finishLine] { finishLine.OnContinueButtonPressed(); });
+    // Back after the winner is continue; before it, the race goes on.
+    scene.createObject("BackNavigation").addComponent<BackNavigation>().steps = {
+        {&continueButton, continueButton.getComponent<engine::Button>()}};
 
     // The race controller: spawner and countdown on one object.
     engine::GameObject& controller = scene.createObject("raceController");

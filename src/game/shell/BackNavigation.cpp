@@ -1,0 +1,19 @@
+#include "game/shell/BackNavigation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/BackButton.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+void BackNavigation::onFrame() {
+    if (!engine::backbutton::pressed()) return;
+    for (const Step& step : steps) {
+        if (!step.screen || !step.screen->activeInHierarchy()) continue;
+        if (step.back && step.back->gameObject().activeInHierarchy() && step.back->isActiveAndEnabled())
+            step.back->click();
+        return;
+    }
+}
+
+}  // namespace game
