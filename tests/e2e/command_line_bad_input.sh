@@ -62,4 +62,21 @@ if grep -q '^\[error\] forged' "$WORK/names.log"; then fail "a marble name forge
 if grep -q $'\x1b' "$WORK/names.log"; then fail "an escape byte reached the log file"; fi
 bad=$(grep -cv '^[0-9-]* [0-9:.]* \[[a-z]*\] ' "$WORK/names.log" || true)
 [ "$bad" -eq 0 ] || fail "$bad log file lines do not start as log lines"
+
+# A file name that is not UTF-8 in the pictures folder: the in-game picker lists it as an
+# object of that name, and the dump writes it with U+FFFD instead of aborting.
+mkdir -p "$WORK/pictures" "$WORK/config"
+cp "$(dirname "$0")/fixtures/sunset.jpg" "$WORK/pictures/bad$(printf '\xff')name.jpg"
+printf 'XDG_PICTURES_DIR="%s"\n' "$WORK/pictures" > "$WORK/config/user-dirs.dirs"
+XDG_CONFIG_HOME="$WORK/config" run_script picker <<'SCRIPT'
+until lobbyPanel 10
+click marblesButton
+until marblesViewScreen 5
+click addButton
+click uploadImageButton
+frames 3
+dump picker.json
+quit
+SCRIPT
+json_check "$WORK/picker.json" 'any(o["name"] == "bad\ufffdname.jpg" for o in d["objects"])'
 echo ok
