@@ -1,10 +1,11 @@
-// The collection screen: creation, the marble tiles, selection, the palette and the frame
-// tick.
+// The collection screen on the scene objects: set-up, the tiles, the big preview, the
+// screens, the gallery picker, the rewarded ad and the frame tick.
 #include "game/collection/MarbleManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/image/HtmlColor.h"
+#include "engine/services/GalleryPicker.h"
 #include "engine/ui/Widgets.h"
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarblePicture.h"
@@ -16,6 +17,15 @@ namespace {
 
 void wire(engine::Button* button, std::function<void()> fn) {
     if (button) button->onClick.addListener(std::move(fn));
+}
+
+void show(engine::GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+template <class Control>
+void show(Control* control, bool shown) {
+    if (control) control->gameObject().setActive(shown);
 }
 
 }  // namespace
@@ -32,18 +42,18 @@ void MarbleManager::setUp() {
     setUp_ = true;
     LoadRewardedAd();
     racingMarblesManager = scriptReference ? scriptReference->getComponent<RacingMarblesManager>() : nullptr;
-    selectedColorString = kMarblePalette[0];
-    SelectColor(selectedColorString);
-    marbles = *SaveSystem::LoadMarbles();
-    LoadMarbleObjects();
-    LoadColorMarbles();
-    wire(addButton, [this] { HandleAddButtonClick(); });
-    wire(saveButton, [this] { HandleSaveButtonClick(); });
-    wire(deleteButton, [this] { HandleDeleteButtonClick(); });
-    wire(resetButton, [this] { HandleResetButtonClick(); });
-    wire(backButton, [this] { HandleBackButtonClick(); });
+    rules_.selectedColorString = kMarblePalette[0];
+    rules_.SelectColor(rules_.selectedColorString);
+    rules_.marbles = *SaveSystem::LoadMarbles();
+    rules_.LoadMarbleObjects();
+    rules_.LoadColorMarbles();
+    wire(addButton, [this] { rules_.HandleAddButtonClick(); });
+    wire(saveButton, [this] { rules_.HandleSaveButtonClick(); });
+    wire(deleteButton, [this] { rules_.HandleDeleteButtonClick(); });
+    wire(resetButton, [this] { rules_.HandleResetButtonClick(); });
+    wire(backButton, [this] { rules_.HandleBackButtonClick(); });
     wire(uploadImageButton, [this] { OnImageButtonClick(); });
-    wire(editButton, [this] { HandleEditButtonClick(); });
+    wire(editButton, [this] { rules_.HandleEditButtonClick(); });
     // A new name is a new question: the refusal of the last one no longer applies.
     if (bigMarbleNameInputField)
         bigMarbleNameInputField->onValueChanged.addListener([this](const std::string&) {
@@ -51,73 +61,92 @@ void MarbleManager::setUp() {
         });
     if (nameTakenMessage) nameTakenMessage->gameObject().setActive(false);
     if (AdScreen) AdScreen->setActive(false);
-    if (!marbles.empty()) SelectMarble(marbles.front());
+    if (!rules_.marbles.empty()) rules_.SelectMarble(rules_.marbles.front());
 }
 
-void MarbleManager::LoadMarbleObjects() {
-    if (marbleContainer)
-        for (engine::GameObject* child : marbleContainer->children()) {
-            // Gone from the list at once, so that the new tiles are the only ones laid out.
-            child->setActive(false);
-            scene().destroy(*child);
-        }
-    tileMap_.clear();
-    if (!marbleContainer || !marbleTileTemplate) return;
-    for (const MarbleRef& marble : marbles) {
-        engine::GameObject& tile = scene().instantiate(marbleTileTemplate, marbleContainer);
-        tile.setName(marble->name);
-        // The handler comes before the look, so that a tile whose look fails still responds.
-        tile.addComponent<engine::PointerPressHandler>([this, marble] { SelectMarble(marble); });
-        ApplyMarbleLook(*marble, tile);
-        tileMap_[marble] = &tile;
+void MarbleManager::onFrame() {
+    ad_.adoptLoadedAd();
+    if (ad_.takeClicked()) adScreenOff();
+    if (!ad_.takeDone()) return;
+    if (ad_.takeReward()) {
+        adScreenOff();
+        rules_.SaveChanges();
+        LoadRewardedAd();
+    } else {
+        adScreenOff();
     }
 }
 
-void MarbleManager::SelectMarble(const MarbleRef& marble) {
-    if (!marble) return;
-    selectedMarble = marble;
-    // A record's picture text is never missing (it is empty for no picture).
-    engine::log::info("marble image is not null");
-    const auto color = engine::parseHtmlColor(marble->color);
+void MarbleManager::onDestroy() {
+    ad_.release();
+}
+
+// ---- the tiles ----
+
+void MarbleManager::clearMarbleTiles() {
+    if (!marbleContainer) return;
+    for (engine::GameObject* child : marbleContainer->children()) {
+        // Gone from the list at once, so that the new tiles are the only ones laid out.
+        child->setActive(false);
+        scene().destroy(*child);
+    }
+}
+
+engine::GameObject* MarbleManager::makeMarbleTile(const MarbleRef& marble, std::function<void()> onPress) {
+    if (!marbleContainer || !marbleTileTemplate) return nullptr;
+    engine::GameObject& tile = scene().instantiate(marbleTileTemplate, marbleContainer);
+    tile.setName(marble->name);
+    // The handler comes before the look, so that a tile whose look fails still responds.
+    tile.addComponent<engine::PointerPressHandler>(std::move(onPress));
+    ApplyMarbleLook(*marble, tile);
+    return &tile;
+}
+
+void MarbleManager::destroyTile(engine::GameObject& tile) {
+    tile.setActive(false);
+    scene().destroy(tile);
+}
+
+void MarbleManager::makeColorTile(const std::string& color, std::function<void()> onPress) {
+    if (!colorContainer || !marbleTileTemplate) return;
+    engine::GameObject& tile = scene().instantiate(marbleTileTemplate, colorContainer);
+    tile.setName(color);
+    const auto parsed = engine::parseHtmlColor(color);
+    if (!parsed) {
+        engine::log::error("Failed to parse color for color marble: " + color);
+        return;
+    }
+    engine::GameObject* child = tile.findChild(kImageChild);
+    if (!child) {
+        engine::log::error("No child object found with the specified name.");
+    } else if (auto* image = child->getComponent<engine::Image>(); !image) {
+        engine::log::error("No Image component found on child object.");
+    } else {
+        image->tint = *parsed;
+    }
+    tile.addComponent<engine::PointerPressHandler>(std::move(onPress));
+}
+
+// ---- the big preview and the name ----
+
+void MarbleManager::showMarble(const Marble& marble) {
+    const auto color = engine::parseHtmlColor(marble.color);
     if (!color) {
-        engine::log::error("Failed to parse color for marble: " + marble->color);
+        engine::log::error("Failed to parse color for marble: " + marble.color);
     } else if (engine::GameObject* child = bigMarbleImage ? bigMarbleImage->findChild(kImageChild) : nullptr;
                !child) {
         engine::log::error("Failed to find child transform.");
     } else if (auto* image = child->getComponent<engine::Image>()) {
-        engine::log::info("marble color is " + marble->color);
+        engine::log::info("marble color is " + marble.color);
         image->tint = *color;
-        if (!marble->imageBase64.empty()) {
-            engine::log::info("Selected marble image: " + marble->imageBase64);
-            image->sprite = DecodePictureLenient(marble->imageBase64);
+        if (!marble.imageBase64.empty()) {
+            engine::log::info("Selected marble image: " + marble.imageBase64);
+            image->sprite = DecodePictureLenient(marble.imageBase64);
         } else {
             image->sprite.reset();
         }
     }
-    if (bigMarbleName) bigMarbleName->text = marble->name;
-}
-
-void MarbleManager::LoadColorMarbles() {
-    if (!colorContainer || !marbleTileTemplate) return;
-    for (const char* colorString : kMarblePalette) {
-        const std::string color = colorString;
-        engine::GameObject& tile = scene().instantiate(marbleTileTemplate, colorContainer);
-        tile.setName(color);
-        const auto parsed = engine::parseHtmlColor(color);
-        if (!parsed) {
-            engine::log::error("Failed to parse color for color marble: " + color);
-            continue;
-        }
-        engine::GameObject* child = tile.findChild(kImageChild);
-        if (!child) {
-            engine::log::error("No child object found with the specified name.");
-        } else if (auto* image = child->getComponent<engine::Image>(); !image) {
-            engine::log::error("No Image component found on child object.");
-        } else {
-            image->tint = *parsed;
-        }
-        tile.addComponent<engine::PointerPressHandler>([this, color] { SelectColor(color); });
-    }
+    if (bigMarbleName) bigMarbleName->text = marble.name;
 }
 
 engine::Image* MarbleManager::bigPreviewImage() const {
@@ -131,41 +160,135 @@ engine::Image* MarbleManager::bigPreviewImage() const {
     return image;
 }
 
-void MarbleManager::SelectColor(const std::string& color) {
-    const auto parsed = engine::parseHtmlColor(color);
-    if (!parsed) {
-        engine::log::error("Failed to parse color: " + color);
+bool MarbleManager::tintPreview(const engine::Color& tint) {
+    engine::Image* image = bigPreviewImage();
+    if (!image) return false;
+    image->tint = tint;
+    return true;
+}
+
+bool MarbleManager::showPicture(const std::shared_ptr<engine::Sprite>& sprite) {
+    engine::Image* image = bigPreviewImage();
+    if (!image) return false;
+    image->sprite = sprite;
+    return true;
+}
+
+void MarbleManager::blankPreview() {
+    if (engine::Image* image = bigPreviewImage()) {
+        image->tint = engine::Color{1, 1, 1, 1};
+        image->sprite.reset();
+    }
+}
+
+std::string MarbleManager::nameFieldText() const {
+    return bigMarbleNameInputField ? bigMarbleNameInputField->text() : std::string();
+}
+
+void MarbleManager::setNameFieldText(const std::string& text) {
+    if (bigMarbleNameInputField) bigMarbleNameInputField->setText(text);
+}
+
+// ---- the screens ----
+
+void MarbleManager::showAddScreen(bool shown) {
+    show(marblesAddScreen, shown);
+    show(marblesViewScreen, !shown);
+    show(bigMarbleName, !shown);
+    show(bigMarbleNameInputField, shown);
+    show(nameTakenMessage, false);
+}
+
+bool MarbleManager::addScreenShown() const {
+    return marblesAddScreen && marblesAddScreen->activeSelf();
+}
+
+void MarbleManager::showSaved(const std::string& name) {
+    show(marblesAddScreen, false);
+    show(marblesViewScreen, true);
+    if (bigMarbleName) bigMarbleName->text = name;
+    show(bigMarbleName, true);
+    show(bigMarbleNameInputField, false);
+}
+
+void MarbleManager::showNameTaken(const std::string& name) {
+    if (!nameTakenMessage) return;
+    nameTakenMessage->text = "Another marble is already called \"" + name + "\". Pick another name.";
+    nameTakenMessage->gameObject().setActive(true);
+}
+
+void MarbleManager::adScreenOn() {
+    if (AdScreen) AdScreen->setActive(true);
+    setAdMarblePreview();
+}
+
+void MarbleManager::setAdMarblePreview() {
+    engine::Image* big = bigPreviewImage();
+    if (!big) return;
+    engine::log::info("marble color is " + engine::toHtmlColor(big->tint));
+    engine::GameObject* child = bigMarbleImage2 ? bigMarbleImage2->findChild(kImageChild) : nullptr;
+    if (!child) {
+        engine::log::error("No big marble child object found with the specified name.");
         return;
     }
-    selectedColor = *parsed;
-    engine::log::info("selected color is " + color);
-    selectedColorString = color;
-    engine::Image* image = bigPreviewImage();
-    if (!image) return;
-    engine::log::info("selected color is here " + color);
-    image->tint = selectedColor;
-}
-
-void MarbleManager::onFrame() {
-    adoptLoadedAd();
-    AdHandover& h = *handover_;
-    if (h.adClicked.exchange(false)) adScreenOff();
-    if (!h.adDone.exchange(false)) return;
-    if (h.rewardGot.exchange(false)) {
-        adScreenOff();
-        SaveChanges();
-        LoadRewardedAd();
-    } else {
-        adScreenOff();
+    auto* adImage = child->getComponent<engine::Image>();
+    if (!adImage) {
+        engine::log::error("No Image component found on big marble child object.");
+        return;
     }
+    adImage->sprite = big->sprite;
+    adImage->tint = big->tint;
+    engine::log::info("marble color is here " + engine::toHtmlColor(big->tint));
 }
 
-void MarbleManager::onDestroy() {
-    adoptLoadedAd();
-    // A newer load may still answer; moving the generation on makes it drop its ad.
-    handover_->loadGeneration.fetch_add(1);
-    if (rewardedAd) rewardedAd->destroy();
-    rewardedAd.reset();
+void MarbleManager::adScreenOff() {
+    if (AdScreen) AdScreen->setActive(false);
+    engine::log::info("ad screen off");
+}
+
+void MarbleManager::showLobby() {
+    show(lobbyPanel, true);
+    show(marblesPanel, false);
+}
+
+// ---- the roster ----
+
+void MarbleManager::rosterAddOneMarble(const MarbleRef& marble,
+                                       const std::optional<std::string>& previousName) {
+    if (racingMarblesManager) racingMarblesManager->rules().AddOneMarble(marble, previousName);
+}
+
+void MarbleManager::rosterDeleteForever(const MarbleRef& marble) {
+    if (racingMarblesManager) racingMarblesManager->rules().DeleteForever(marble);
+}
+
+// ---- the gallery picker and the rewarded ad ----
+
+void MarbleManager::OnImageButtonClick() {
+    PickImage();
+}
+
+void MarbleManager::PickImage() {
+    std::weak_ptr<int> alive = life_;
+    engine::galleryPicker().pickImage(kPickTitle, kPickMimeFilter,
+                                      [this, alive](std::optional<std::string> path) {
+                                          // The lobby may have been left while the picker was open.
+                                          if (alive.expired()) return;
+                                          rules_.onImagePicked(path);
+                                      });
+}
+
+void MarbleManager::LoadRewardedAd() {
+    ad_.load(_adUnitId);
+}
+
+void MarbleManager::ShowRewardedAd() {
+    if (!ad_.ready()) {
+        engine::log::info("Rewarded ad is not ready to be shown yet ");
+        return;
+    }
+    adScreenOff();
+    ad_.show();
 }
 
 }  // namespace game

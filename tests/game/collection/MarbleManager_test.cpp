@@ -47,8 +47,8 @@ TEST_F(CollectionTest, CreationTintsWhiteThenShowsTheFirstMarble) {
     EXPECT_LT(at[2], logs.texts().size());
     EXPECT_EQ(imageOf("bigMarbleImage").tint, (engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(label(), "Ruby");
-    EXPECT_EQ(manager().selectedMarble->name, "Ruby");
-    EXPECT_EQ(manager().selectedColorString, "#FFFFFF");
+    EXPECT_EQ(manager().rules().selectedMarble->name, "Ruby");
+    EXPECT_EQ(manager().rules().selectedColorString, "#FFFFFF");
     EXPECT_EQ(manager().racingMarblesManager, &roster());
     EXPECT_EQ(ads->loads.size(), 1u);
     EXPECT_EQ(ads->loads[0].adUnitId, manager()._adUnitId);
@@ -63,14 +63,15 @@ TEST_F(CollectionTest, CreationTintsWhiteThenShowsTheFirstMarble) {
 TEST_F(CollectionTest, TilesFollowTheCollectionWithOneTilePerMarble) {
     open({marble("Ruby", "#FF0000"), marble("Bad", "not a colour"), marble("Jade", "#00FF00")});
     EXPECT_EQ(tiles("marbleContainer"), (Names{"Ruby", "Bad", "Jade"}));
-    EXPECT_EQ(manager().tileMap().size(), 3u);
-    for (const MarbleRef& m : manager().marbles) EXPECT_EQ(manager().tileMap().at(m)->name(), m->name);
+    EXPECT_EQ(manager().rules().tileMap().size(), 3u);
+    for (const MarbleRef& m : manager().rules().marbles)
+        EXPECT_EQ(manager().rules().tileMap().at(m)->name(), m->name);
     // One from this tile, one from the roster's pool tile.
     EXPECT_EQ(logs.count("Failed to parse color for marble: not a colour"), 2u);
 
     // A tile selects its marble on the press itself, also the one whose look failed.
     input.pointerDown(scene(), engine::UiInput::middleOf(tile("marbleContainer", "Jade")));
-    EXPECT_EQ(manager().selectedMarble->name, "Jade");
+    EXPECT_EQ(manager().rules().selectedMarble->name, "Jade");
     EXPECT_EQ(label(), "Jade");
     input.pointerUp(scene(), engine::UiInput::middleOf(tile("marbleContainer", "Jade")));
     frame();
@@ -100,18 +101,18 @@ TEST_F(CollectionTest, PaletteTilesInOrderEachTintedAndSelectingOnlyTheColour) {
 
     // On the view screen too a colour tile tints the big preview and changes no marble.
     frame();
-    manager().SelectColor("#00FFFF");
+    manager().rules().SelectColor("#00FFFF");
     EXPECT_EQ(imageOf("bigMarbleImage").tint, (engine::Color{0, 1, 1, 1}));
-    EXPECT_EQ(manager().selectedColorString, "#00FFFF");
-    EXPECT_EQ(manager().marbles[0]->color, "#FF0000");
+    EXPECT_EQ(manager().rules().selectedColorString, "#00FFFF");
+    EXPECT_EQ(manager().rules().marbles[0]->color, "#FF0000");
     EXPECT_EQ(namesOf(stored()), (Names{"Ruby", "Jade"}));
 
     click("addButton");
     press(tile("colorContainer", "#800000"));
-    EXPECT_EQ(manager().selectedColorString, "#800000");
+    EXPECT_EQ(manager().rules().selectedColorString, "#800000");
     EXPECT_TRUE(logs.contains("selected color is here #800000"));
-    manager().SelectColor("nonsense");
-    EXPECT_EQ(manager().selectedColorString, "#800000");
+    manager().rules().SelectColor("nonsense");
+    EXPECT_EQ(manager().rules().selectedColorString, "#800000");
     EXPECT_EQ(logs.count("Failed to parse color: nonsense"), 1u);
 }
 
@@ -137,8 +138,8 @@ TEST_F(CollectionTest, AddButtonOpensTheAddScreenOnlyBelowFourteen) {
         EXPECT_LE(n, 998);
         EXPECT_EQ(imageOf("bigMarbleImage").tint, (engine::Color{1, 1, 1, 1}));
         EXPECT_FALSE(imageOf("bigMarbleImage").sprite);
-        EXPECT_FALSE(manager().isEditMode);
-        EXPECT_FALSE(manager().saveSprite);
+        EXPECT_FALSE(manager().rules().isEditMode);
+        EXPECT_FALSE(manager().rules().saveSprite);
     }
 }
 
@@ -154,11 +155,11 @@ TEST_F(CollectionTest, DeleteButtonKeepsAtLeastTwo) {
             EXPECT_EQ(namesOf(stored()), (Names{"M1", "M2"}));
             continue;
         }
-        EXPECT_EQ(namesOf(manager().marbles), (Names{"M1", "M3"}));
+        EXPECT_EQ(namesOf(manager().rules().marbles), (Names{"M1", "M3"}));
         EXPECT_EQ(namesOf(stored()), (Names{"M1", "M3"}));
         EXPECT_EQ(tiles("marbleContainer"), (Names{"M1", "M3"}));
-        EXPECT_EQ(manager().tileMap().size(), 2u);
-        EXPECT_EQ(manager().selectedMarble->name, "M1");
+        EXPECT_EQ(manager().rules().tileMap().size(), 2u);
+        EXPECT_EQ(manager().rules().selectedMarble->name, "M1");
         EXPECT_EQ(label(), "M1");
         // The roster forgot it too.
         EXPECT_EQ(namesOf(*roster().rules().allMarbles), (Names{"M1", "M3"}));
@@ -175,13 +176,13 @@ TEST_F(CollectionTest, EditTellsTheRosterThePreviousNameOnlyOnARename) {
         open({marble("Ruby"), marble("Jade")});
         logs.clear();
         click("editButton");
-        EXPECT_TRUE(manager().isEditMode);
+        EXPECT_TRUE(manager().rules().isEditMode);
         EXPECT_EQ(nameField(), "Ruby");
         typeName(c.newName);
         saveThroughAd();
-        const MarbleRef record = manager().marbles[0];
+        const MarbleRef record = manager().rules().marbles[0];
         EXPECT_EQ(record->name, c.newName);
-        EXPECT_EQ(manager().selectedMarble, record);
+        EXPECT_EQ(manager().rules().selectedMarble, record);
         if (c.rename) {
             EXPECT_TRUE(logs.contains("Found a tile with the previous name: Ruby"));
         } else {
@@ -192,7 +193,7 @@ TEST_F(CollectionTest, EditTellsTheRosterThePreviousNameOnlyOnARename) {
         EXPECT_EQ(namesOf(*roster().rules().allMarbles), (Names{"Jade", c.newName}));
         EXPECT_EQ(namesOf(stored()), (Names{c.newName, "Jade"}));
         EXPECT_EQ(label(), c.newName);
-        EXPECT_FALSE(manager().isEditMode);
+        EXPECT_FALSE(manager().rules().isEditMode);
         EXPECT_TRUE(shown("marblesViewScreen"));
         EXPECT_TRUE(shown("bigMarbleName"));
         EXPECT_FALSE(shown("bigMarbleNameInputField"));
@@ -205,9 +206,9 @@ TEST_F(CollectionTest, NewMarbleIsAppendedSelectedAndLabelled) {
     typeName("Pearl");
     press(tile("colorContainer", "#C0C0C0"));
     saveThroughAd();
-    EXPECT_EQ(namesOf(manager().marbles), (Names{"Ruby", "Jade", "Pearl"}));
+    EXPECT_EQ(namesOf(manager().rules().marbles), (Names{"Ruby", "Jade", "Pearl"}));
     EXPECT_EQ(tiles("marbleContainer"), (Names{"Ruby", "Jade", "Pearl"}));
-    EXPECT_EQ(manager().selectedMarble->name, "Pearl");
+    EXPECT_EQ(manager().rules().selectedMarble->name, "Pearl");
     EXPECT_EQ(label(), "Pearl");
     const MarbleList saved = stored();
     ASSERT_EQ(saved.size(), 3u);
@@ -220,13 +221,13 @@ TEST_F(CollectionTest, EditingAPictureMarbleStoresItsPictureFreshlyEncoded) {
     const std::string original = pictureText(5, 3);
     open({marble("Ruby", "#FF0000", original), marble("Jade")});
     click("editButton");
-    ASSERT_TRUE(manager().saveSprite);
-    EXPECT_EQ(imageOf("bigMarbleImage").sprite, manager().saveSprite);
+    ASSERT_TRUE(manager().rules().saveSprite);
+    EXPECT_EQ(imageOf("bigMarbleImage").sprite, manager().rules().saveSprite);
     saveThroughAd();
     const std::string expected = game::EncodePicture(game::DecodePictureLenient(original)->picture.get());
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(stored()[0]->imageBase64, expected);
-    EXPECT_FALSE(manager().saveSprite);  // an edit's save drops the waiting picture
+    EXPECT_FALSE(manager().rules().saveSprite);  // an edit's save drops the waiting picture
 }
 
 TEST_F(CollectionTest, ResetGivesADefaultNameWhiteAndNoPicture) {
@@ -235,10 +236,10 @@ TEST_F(CollectionTest, ResetGivesADefaultNameWhiteAndNoPicture) {
     press(tile("colorContainer", "#FF00FF"));
     click("resetButton");
     EXPECT_TRUE(std::regex_match(nameField(), std::regex("Marble [0-9]{3}")));
-    EXPECT_EQ(manager().selectedColorString, "#FFFFFF");
-    EXPECT_FALSE(manager().saveSprite);
+    EXPECT_EQ(manager().rules().selectedColorString, "#FFFFFF");
+    EXPECT_FALSE(manager().rules().saveSprite);
     EXPECT_FALSE(imageOf("bigMarbleImage").sprite);
-    EXPECT_TRUE(manager().isEditMode);  // reset keeps the mode and the screens
+    EXPECT_TRUE(manager().rules().isEditMode);  // reset keeps the mode and the screens
     EXPECT_TRUE(shown("marblesAddScreen"));
     saveThroughAd();
     EXPECT_EQ(stored()[0]->imageBase64, "");
@@ -252,10 +253,10 @@ TEST_F(CollectionTest, BackFromTheAddScreenDropsTheEditAndShowsTheFirstMarble) {
     typeName("Changed");
     press(tile("colorContainer", "#0000FF"));
     click("backButton");
-    EXPECT_EQ(namesOf(manager().marbles), (Names{"Ruby", "Jade"}));
-    EXPECT_EQ(manager().marbles[1]->color, "#00FF00");
+    EXPECT_EQ(namesOf(manager().rules().marbles), (Names{"Ruby", "Jade"}));
+    EXPECT_EQ(manager().rules().marbles[1]->color, "#00FF00");
     EXPECT_EQ(namesOf(stored()), (Names{"Ruby", "Jade"}));
-    EXPECT_EQ(manager().selectedMarble->name, "Ruby");
+    EXPECT_EQ(manager().rules().selectedMarble->name, "Ruby");
     EXPECT_EQ(label(), "Ruby");
     EXPECT_TRUE(shown("marblesViewScreen"));
     EXPECT_FALSE(named("marblesAddScreen").activeSelf());

@@ -44,8 +44,8 @@ protected:
     };
     AddState addState() {
         auto& m = manager();
-        return {nameField(), m.selectedColorString, m.saveSprite, imageOf("bigMarbleImage").sprite,
-                m.isEditMode};
+        return {nameField(), m.rules().selectedColorString, m.rules().saveSprite,
+                imageOf("bigMarbleImage").sprite, m.rules().isEditMode};
     }
 
     testsupport::TempDir dir;
@@ -59,7 +59,7 @@ TEST_F(ServicesTest, ShowWithoutALoadedAdSaysNotReadyAndKeepsTheAdScreen) {
     frame();
     EXPECT_EQ(logs.count("Rewarded ad is not ready to be shown yet "), 1u);
     EXPECT_TRUE(shown("AdScreen"));
-    EXPECT_EQ(manager().marbles.size(), 2u);
+    EXPECT_EQ(manager().rules().marbles.size(), 2u);
     EXPECT_EQ(stored().size(), 2u);
 
     ads->failLoad();  // a failed load leaves nothing to show either, and is not retried
@@ -83,7 +83,7 @@ TEST_F(ServicesTest, TheRewardSavesExactlyOnceAndRequestsANewAd) {
     ad->reward();
     ad->close();
     for (int i = 0; i < 3; ++i) frame();
-    EXPECT_EQ(namesOf(manager().marbles), (Names{"Ruby", "Jade", "Pearl"}));
+    EXPECT_EQ(namesOf(manager().rules().marbles), (Names{"Ruby", "Jade", "Pearl"}));
     EXPECT_EQ(namesOf(stored()), (Names{"Ruby", "Jade", "Pearl"}));
     EXPECT_EQ(logs.count("Loading the rewarded ad."), 2u);
     EXPECT_EQ(ads->loads.size(), 2u);
@@ -107,7 +107,7 @@ TEST_F(ServicesTest, OneRewardIsOneSaveWhicheverOrderTheEndsArriveIn) {
         ad->reward();
         if (!closeFirst) ad->close();
         for (int i = 0; i < 4; ++i) frame();
-        EXPECT_EQ(manager().marbles.size(), 3u);
+        EXPECT_EQ(manager().rules().marbles.size(), 3u);
         EXPECT_EQ(stored().size(), 3u);
     }
 }
@@ -133,7 +133,7 @@ TEST_F(ServicesTest, AnAdThatEndsWithoutTheRewardSavesNothingAndKeepsTheAddScree
         EXPECT_FALSE(named("AdScreen").activeSelf());
         EXPECT_TRUE(shown("marblesAddScreen"));
         EXPECT_EQ(addState(), before);
-        EXPECT_EQ(namesOf(manager().marbles), (Names{"Ruby", "Jade"}));
+        EXPECT_EQ(namesOf(manager().rules().marbles), (Names{"Ruby", "Jade"}));
         EXPECT_EQ(namesOf(stored()), (Names{"Ruby", "Jade"}));
         EXPECT_EQ(ads->loads.size(), loads);  // no new ad
         EXPECT_FALSE(ad->destroyed);
@@ -158,7 +158,7 @@ TEST_F(ServicesTest, AClickOnTheAdHidesTheAdScreenAtTheNextFrame) {
     EXPECT_TRUE(named("AdScreen").activeSelf());  // not from the SDK's thread
     frame();
     EXPECT_FALSE(named("AdScreen").activeSelf());
-    EXPECT_EQ(manager().marbles.size(), 2u);
+    EXPECT_EQ(manager().rules().marbles.size(), 2u);
 }
 
 TEST_F(ServicesTest, TheAdPreviewCopiesTheBigPreview) {
@@ -187,7 +187,7 @@ TEST_F(ServicesTest, APickedPhotoIsTintedByTheChosenColourAndSavedWithIt) {
     pick(path);
     engine::Image& big = imageOf("bigMarbleImage");
     ASSERT_TRUE(big.sprite);
-    EXPECT_EQ(manager().saveSprite, big.sprite);
+    EXPECT_EQ(manager().rules().saveSprite, big.sprite);
     EXPECT_EQ(big.sprite->width(), 256);
     EXPECT_EQ(big.sprite->height(), 170);  // 80 / 120 of 256, truncated
     EXPECT_EQ(big.tint, (engine::Color{1, 0, 0, 1}));
@@ -226,7 +226,7 @@ TEST_F(ServicesTest, PickerAnswersThatChangeNothing) {
 
 TEST_F(ServicesTest, AnAdAnswerAfterTheScreenIsGoneTouchesNothing) {
     open({marble("Ruby"), marble("Jade")});
-    std::shared_ptr<game::AdHandover> handover = manager().adHandover();
+    std::shared_ptr<game::AdHandover> handover = manager().ad().handover();
     runtime.reset();  // the lobby goes while its ad is still loading
     auto ad = ads->fill();
     EXPECT_TRUE(ad->destroyed);
@@ -244,7 +244,7 @@ TEST_F(ServicesTest, AnAdOfAnOlderLoadIsReleasedAndOnlyTheNewestIsHeld) {
     frame();
     EXPECT_TRUE(older->destroyed);
     EXPECT_FALSE(newer->destroyed);
-    EXPECT_EQ(manager().rewardedAd, newer);
+    EXPECT_EQ(manager().ad().held(), newer);
 }
 
 }  // namespace
