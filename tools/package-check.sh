@@ -22,6 +22,10 @@ check_tree() {
            share/icons/hicolor/256x256/apps/marble-race.png share/marble-race/README.md; do
     [ -e "$prefix/$f" ] || fail "missing $prefix/$f"
   done
+  # Every file of the game's data, course files included.
+  (cd "$here/assets" && find . -type f) | while read -r f; do
+    [ -e "$prefix/share/marble-race/$f" ] || fail "missing data file $prefix/share/marble-race/$f"
+  done
   python3 - "$prefix/share/icons/hicolor/256x256/apps/marble-race.png" <<'PY' || fail "the icon is not a 256x256 PNG"
 import struct, sys
 b = open(sys.argv[1], "rb").read(24)

@@ -29,4 +29,7 @@ quit
 SCRIPT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --data-dir "$work/data" --script "$work/screens.script" \
   > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+# The journey of a new player (its screenshots are journey-*.png).
+JOURNEY_SCREENS="$out" bash "$here/tests/e2e/journey.sh" "$bin" > "$work/journey.log" 2>&1 \
+  || { cat "$work/journey.log" >&2; exit 1; }
 echo "Screenshots written to $out"

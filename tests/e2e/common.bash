@@ -6,7 +6,8 @@ WORK=$(mktemp -d)
 DATA="$WORK/data"
 mkdir -p "$DATA"
 trap 'rm -rf "$WORK"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
+[ -n "${E2E_WINDOW:-}" ] || export SDL_VIDEODRIVER=dummy
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -16,7 +17,10 @@ run_script() {
   local name=$1; shift
   cat > "$WORK/$name.script"
   local status=0
-  (cd "$WORK" && "$BIN" --headless --data-dir "$DATA" --log "$WORK/$name.log" --script "$WORK/$name.script" "$@") \
+  # E2E_WINDOW=1 runs in a real window (on the display there is, e.g. under xvfb-run).
+  local mode=(--headless)
+  [ -n "${E2E_WINDOW:-}" ] && mode=()
+  (cd "$WORK" && "$BIN" "${mode[@]}" --data-dir "$DATA" --log "$WORK/$name.log" --script "$WORK/$name.script" "$@") \
     > "$WORK/$name.out" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$WORK/$name.out" >&2
