@@ -35,7 +35,7 @@ HouseAdSettings defaultSettings(AdKind kind) {
         s.body = "A word from the house. You can close this in a moment.";
     } else {
         s.countdownSeconds = 5.0f;
-        s.title = "Rewarded ad";
+        s.title = "A reward for watching";
         s.body = "Watch to the end to earn your reward. Closing early forfeits it.";
     }
     return s;

@@ -55,6 +55,18 @@ void RacingMarblesManager::setUp() {
 
 void RacingMarblesManager::onFrame() {
     if (error) error->gameObject().setActive(!rules_.racingMarbles || rules_.racingMarbles->empty());
+    if (!racingMarblesContainer) return;
+    engine::GameObject* selectedTile = nullptr;
+    if (rules_.selectedMarble)
+        if (auto it = rules_.tileMap().find(rules_.selectedMarble); it != rules_.tileMap().end())
+            selectedTile = it->second;
+    for (engine::GameObject* tile : racingMarblesContainer->children()) {
+        engine::GameObject* disc = tile->findChild(kImageChild);
+        auto* image = disc ? disc->getComponent<engine::Image>() : nullptr;
+        if (!image) continue;
+        image->outlineWidth = tile == selectedTile ? selectionRingWidth : 0.0f;
+        image->outlineColor = selectionRing;
+    }
 }
 
 void RacingMarblesManager::ApplyMarbleProperties(const MarbleRef& marble, engine::GameObject& marbleObject,
@@ -65,6 +77,7 @@ void RacingMarblesManager::ApplyMarbleProperties(const MarbleRef& marble, engine
 
 void RacingMarblesManager::showSelected(const MarbleRef& marble) {
     show(deleteButton, true);
+    if (favouriteCaption) favouriteCaption->text = "Favourite: " + marble->name;
 
     const auto color = engine::parseHtmlColor(marble->color);
     if (!color) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/image/Color.h"
 #include "game/roster/RosterRules.h"
 #include "game/roster/RosterScreen.h"
 #include "game/store/Marble.h"
@@ -38,6 +39,12 @@ public:
     engine::Button* startRaceButton = nullptr;
     engine::GameObject* bigMarbleImage = nullptr;  // big preview; image on its "ImageChild"
     engine::TextLabel* error = nullptr;            // shown while the roster is empty
+    // Names the selected marble under the big preview ("Favourite: " and its name).
+    engine::TextLabel* favouriteCaption = nullptr;
+    // The ring the screen draws round the selected roster tile (the stored selectedBorder
+    // is not used for it).
+    engine::Color selectionRing{1, 1, 1, 1};
+    float selectionRingWidth = 10.0f;
     // Called after a press of startRaceButton has started a race (the lobby shows the
     // interstitial with it); a press that starts nothing calls nothing.
     std::function<void()> onRaceStarted;
@@ -57,7 +64,8 @@ public:
     // Set-up runs once: at creation when the object is active then, else at first start.
     void onCreate() override;
     void onStart() override;
-    // Shows the error label exactly while the roster is empty.
+    // Shows the error label exactly while the roster is empty, and the ring round the
+    // selected roster tile.
     void onFrame() override;
 
     bool isSetUp() const { return setUp_; }

@@ -4,10 +4,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sprites.h"
+#include "game/collection/CollectionRules.h"
 #include "game/collection/MarbleManager.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/ButtonHint.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/MarblesPanel.h"
@@ -56,6 +58,32 @@ void BuildLobbyBackNavigation(engine::Scene& scene, const LobbyRefs& refs) {
     }
     back.steps.push_back({refs.settingsPanel, buttonUnder(refs.settingsPanel, "lobbyButton")});
     back.steps.push_back({refs.lobbyPanel, nullptr});
+}
+
+// The list panel around a tile container (container -> viewport -> area).
+engine::GameObject* areaOf(engine::GameObject* container) {
+    engine::GameObject* viewport = container ? container->parent() : nullptr;
+    return viewport ? viewport->parent() : nullptr;
+}
+
+// Buttons whose press would change nothing look disabled and say why under their list.
+void BuildLobbyButtonHints(engine::Scene& scene, const LobbyRefs& refs) {
+    if (RacingMarblesManager* r = refs.racingMarblesManager)
+        if (engine::GameObject* area = areaOf(r->racingMarblesContainer); area && r->startRaceButton)
+            AddButtonHint(scene, *r->startRaceButton, *area, "A race needs at least two marbles", [r] {
+                const auto& roster = r->rules().racingMarbles;
+                return !roster || roster->size() < 2;
+            });
+    if (MarbleManager* m = refs.marbleManager) {
+        engine::GameObject* area = areaOf(m->marbleContainer);
+        if (!area) return;
+        if (m->addButton)
+            AddButtonHint(scene, *m->addButton, *area, "The collection is full: 14 marbles",
+                          [m] { return m->rules().marbles.size() >= kMostMarbles; });
+        if (m->deleteButton)
+            AddButtonHint(scene, *m->deleteButton, *area, "A collection keeps at least two marbles",
+                          [m] { return m->rules().marbles.size() <= kFewestMarbles; });
+    }
 }
 
 }  // namespace
@@ -139,6 +167,7 @@ void BuildLobbyScene(engine::Scene& scene) {
     BuildMarblesPanel(scene, refs);
     refs.loadingOverlay->setAsLastSibling();
     BuildLobbyBackNavigation(scene, refs);
+    BuildLobbyButtonHints(scene, refs);
 }
 
 }  // namespace game

@@ -50,7 +50,7 @@ GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string
     TileGridStyle style;
     style.cell = kMarbleTileCell;
     style.spacing = {theme::spacing * 0.5f, theme::spacing};
-    style.centreRows = false;
+    style.centreRows = true;
     GameObject& grid = MakeTileGrid(scene, parent, areaName, containerName, style);
     engine::rectOf(*grid.parent()->parent())
         ->place({0.5f, 0.0f}, {screen::contentWidth, height}, {0, top}, {0.5f, 0.0f});
@@ -76,8 +76,9 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
     bigImage.tint = theme::panelLight;
     bigImage.raycastTarget = false;
     m.bigMarbleImage = &big;
-    label(scene, &view, "favouriteCaption", "Favourite: the selected marble", 672, 56, theme::fontSmall,
-          theme::textDim, false);
+    m.favouriteCaption =
+        &label(scene, &view, "favouriteCaption", "", 672, 64, theme::fontBody, theme::text, false);
+    m.selectionRing = theme::accent;
 
     constexpr float rosterTop = 750;
     constexpr float rosterHeight =

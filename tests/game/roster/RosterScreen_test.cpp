@@ -217,6 +217,22 @@ TEST_F(ScreenTest, DeleteRightAfterSetUpTakesTheFirstMarbleOut) {
     EXPECT_TRUE(shown("deleteButton"));
 }
 
+// The screen marks the selected roster tile with a ring and names it under the preview.
+TEST_F(ScreenTest, TheSelectedTileWearsTheRingAndThePreviewNamesIt) {
+    MarbleList roster{marble("Ruby", "#FF0000"), marble("Jade", "#00FF00")};
+    open(roster, &roster);
+    frame();
+    auto ring = [&](const char* name) { return imageOf(tile("racingMarblesContainer", name)).outlineWidth; };
+    EXPECT_GT(ring("Ruby"), 0.0f);
+    EXPECT_EQ(ring("Jade"), 0.0f);
+    EXPECT_EQ(named("favouriteCaption").getComponent<engine::TextLabel>()->text, "Favourite: Ruby");
+    pressDown(tile("racingMarblesContainer", "Jade"));
+    frame();
+    EXPECT_EQ(ring("Ruby"), 0.0f);
+    EXPECT_GT(ring("Jade"), 0.0f);
+    EXPECT_EQ(named("favouriteCaption").getComponent<engine::TextLabel>()->text, "Favourite: Jade");
+}
+
 TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
     MarbleList one = marbles({"Ruby"});
     open(marbles({"Ruby", "Jade"}), &one);
