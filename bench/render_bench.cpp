@@ -5,6 +5,7 @@
 // and the same screen left unchanged (the renderer skips the frame).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -112,43 +113,46 @@ void buildLobby(Scene& scene, engine::ScenePreparation*) {
     field.addComponent<engine::InputField>().setTextWithoutNotify("Ruby Rocket");
 }
 
-void BM_DrawLobbyFrameSoftware540x960(benchmark::State& state) {
-    engine::RendererOptions options;
-    options.headless = true;
-    auto renderer = engine::Renderer::create(options);
-    if (!renderer) {
-        state.SkipWithError("no renderer (font or video driver missing)");
-        return;
+// The lobby in a runtime drawn by a headless software renderer, its first frame drawn
+// (the texture and text caches filled). False, with the benchmark skipped, without one.
+struct DrawnLobby {
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::Runtime runtime{{engine::SceneSetup{"Lobby", buildLobby, {}}}};
+
+    bool open(benchmark::State& state) {
+        engine::RendererOptions options;
+        options.headless = true;
+        renderer = engine::Renderer::create(options);
+        if (!renderer) {
+            state.SkipWithError("no renderer (font or video driver missing)");
+            return false;
+        }
+        runtime.start(0);
+        runtime.renderStep = [this] { renderer->draw(runtime.activeScene()); };
+        runtime.runFrame(1.0f / 60);
+        return true;
     }
-    engine::Runtime runtime({engine::SceneSetup{"Lobby", buildLobby, {}}});
-    runtime.start(0);
-    runtime.renderStep = [&] { renderer->draw(runtime.activeScene()); };
-    runtime.runFrame(1.0f / 60);  // fills the texture and text caches
+};
+
+void BM_DrawLobbyFrameSoftware540x960(benchmark::State& state) {
+    DrawnLobby lobby;
+    if (!lobby.open(state)) return;
     for (auto _ : state) {
         // Drawn in full every time, as a frame in which something changed is.
-        renderer->invalidate();
-        runtime.runFrame(1.0f / 60);
+        lobby.renderer->invalidate();
+        lobby.runtime.runFrame(1.0f / 60);
     }
-    state.counters["objects"] = static_cast<double>(runtime.activeScene().hierarchy().size());
+    state.counters["objects"] = static_cast<double>(lobby.runtime.activeScene().hierarchy().size());
 }
 BENCHMARK(BM_DrawLobbyFrameSoftware540x960)->Unit(benchmark::kMillisecond);
 
 // The same screen left alone: the renderer finds the frame unchanged and draws nothing.
 void BM_UnchangedLobbyFrameSoftware540x960(benchmark::State& state) {
-    engine::RendererOptions options;
-    options.headless = true;
-    auto renderer = engine::Renderer::create(options);
-    if (!renderer) {
-        state.SkipWithError("no renderer (font or video driver missing)");
-        return;
-    }
-    engine::Runtime runtime({engine::SceneSetup{"Lobby", buildLobby, {}}});
-    runtime.start(0);
-    runtime.renderStep = [&] { renderer->draw(runtime.activeScene()); };
-    runtime.runFrame(1.0f / 60);
-    const auto skippedBefore = renderer->skippedFrames();
-    for (auto _ : state) runtime.runFrame(1.0f / 60);
-    state.counters["skipped"] = static_cast<double>(renderer->skippedFrames() - skippedBefore) /
+    DrawnLobby lobby;
+    if (!lobby.open(state)) return;
+    const auto skippedBefore = lobby.renderer->skippedFrames();
+    for (auto _ : state) lobby.runtime.runFrame(1.0f / 60);
+    state.counters["skipped"] = static_cast<double>(lobby.renderer->skippedFrames() - skippedBefore) /
                                 static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UnchangedLobbyFrameSoftware540x960)->Unit(benchmark::kMicrosecond);
