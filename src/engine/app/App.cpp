@@ -22,6 +22,7 @@
 #include "engine/services/GalleryPicker.h"
 #include "engine/services/HouseAdSdk.h"
 #include "engine/services/InGamePicker.h"
+#include "engine/services/PictureThumbnails.h"
 #include "engine/storage/AssetFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
@@ -383,6 +384,8 @@ int runApp(const AppOptions& options, std::vector<SceneSetup> buildList) {
     }
     if (Preferences::isSet()) Preferences::reset();
     AudioSystem::close();
+    // A picker closed just before quitting may leave a preview decoding in the image codecs.
+    waitForThumbnailDecodes();
     SDL_Quit();
     return status;
 }

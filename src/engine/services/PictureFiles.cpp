@@ -58,9 +58,13 @@ fs::path parsePicturesDir(std::string_view text, const fs::path& home) {
     return found;
 }
 
-fs::path picturesFolder() {
+fs::path homeFolder() {
     const char* homeEnv = std::getenv("HOME");
-    fs::path home = homeEnv ? fs::path(homeEnv) : fs::path();
+    return homeEnv ? fs::path(homeEnv) : fs::path();
+}
+
+fs::path picturesFolder() {
+    fs::path home = homeFolder();
     const char* configEnv = std::getenv("XDG_CONFIG_HOME");
     fs::path config = configEnv && *configEnv == '/' ? fs::path(configEnv)
                       : home.empty()                 ? fs::path()
@@ -95,6 +99,52 @@ std::vector<std::string> listImageFiles(const std::vector<fs::path>& folders,
     files.erase(std::unique(files.begin(), files.end()), files.end());
     if (files.size() > limit) files.resize(limit);
     return files;
+}
+
+fs::path tidyPath(const fs::path& path) {
+    fs::path tidy = path.lexically_normal();
+    if (!tidy.has_filename() && tidy.has_relative_path()) tidy = tidy.parent_path();
+    return tidy;
+}
+
+fs::path browseTop(const fs::path& pictures, const fs::path& home) {
+    const fs::path p = tidyPath(pictures);
+    const fs::path h = tidyPath(home);
+    if (h.empty() || !h.is_absolute()) return p;
+    const fs::path rel = p.lexically_relative(h);
+    const bool inside = !rel.empty() && *rel.begin() != "..";
+    return inside ? h : p;
+}
+
+bool isWithin(const fs::path& path, const fs::path& top) {
+    if (path.empty() || top.empty()) return false;
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) return false;
+    const fs::path realTop = fs::canonical(top, ec);
+    if (ec) return false;
+    auto a = real.begin();
+    for (auto b = realTop.begin(); b != realTop.end(); ++b, ++a)
+        if (a == real.end() || *a != *b) return false;
+    return true;
+}
+
+std::vector<fs::path> listSubfolders(const fs::path& folder, const std::vector<fs::path>& tops,
+                                     std::size_t limit) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        if (name.empty() || name[0] == '.' || !it->is_directory(typeEc)) continue;
+        const fs::path path = tidyPath(it->path());
+        if (std::any_of(tops.begin(), tops.end(), [&](const fs::path& top) { return isWithin(path, top); }))
+            out.push_back(path);
+    }
+    std::sort(out.begin(), out.end());
+    if (out.size() > limit) out.resize(limit);
+    return out;
 }
 
 }  // namespace engine

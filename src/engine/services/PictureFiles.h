@@ -36,4 +36,28 @@ std::filesystem::path parsePicturesDir(std::string_view userDirsText, const std:
 std::vector<std::string> listImageFiles(const std::vector<std::filesystem::path>& folders,
                                         const std::vector<std::string>& extensions, std::size_t limit);
 
+// ---- browsing folders ----
+
+// $HOME, or empty when it is not set.
+std::filesystem::path homeFolder();
+
+// `path` without "." and ".." steps or a trailing separator.
+std::filesystem::path tidyPath(const std::filesystem::path& path);
+
+// How far up an in-game picker lets the player go from the pictures folder: the home
+// folder when the pictures folder lies inside it (the player may keep photos in Downloads
+// or Desktop), else the pictures folder itself. Compared by name, links not followed.
+std::filesystem::path browseTop(const std::filesystem::path& pictures, const std::filesystem::path& home);
+
+// True when `path` exists and, links followed, is `top` or lies inside it.
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& top);
+
+// The folders directly inside `folder` that, links followed, lie within one of `tops`:
+// hidden ones (a name starting with '.') and unreadable entries left out, sorted by path,
+// at most `limit`. A link that leads out of every top is not offered, so browsing never
+// reaches past the folders it was given.
+std::vector<std::filesystem::path> listSubfolders(const std::filesystem::path& folder,
+                                                  const std::vector<std::filesystem::path>& tops,
+                                                  std::size_t limit);
+
 }  // namespace engine

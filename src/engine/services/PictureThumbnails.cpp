@@ -1,12 +1,79 @@
 #include "engine/services/PictureThumbnails.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
+#include <utility>
 
 #include "engine/image/ImageCodec.h"
 #include "engine/image/Sprite.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
+namespace {
+
+// The decode threads that destroyed lists left behind, joined once they have finished.
+class LeftDecodes {
+public:
+    // At exit: whatever still runs stops at its next check and is joined.
+    ~LeftDecodes() { joinAll(); }
+
+    void adopt(std::thread worker, std::shared_ptr<std::atomic<bool>> finished) {
+        std::lock_guard lock(mutex_);
+        left_.push_back({std::move(worker), std::move(finished)});
+    }
+    // Joins the threads that have finished.
+    void reap() {
+        std::vector<std::thread> done;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = left_.begin(); it != left_.end();) {
+                if (!it->finished->load()) {
+                    ++it;
+                    continue;
+                }
+                done.push_back(std::move(it->worker));
+                it = left_.erase(it);
+            }
+        }
+        for (std::thread& t : done) t.join();
+    }
+    void joinAll() {
+        std::vector<Left> all;
+        {
+            std::lock_guard lock(mutex_);
+            all.swap(left_);
+        }
+        for (Left& l : all) l.worker.join();
+    }
+    std::size_t count() {
+        std::lock_guard lock(mutex_);
+        return left_.size();
+    }
+
+private:
+    struct Left {
+        std::thread worker;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::mutex mutex_;
+    std::vector<Left> left_;
+};
+
+LeftDecodes& leftDecodes() {
+    static LeftDecodes left;
+    return left;
+}
+
+}  // namespace
+
+void waitForThumbnailDecodes() {
+    leftDecodes().joinAll();
+}
+
+std::size_t thumbnailDecodesLeft() {
+    return leftDecodes().count();
+}
 
 std::shared_ptr<Picture> makeThumbnail(const std::string& path, const std::atomic<bool>& cancel) {
     std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(path);
@@ -49,7 +116,7 @@ std::shared_ptr<Picture> makeThumbnail(const std::string& path, const std::atomi
 }
 
 void PictureThumbnails::add(Image& image, std::string path) {
-    waiting_.push_back(Job{&image, std::move(path), {}});
+    waiting_.push_back(Job{&image, std::move(path), {}, {}, {}});
 }
 
 void PictureThumbnails::onFrame() {
@@ -64,23 +131,48 @@ void PictureThumbnails::onFrame() {
             it->image->sprite = makeSprite(std::move(thumb));
             it->image->tint = Color{1, 1, 1, 1};
         }
+        // The result is the worker's last act but one: the join waits for its return only.
+        it->worker.join();
         it = running_.erase(it);
     }
+    if (running_.size() < kThumbnailsAtOnce && !waiting_.empty()) leftDecodes().reap();
     while (running_.size() < kThumbnailsAtOnce && !waiting_.empty()) {
         Job job = std::move(waiting_.front());
         waiting_.pop_front();
-        std::shared_ptr<std::atomic<bool>> cancel = cancel_;
-        job.result = std::async(std::launch::async,
-                                [path = job.path, cancel] { return makeThumbnail(path, *cancel); });
+        std::promise<std::shared_ptr<Picture>> promise;
+        job.result = promise.get_future();
+        job.finished = std::make_shared<std::atomic<bool>>(false);
+        // The worker holds its own copies only: the path, the decoder, the cancel flag and
+        // the two ends it reports through.
+        job.worker = std::thread([path = job.path, decode = this->decode, cancel = cancel_,
+                                  finished = job.finished, promise = std::move(promise)]() mutable {
+            std::shared_ptr<Picture> thumb;
+            try {
+                thumb = decode(path, *cancel);
+            } catch (const std::exception&) {
+                // Out of memory on a huge picture: no preview, as for any that fails.
+            }
+            promise.set_value(std::move(thumb));
+            finished->store(true);
+        });
         running_.push_back(std::move(job));
     }
 }
 
+PictureThumbnails::~PictureThumbnails() {
+    leave();
+}
+
 void PictureThumbnails::onDestroy() {
+    leave();
+}
+
+void PictureThumbnails::leave() {
     cancel_->store(true);
     waiting_.clear();
-    // The futures of std::async wait for their threads as they go.
+    for (Job& job : running_) leftDecodes().adopt(std::move(job.worker), std::move(job.finished));
     running_.clear();
+    leftDecodes().reap();
 }
 
 }  // namespace engine

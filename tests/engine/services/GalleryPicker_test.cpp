@@ -10,10 +10,12 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/services/PictureFiles.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -21,29 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
-public:
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const std::optional<std::string>& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testsupport::ScopedEnv;
 
 void writeFile(const fs::path& path, const std::string& text = "x") {
     fs::create_directories(path.parent_path());
@@ -211,6 +191,56 @@ TEST(PicturesDir, ReadsTheUserDirsEntry) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(parsePicturesDir(text, "/home/u").string(), expected) << text;
+}
+
+TEST(BrowseTop, HomeWhenThePicturesFolderLiesInsideItElseThePicturesFolder) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"/home/u/Pictures", "/home/u", "/home/u"},
+        {"/home/u/Pictures/", "/home/u/", "/home/u"},
+        {"/home/u", "/home/u", "/home/u"},
+        {"/home/u/a/../Pictures", "/home/u", "/home/u"},
+        {"/srv/photos", "/home/u", "/srv/photos"},
+        {"/home/user2/Pictures", "/home/u", "/home/user2/Pictures"},
+        {"/home/u/../v/Pictures", "/home/u", "/home/v/Pictures"},
+        {"/home/u/Pictures", "", "/home/u/Pictures"},
+        {"/home/u/Pictures", "relative", "/home/u/Pictures"},
+    };
+    for (const auto& [pictures, home, top] : cases)
+        EXPECT_EQ(browseTop(pictures, home).string(), top) << pictures << " in " << home;
+}
+
+TEST(ListSubfolders, OffersVisibleFoldersThatStayWithinTheTops) {
+    testsupport::TempDir dir;
+    const fs::path home = dir.path() / "home";
+    const fs::path outside = dir.path() / "outside";
+    for (const char* sub : {"Pictures/b", "Pictures/A", "Pictures/.hidden", "Downloads", "Pictures/b/deep"})
+        fs::create_directories(home / sub);
+    fs::create_directories(outside);
+    fs::create_directories(dir.path() / "homework");
+    writeFile(home / "Pictures" / "photo.png");
+    fs::create_directory_symlink(outside, home / "Pictures" / "escape");
+    fs::create_directory_symlink(home / "Downloads", home / "Pictures" / "downloads");
+    fs::create_directory_symlink(dir.path() / "gone", home / "Pictures" / "dangling");
+
+    const fs::path pictures = home / "Pictures";
+    auto names = [](const std::vector<fs::path>& paths) {
+        std::vector<std::string> out;
+        for (const auto& p : paths) out.push_back(p.filename().string());
+        return out;
+    };
+    EXPECT_EQ(names(listSubfolders(pictures, {home}, 100)),
+              (std::vector<std::string>{"A", "b", "downloads"}));
+    // With the pictures folder as the only top, the link to Downloads leads out of it.
+    EXPECT_EQ(names(listSubfolders(pictures, {pictures}, 100)), (std::vector<std::string>{"A", "b"}));
+    EXPECT_EQ(names(listSubfolders(pictures, {outside, home}, 1)), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(listSubfolders(dir.path() / "missing", {home}, 100).empty());
+
+    EXPECT_TRUE(isWithin(pictures / "b" / "deep", home));
+    EXPECT_TRUE(isWithin(home, home));
+    EXPECT_FALSE(isWithin(pictures / "escape", home));
+    EXPECT_FALSE(isWithin(pictures / "b" / ".." / ".." / "..", home));
+    EXPECT_FALSE(isWithin(dir.path() / "homework", home));  // a shared prefix of letters is not inside
+    EXPECT_FALSE(isWithin(pictures / "missing", home));
 }
 
 // The system chooser, faked by scripts first on PATH: a real child process, a real

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -102,6 +106,65 @@ TEST(PictureThumbnails, DecodesAFewAtATimeAndPutsEachPreviewOnItsImage) {
             EXPECT_EQ(images[i]->tint, (Color{1, 1, 1, 1}));
         }
     }
+}
+
+// A decoder that holds every decode until the test opens the gate (or ten seconds pass).
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int started = 0, finished = 0;
+    bool sawCancel = false;
+};
+
+TEST(PictureThumbnails, ALeftListDoesNotWaitForItsDecodesAndDropsTheirResults) {
+    time::resetForTests();
+    mainthread::drain();
+    std::vector<SceneSetup> list{{"Screen", [](Scene& s, ScenePreparation*) { s.createObject("list"); }, {}}};
+    Runtime runtime(std::move(list));
+    runtime.start(0);
+    GameObject& root = *runtime.activeScene().findActive("list");
+    auto& thumbs = root.addComponent<PictureThumbnails>();
+    auto gate = std::make_shared<Gate>();
+    thumbs.decode = [gate](const std::string&, const std::atomic<bool>& cancel) -> std::shared_ptr<Picture> {
+        std::unique_lock lock(gate->mutex);
+        ++gate->started;
+        gate->changed.notify_all();
+        gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });
+        gate->sawCancel = cancel.load();
+        ++gate->finished;
+        // A result for an image that is gone by now: it must never be put anywhere.
+        auto picture = std::make_shared<Picture>(4, 4, PixelFormat::rgba32);
+        picture->finish();
+        return picture;
+    };
+    for (int i = 0; i < 5; ++i) {
+        GameObject& row = runtime.activeScene().createObject("row" + std::to_string(i), &root);
+        thumbs.add(row.addComponent<Image>(), "p" + std::to_string(i) + ".png");
+    }
+    runtime.runFrame(1.0f / 60);
+    {
+        std::unique_lock lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10),
+                                           [&] { return gate->started == int(kThumbnailsAtOnce); }));
+    }
+    const std::size_t before = thumbnailDecodesLeft();
+
+    // The list goes while all its decodes are held: the frame ends without them.
+    runtime.activeScene().destroy(root);
+    runtime.runFrame(1.0f / 60);
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_EQ(gate->finished, 0);
+        gate->open = true;
+    }
+    EXPECT_EQ(thumbnailDecodesLeft(), before + kThumbnailsAtOnce);
+    gate->changed.notify_all();
+    waitForThumbnailDecodes();
+    EXPECT_EQ(thumbnailDecodesLeft(), 0u);
+    EXPECT_EQ(gate->finished, int(kThumbnailsAtOnce));  // the waiting two never started
+    EXPECT_TRUE(gate->sawCancel);
+    runtime.runFrame(1.0f / 60);
 }
 
 }  // namespace
