@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/image/Sprite.h"
 #include "engine/ui/Widgets.h"
@@ -15,6 +16,9 @@ namespace {
 // The decode threads that destroyed lists left behind, joined once they have finished.
 class LeftDecodes {
 public:
+    // The decodes write to the log: touching it here sets it up first, so that at exit it
+    // is torn down only after this has joined them.
+    LeftDecodes() { (void)log::historyContains("\n"); }
     // At exit: whatever still runs stops at its next check and is joined.
     ~LeftDecodes() { joinAll(); }
 
