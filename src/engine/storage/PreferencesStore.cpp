@@ -67,6 +67,10 @@ std::unique_ptr<PreferencesStore> PreferencesStore::inMemory(const std::string& 
     return std::unique_ptr<PreferencesStore>(new PreferencesStore(dbPath, memory.db, false, readOnly, {}));
 }
 
+void PreferencesStore::shareFileWith(const std::vector<std::string>& tableNames) {
+    storefile::shareFileWith(tableNames);
+}
+
 std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& dbPath) {
     if (dbPath == kMemoryPath) return inMemory(dbPath, false);
     std::string line;

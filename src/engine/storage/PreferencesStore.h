@@ -74,6 +74,12 @@ public:
     // gives null and `problem` says why (starting with the file's name).
     static std::unique_ptr<PreferencesStore> openForReading(const std::string& dbPath, std::string& problem);
 
+    // Names the tables that the program's other stores keep in the same file (a race
+    // history beside the preferences): a file holding them is still the player's store,
+    // not another program's database, and they are never touched. Call at start-up,
+    // before the first open; main thread only.
+    static void shareFileWith(const std::vector<std::string>& tableNames);
+
     ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;

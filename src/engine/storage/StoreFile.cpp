@@ -112,6 +112,17 @@ bool anyExists(const std::string& base) {
     return false;
 }
 
+std::vector<std::string>& sharedTables() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+bool isSharedTable(const std::string& name) {
+    for (const std::string& shared : sharedTables())
+        if (shared == name) return true;
+    return false;
+}
+
 class Inspector {
 public:
     Inspector(const std::string& path, Access access) : path_(path), access_(access) {}
@@ -193,7 +204,7 @@ private:
             std::string name = columnText(statement, 0);
             if (name == kTableName)
                 result_.hasTable = true;
-            else
+            else if (!isSharedTable(name))
                 others.push_back(std::move(name));
         });
         if (code != SQLITE_OK) return fail(code);
@@ -237,6 +248,11 @@ private:
 };
 
 }  // namespace
+
+void shareFileWith(const std::vector<std::string>& tableNames) {
+    for (const std::string& name : tableNames)
+        if (!isSharedTable(name)) sharedTables().push_back(name);
+}
 
 Inspection inspect(const std::string& path, Access access) {
     return Inspector(path, access).run();

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -23,6 +24,11 @@ enum class Access {
                  // leaves what it made
     immutable,   // reads only, no locks and no -shm: for a file nothing can write to
 };
+
+// Tables that the program keeps beside the preferences in the same file (its other
+// stores): a file holding them is still the player's store, never another program's.
+// Declared once at start-up, before the first store is opened; main thread only.
+void shareFileWith(const std::vector<std::string>& tableNames);
 
 // What a connection found in the file.
 enum class Verdict {

@@ -256,6 +256,7 @@ void MarbleManager::showLobby() {
 void MarbleManager::rosterAddOneMarble(const MarbleRef& marble,
                                        const std::optional<std::string>& previousName) {
     if (racingMarblesManager) racingMarblesManager->rules().AddOneMarble(marble, previousName);
+    if (marble && previousName && onMarbleRenamed) onMarbleRenamed(*previousName, marble->name);
 }
 
 void MarbleManager::rosterDeleteForever(const MarbleRef& marble) {

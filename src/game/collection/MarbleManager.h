@@ -8,6 +8,7 @@
 //
 // Threads: the ad's handlers and the picker's answer reach the component only through the
 // frame tick (RewardedAdSlot) and the main-thread queue; see RewardedAdSlot.h.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,9 @@ public:
     engine::InputField* bigMarbleNameInputField = nullptr;
     // Shown on the add screen when a save is refused because the name is taken.
     engine::TextLabel* nameTakenMessage = nullptr;
+    // Told when a save on the edit screen gives a marble a new name (old, new), so that
+    // what is kept under its name elsewhere (its race career) follows it.
+    std::function<void(const std::string& oldName, const std::string& newName)> onMarbleRenamed;
     // The rewarded ad unit id; a setting.
     std::string _adUnitId{engine::ads::defaultRewardedUnitId};
 

@@ -62,14 +62,15 @@ void BallSpawner::onStart() {
         fixedX = p.x;
         fixedZ = p.z;
     }
-    racingMarbles = RacingMarblesData::racingMarbles();
+    racingMarbles = replayRoster ? replayRoster : RacingMarblesData::racingMarbles();
     SpawnBalls();
 }
 
 void BallSpawner::SpawnBalls() {
     engine::Vec3 spawn = myObject ? myObject->worldPosition() : engine::Vec3{};
     if (!racingMarbles) racingMarbles = SaveSystem::LoadRacingMarbles();
-    const std::string favourite = engine::Preferences::get().getString(kLikedMarbleKey, "");
+    const std::string favourite = replayRoster ? replayFavourite.value_or("")
+                                               : engine::Preferences::get().getString(kLikedMarbleKey, "");
     for (const MarbleRef& marble : *racingMarbles) {
         if (!marble) continue;
         engine::GameObject& copy = scene().instantiate(raceMarbleTemplate);

@@ -8,6 +8,8 @@
 // cage, record the camera's x and z, take the hand-over roster, spawn the marbles.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +43,10 @@ public:
     // Pictures already decoded by the scene's preparation, by marble record; a marble
     // not found here has its picture text decoded at spawning.
     std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> preparedPictures;
+    // The roster and favourite of a race run again from the history: they stand in for
+    // the hand-over roster and the stored favourite, which stay as they are.
+    MarbleListPtr replayRoster;
+    std::optional<std::string> replayFavourite;
 
     // Working state.
     bool hasCageBeenDestroyed = false;

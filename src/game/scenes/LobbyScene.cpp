@@ -10,6 +10,7 @@
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/ButtonHint.h"
+#include "game/scenes/HistoryView.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/MarblesPanel.h"
@@ -165,6 +166,7 @@ void BuildLobbyScene(engine::Scene& scene) {
         refs.racingMarblesManager->onRaceStarted = [&interstitial] { interstitial.ShowAd(); };
     // After the play screen: the collection tells its roster of every change.
     BuildMarblesPanel(scene, refs);
+    BuildHistoryView(scene, refs);
     refs.loadingOverlay->setAsLastSibling();
     BuildLobbyBackNavigation(scene, refs);
     BuildLobbyButtonHints(scene, refs);

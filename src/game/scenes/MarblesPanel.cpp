@@ -11,6 +11,7 @@
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarbleManager.h"
 #include "game/roster/RacingMarblesManager.h"
+#include "game/scenes/CareerPanel.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
 
@@ -202,6 +203,7 @@ void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
     view.addComponent<engine::RectTransform>().stretch();
     m.marblesViewScreen = &view;
     buildViewScreen(scene, view, m);
+    BuildCareerPanel(scene, view, m);
 
     GameObject& add = scene.createObject("marblesAddScreen", &panel);
     add.addComponent<engine::RectTransform>().stretch();

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -39,6 +40,7 @@
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/CourseObstacles.h"
+#include "game/scenes/RaceResultsSetup.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BackNavigation.h"
 #include "game/store/RacingMarblesData.h"
@@ -184,6 +186,9 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto* preparation = dynamic_cast<RacePreparation*>(prepared);
     CourseLoad load =
         preparation && preparation->course_ ? *preparation->course_ : LoadCourseFile(DefaultCoursePath());
+    // A race run again from the history keeps its seed and leaves the run's count alone;
+    // taken here so that a race that cannot be built does not leave it to the next one.
+    const std::optional<ReplayRequest> replay = Replay::Take();
     if (!load.course) {
         BuildCourseErrorScene(scene, load.error);
         return;
@@ -193,7 +198,12 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     // The race's own random numbers come first: nothing before this may draw from them.
     engine::GameObject& raceRecord = scene.createObject("raceRecord");
     auto& record = raceRecord.addComponent<RaceRecord>();
-    record.begin(RaceSeed::next());
+    record.begin(replay ? replay->seed : RaceSeed::next());
+
+    // The race's clock runs at its own speed from its first frame, whatever ran before:
+    // the first race of a run would otherwise begin one frame at the lobby's speed and
+    // step its physics out of phase with every later race of the same seed (a replay).
+    engine::time::setTimeScale(CountdownController::raceTimeScale);
 
     BuildRaceAudio(scene);
 
@@ -302,6 +312,8 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
 
     record.spawner = &spawner;
     finishLine.onMarbleFinished = [&record](engine::GameObject& marble) { record.MarbleFinished(marble); };
+
+    BuildRaceResults(scene, {&canvas, &continueButton, &record, &spawner}, replay);
 }
 
 }  // namespace game

@@ -130,6 +130,46 @@ TEST(StoreFile, ADatabaseOfAnotherProgramIsKeptAsideAsForeignWithoutOurTable) {
     EXPECT_TRUE(store->flush());
 }
 
+TEST(StoreFile, TablesOfTheProgramsOtherStoresShareTheFileAndOthersStillMakeItForeign) {
+    PreferencesStore::shareFileWith({"shared_races"});
+    struct Case {
+        const char* label;
+        std::vector<std::string> tables;
+        bool foreign;
+    };
+    const Case cases[] = {
+        {"preferences and a shared table", {"preferences_first", "shared_races"}, false},
+        {"only a shared table", {"shared_races"}, false},
+        {"a shared table and another program's", {"shared_races", "photos"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempDir temp;
+        const std::string path = temp.file("prefs.sqlite3");
+        for (const std::string& table : c.tables) {
+            if (table == "preferences_first") {
+                auto store = PreferencesStore::open(path);
+                store->setString("LikedMarble", "Ruby");
+                continue;
+            }
+            RawDb raw(path);
+            raw.exec("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, seed INTEGER)");
+            raw.exec("INSERT INTO " + table + " (seed) VALUES (42)");
+        }
+        log::LogCapture capture;
+        auto store = PreferencesStore::open(path);
+        EXPECT_EQ(capture.errorCount(), c.foreign ? 1u : 0u);
+        EXPECT_EQ(keptFiles(temp.path(), "foreign").size(), c.foreign ? 1u : 0u);
+        if (c.foreign) continue;
+        store->setString("k", "v");
+        EXPECT_TRUE(store->flush());
+        store.reset();
+        RawDb raw(path);
+        EXPECT_EQ(raw.text("k"), std::optional<std::string>("v"));
+        EXPECT_EQ(raw.exec("SELECT seed FROM shared_races"), SQLITE_OK) << "the shared table was dropped";
+    }
+}
+
 TEST(StoreFile, CompanionsThatCannotBeOpenedLeaveTheStoreReadOnlyAndInPlace) {
     struct Case {
         const char* label;

@@ -1,0 +1,32 @@
+#pragma once
+// A marble's career, counted from the stored races: replays are watched, not raced, so
+// they never count.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/history/RaceEntry.h"
+
+namespace game {
+
+struct Career {
+    std::string name;
+    int races = 0;
+    int wins = 0;
+    int podiums = 0;  // top three
+    std::optional<double> bestTime;
+    // Its places in its latest races, oldest first (none: not finished); at most
+    // `recentLimit` of them.
+    std::vector<std::optional<int>> recentPlaces;
+
+    static constexpr std::size_t recentLimit = 20;
+};
+
+// The careers of every marble that raced in `races` (any order of races: they are
+// taken by id, oldest first), sorted by name (byte order).
+std::vector<Career> ComputeCareers(const std::vector<RaceEntry>& races);
+
+// The career of one marble; an empty career of that name when it never raced.
+Career CareerOf(const std::vector<RaceEntry>& races, const std::string& name);
+
+}  // namespace game

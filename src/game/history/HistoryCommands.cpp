@@ -1,0 +1,181 @@
+#include "game/history/HistoryCommands.h"
+
+#include <CLI/CLI.hpp>
+#include <climits>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PreferencesStore.h"
+#include "game/history/HistoryStore.h"
+#include "game/history/RaceHistory.h"
+
+namespace game {
+namespace {
+
+constexpr int kExitStore = 2;
+
+using Json = nlohmann::ordered_json;
+
+Json orNull(const std::optional<std::string>& v) {
+    return v ? Json(*v) : Json(nullptr);
+}
+Json orNull(const std::optional<int>& v) {
+    return v ? Json(*v) : Json(nullptr);
+}
+Json orNull(const std::optional<double>& v) {
+    return v ? Json(*v) : Json(nullptr);
+}
+
+std::string dump(const Json& json) {
+    // Names need not be UTF-8 (another tool may have written them): shown with U+FFFD.
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+struct Request {
+    std::optional<std::string> dataDir;
+    bool json = false;
+    std::optional<int> limit;
+};
+
+// Reads the history of the data folder without creating or changing anything. The
+// preferences store's own check of the file comes first, so a damaged or foreign file
+// is refused the same way `prefs` refuses it.
+std::unique_ptr<HistoryStore> openForReading(const Request& request) {
+    std::filesystem::path file;
+    try {
+        file = engine::dataFolderPath(request.dataDir) / engine::kPreferencesFileName;
+    } catch (const std::exception& e) {
+        std::cerr << "Cannot use the data folder: " << e.what() << '\n';
+        return nullptr;
+    }
+    RaceHistory::ShareTheFile();
+    std::string problem;
+    if (!engine::PreferencesStore::openForReading(file.string(), problem)) {
+        std::cerr << problem << '\n';
+        return nullptr;
+    }
+    auto store = HistoryStore::open(file.string(), HistoryStore::Mode::read, problem);
+    if (!store) std::cerr << problem << '\n';
+    return store;
+}
+
+void addDataDir(CLI::App& command, Request& request) {
+    command.add_option("--data-dir", request.dataDir, "Folder of the preferences store");
+    command.add_flag("--json", request.json, "Print JSON");
+}
+
+}  // namespace
+
+std::string FormatRaceTime(double seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+std::string HistoryJson(const std::vector<RaceEntry>& races) {
+    Json list = Json::array();
+    for (const RaceEntry& race : races) {
+        Json roster = Json::array();
+        for (const RaceRunner& r : race.runners) roster.push_back(r.name);
+        Json results = Json::array();
+        for (const RaceRunner* r : InPlaceOrder(race.runners))
+            results.push_back({{"name", r->name}, {"place", orNull(r->place)}, {"time", orNull(r->time)}});
+        list.push_back({{"seed", race.seed},
+                        {"date", race.date},
+                        {"roster", roster},
+                        {"favourite", orNull(race.favourite)},
+                        {"replay", race.replay},
+                        {"results", results}});
+    }
+    return dump(Json{{"races", list}});
+}
+
+std::string HistoryTable(const std::vector<RaceEntry>& races) {
+    std::ostringstream out;
+    if (races.empty()) return "No races yet\n";
+    for (const RaceEntry& race : races) {
+        out << race.date << "  seed " << race.seed << "  " << race.runners.size() << " marbles";
+        if (race.favourite) out << "  favourite " << *race.favourite;
+        if (race.replay) out << "  (replay)";
+        out << '\n';
+        for (const RaceRunner* r : InPlaceOrder(race.runners)) {
+            char place[16];
+            std::snprintf(place, sizeof place, "%4s",
+                          r->place ? (std::to_string(*r->place) + ".").c_str() : "-");
+            out << "  " << place << ' ' << r->name << "  "
+                << (r->time && r->place ? FormatRaceTime(*r->time) + " s" : std::string("not finished"))
+                << '\n';
+        }
+    }
+    return out.str();
+}
+
+std::string StatsJson(const std::vector<Career>& careers) {
+    Json list = Json::array();
+    for (const Career& c : careers)
+        list.push_back({{"name", c.name},
+                        {"races", c.races},
+                        {"wins", c.wins},
+                        {"podiums", c.podiums},
+                        {"bestTime", orNull(c.bestTime)}});
+    return dump(Json{{"marbles", list}});
+}
+
+std::string StatsTable(const std::vector<Career>& careers) {
+    if (careers.empty()) return "No races yet\n";
+    std::size_t width = 4;
+    for (const Career& c : careers) width = std::max(width, c.name.size());
+    std::ostringstream out;
+    char line[256];
+    std::snprintf(line, sizeof line, "%-*s %6s %5s %8s %10s\n", static_cast<int>(width), "Name", "Races",
+                  "Wins", "Podiums", "Best time");
+    out << line;
+    for (const Career& c : careers) {
+        const std::string best = c.bestTime ? FormatRaceTime(*c.bestTime) + " s" : "-";
+        std::snprintf(line, sizeof line, "%6d %5d %8d %10s\n", c.races, c.wins, c.podiums, best.c_str());
+        out << c.name << std::string(width - c.name.size() + 1, ' ') << line;
+    }
+    return out.str();
+}
+
+engine::ExtraCommand MakeHistoryCommand() {
+    auto request = std::make_shared<Request>();
+    engine::ExtraCommand command;
+    command.name = "history";
+    command.description = "Print the stored races, newest first";
+    command.setup = [request](CLI::App& app) {
+        addDataDir(app, *request);
+        app.add_option("--limit", request->limit, "Print at most N races")->check(CLI::Range(0, INT_MAX));
+    };
+    command.run = [request] {
+        auto store = openForReading(*request);
+        if (!store) return kExitStore;
+        const auto races = store->races(request->limit);
+        std::cout << (request->json ? HistoryJson(races) : HistoryTable(races));
+        return 0;
+    };
+    return command;
+}
+
+engine::ExtraCommand MakeStatsCommand() {
+    auto request = std::make_shared<Request>();
+    engine::ExtraCommand command;
+    command.name = "stats";
+    command.description = "Print every marble's career (replays not counted)";
+    command.setup = [request](CLI::App& app) { addDataDir(app, *request); };
+    command.run = [request] {
+        auto store = openForReading(*request);
+        if (!store) return kExitStore;
+        const auto careers = ComputeCareers(store->races());
+        std::cout << (request->json ? StatsJson(careers) : StatsTable(careers));
+        return 0;
+    };
+    return command;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// `marble-race history [--data-dir DIR] [--json] [--limit N]`: the stored races, newest
+// first. `marble-race stats [--data-dir DIR] [--json]`: every marble's career (replays
+// not counted). Both only read: nothing is created, written or migrated; without
+// --json they print readable tables. Exit status 0, or 2 when the store cannot be read.
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "game/history/Career.h"
+#include "game/history/RaceEntry.h"
+
+namespace game {
+
+engine::ExtraCommand MakeHistoryCommand();
+engine::ExtraCommand MakeStatsCommand();
+
+// The printed forms, for the commands and their tests.
+std::string HistoryJson(const std::vector<RaceEntry>& races);
+std::string HistoryTable(const std::vector<RaceEntry>& races);
+std::string StatsJson(const std::vector<Career>& careers);
+std::string StatsTable(const std::vector<Career>& careers);
+
+// "12.34": game seconds to a hundredth.
+std::string FormatRaceTime(double seconds);
+
+}  // namespace game

@@ -1,0 +1,301 @@
+#include "game/history/HistoryStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+// Long enough to ride out a flush of the preferences through the other connection.
+constexpr int kBusyTimeoutMs = 2000;
+
+// Schema steps: step i takes the schema from version i to version i + 1, in one
+// transaction. A new file runs them all, an older one the ones it lacks.
+constexpr const char* kSteps[] = {
+    // 0 -> 1: the races and their marbles in roster order.
+    "CREATE TABLE race_history ("
+    " id INTEGER PRIMARY KEY,"
+    " seed INTEGER NOT NULL,"
+    " played_at TEXT NOT NULL,"
+    " favourite TEXT,"
+    " replay INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE race_history_marbles ("
+    " race_id INTEGER NOT NULL REFERENCES race_history(id),"
+    " slot INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " colour TEXT NOT NULL,"
+    " place INTEGER,"
+    " time REAL,"
+    " PRIMARY KEY (race_id, slot)) WITHOUT ROWID;",
+    // 1 -> 2: the career a marble counts for, its name until a rename moves it.
+    "ALTER TABLE race_history_marbles ADD COLUMN career TEXT NOT NULL DEFAULT '';"
+    "UPDATE race_history_marbles SET career = name;"
+    "CREATE INDEX race_history_marbles_career ON race_history_marbles (career);",
+};
+static_assert(std::size(kSteps) == HistoryStore::schemaVersion);
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { code_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return code_ == SQLITE_OK; }
+    sqlite3_stmt* get() const { return s_; }
+    void text(int i, const std::string& v) {
+        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    void text(int i, const std::optional<std::string>& v) {
+        if (v)
+            text(i, *v);
+        else
+            sqlite3_bind_null(s_, i);
+    }
+    void integer(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
+    void integer(int i, std::optional<int> v) {
+        if (v)
+            sqlite3_bind_int64(s_, i, *v);
+        else
+            sqlite3_bind_null(s_, i);
+    }
+    void real(int i, std::optional<double> v) {
+        if (v)
+            sqlite3_bind_double(s_, i, *v);
+        else
+            sqlite3_bind_null(s_, i);
+    }
+    int step() { return sqlite3_step(s_); }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    int code_ = SQLITE_OK;
+};
+
+std::optional<int> optionalInt(sqlite3_stmt* s, int column) {
+    if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
+    return static_cast<int>(sqlite3_column_int64(s, column));
+}
+
+std::optional<double> optionalReal(sqlite3_stmt* s, int column) {
+    if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_double(s, column);
+}
+
+}  // namespace
+
+const std::vector<std::string>& HistoryStore::tableNames() {
+    static const std::vector<std::string> names{"race_history", "race_history_marbles"};
+    return names;
+}
+
+std::unique_ptr<HistoryStore> HistoryStore::open(const std::string& dbPath, Mode mode, std::string& problem) {
+    const bool memory = dbPath == ":memory:";
+    std::error_code ec;
+    if (mode == Mode::read && !memory && !std::filesystem::exists(dbPath, ec)) {
+        std::unique_ptr<HistoryStore> store(new HistoryStore(dbPath, nullptr, mode));
+        store->empty_ = true;
+        return store;
+    }
+    sqlite3* db = nullptr;
+    const int flags = mode == Mode::write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int code = sqlite3_open_v2(dbPath.c_str(), &db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        problem = dbPath + ": cannot open the race history (" +
+                  (db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(code))) + ")";
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::unique_ptr<HistoryStore> store(new HistoryStore(dbPath, db, mode));
+    if (!store->prepareSchema(problem)) return nullptr;
+    return store;
+}
+
+HistoryStore::~HistoryStore() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+bool HistoryStore::exec(const char* sql, std::string* problem) {
+    char* message = nullptr;
+    const int code = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (code != SQLITE_OK && problem) *problem = message ? message : sqlite3_errstr(code);
+    sqlite3_free(message);
+    return code == SQLITE_OK;
+}
+
+int HistoryStore::readVersion() const {
+    Statement s(db_, "PRAGMA user_version");
+    return s.ok() && s.step() == SQLITE_ROW ? sqlite3_column_int(s.get(), 0) : -1;
+}
+
+bool HistoryStore::hasTables() const {
+    Statement s(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'race_history'");
+    return s.ok() && s.step() == SQLITE_ROW && sqlite3_column_int(s.get(), 0) == 1;
+}
+
+bool HistoryStore::prepareSchema(std::string& problem) {
+    versionFound_ = readVersion();
+    if (versionFound_ < 0) {
+        problem = path_ + ": cannot read the race history's version (" + sqlite3_errmsg(db_) + ")";
+        return false;
+    }
+    // A version without the tables (another program's use of the number) is no history.
+    if (versionFound_ > 0 && !hasTables()) {
+        problem = path_ + ": user_version " + std::to_string(versionFound_) + " but no race history tables";
+        return false;
+    }
+    version_ = versionFound_;
+    tooNew_ = versionFound_ > schemaVersion;
+    if (mode_ == Mode::read) {
+        empty_ = versionFound_ == 0;
+        return true;
+    }
+    if (tooNew_) {
+        engine::log::error("The race history in " + path_ + " has version " + std::to_string(versionFound_) +
+                           ", newer than this game's " + std::to_string(schemaVersion) +
+                           "; it is shown but no race is added to it");
+        return true;
+    }
+    if (versionFound_ == 0 && hasTables()) {
+        problem = path_ + ": race history tables without a version";
+        return false;
+    }
+    if (exec("PRAGMA synchronous=FULL") && versionFound_ < schemaVersion && !migrate(versionFound_, problem))
+        return false;
+    return true;
+}
+
+bool HistoryStore::migrate(int from, std::string& problem) {
+    for (int version = from; version < schemaVersion; ++version) {
+        std::string why;
+        const std::string setVersion = "PRAGMA user_version = " + std::to_string(version + 1);
+        const bool ok = exec("BEGIN IMMEDIATE", &why) && exec(kSteps[version], &why) &&
+                        exec(setVersion.c_str(), &why) && exec("COMMIT", &why);
+        if (!ok) {
+            if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+            problem = path_ + ": cannot bring the race history from version " + std::to_string(version) +
+                      " to " + std::to_string(version + 1) + " (" + why + ")";
+            return false;
+        }
+        version_ = version + 1;
+        engine::log::info("Race history in " + path_ + " is now at version " + std::to_string(version_));
+    }
+    return true;
+}
+
+bool HistoryStore::record(RaceEntry& race) {
+    auto fail = [&](const std::string& why) {
+        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        engine::log::error("Cannot record the race of seed " + std::to_string(race.seed) + ": " + why);
+        return false;
+    };
+    if (!db_ || mode_ != Mode::write) return fail("the race history in " + path_ + " is read-only");
+    if (tooNew_) return fail("the race history in " + path_ + " belongs to a newer version of the game");
+    std::string why;
+    if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
+    Statement insertRace(
+        db_, "INSERT INTO race_history (seed, played_at, favourite, replay) VALUES (?1, ?2, ?3, ?4)");
+    if (!insertRace.ok()) return fail(sqlite3_errmsg(db_));
+    // Seeds use all 64 bits; SQLite's integers are signed, so the bits are stored as they are.
+    insertRace.integer(1, std::bit_cast<std::int64_t>(race.seed));
+    insertRace.text(2, race.date);
+    insertRace.text(3, race.favourite);
+    insertRace.integer(4, race.replay ? 1 : 0);
+    if (insertRace.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    const std::int64_t id = sqlite3_last_insert_rowid(db_);
+    Statement insertMarble(
+        db_,
+        "INSERT INTO race_history_marbles (race_id, slot, name, colour, place, time, career)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    if (!insertMarble.ok()) return fail(sqlite3_errmsg(db_));
+    for (std::size_t slot = 0; slot < race.runners.size(); ++slot) {
+        const RaceRunner& r = race.runners[slot];
+        sqlite3_reset(insertMarble.get());
+        insertMarble.integer(1, id);
+        insertMarble.integer(2, static_cast<std::int64_t>(slot));
+        insertMarble.text(3, r.name);
+        insertMarble.text(4, r.colour);
+        insertMarble.integer(5, r.place);
+        insertMarble.real(6, r.time);
+        insertMarble.text(7, r.career.empty() ? r.name : r.career);
+        if (insertMarble.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    }
+    if (!exec("COMMIT", &why)) return fail(why);
+    race.id = id;
+    for (RaceRunner& r : race.runners)
+        if (r.career.empty()) r.career = r.name;
+    return true;
+}
+
+std::vector<RaceEntry> HistoryStore::races(std::optional<int> limit) const {
+    std::vector<RaceEntry> out;
+    if (!db_ || empty_) return out;
+    Statement races(
+        db_, "SELECT id, seed, played_at, favourite, replay FROM race_history ORDER BY id DESC LIMIT ?1");
+    if (!races.ok()) {
+        engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
+        return out;
+    }
+    races.integer(1, static_cast<std::int64_t>(limit ? *limit : -1));
+    while (races.step() == SQLITE_ROW) {
+        RaceEntry race;
+        race.id = sqlite3_column_int64(races.get(), 0);
+        race.seed = std::bit_cast<std::uint64_t>(sqlite3_column_int64(races.get(), 1));
+        race.date = columnText(races.get(), 2);
+        if (sqlite3_column_type(races.get(), 3) != SQLITE_NULL) race.favourite = columnText(races.get(), 3);
+        race.replay = sqlite3_column_int(races.get(), 4) != 0;
+        out.push_back(std::move(race));
+    }
+    // A file of version 1 read without migrating has no career column: careers are names.
+    Statement marbles(db_, version_ >= 2
+                               ? "SELECT name, colour, place, time, career FROM race_history_marbles"
+                                 " WHERE race_id = ?1 ORDER BY slot"
+                               : "SELECT name, colour, place, time, name FROM race_history_marbles"
+                                 " WHERE race_id = ?1 ORDER BY slot");
+    if (!marbles.ok()) {
+        engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
+        return {};
+    }
+    for (RaceEntry& race : out) {
+        sqlite3_reset(marbles.get());
+        marbles.integer(1, race.id);
+        while (marbles.step() == SQLITE_ROW) {
+            RaceRunner r;
+            r.name = columnText(marbles.get(), 0);
+            r.colour = columnText(marbles.get(), 1);
+            r.place = optionalInt(marbles.get(), 2);
+            r.time = optionalReal(marbles.get(), 3);
+            r.career = columnText(marbles.get(), 4);
+            race.runners.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+bool HistoryStore::renameCareer(const std::string& oldName, const std::string& newName) {
+    auto fail = [&](const std::string& why) {
+        engine::log::error("Cannot move the career of " + oldName + " to " + newName + ": " + why);
+        return false;
+    };
+    if (oldName == newName) return true;
+    if (!db_ || !writable()) return fail("the race history in " + path_ + " is read-only");
+    Statement update(db_, "UPDATE race_history_marbles SET career = ?2 WHERE career = ?1");
+    if (!update.ok()) return fail(sqlite3_errmsg(db_));
+    update.text(1, oldName);
+    update.text(2, newName);
+    if (update.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+// The race history: every race with a winner, kept in its own tables of the
+// preferences' database file (the preferences table is never read or written here).
+//
+// The schema carries its version in PRAGMA user_version. Opening for writing creates the
+// tables in a new file and migrates an older schema step by step, each step in one
+// transaction, so a player's history survives every later version of the game. A schema
+// newer than this program knows is read but never written.
+//
+// Recording a race is one transaction: a failure rolls it back, writes one error line
+// and returns false; the caller goes on.
+//
+// Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/history/RaceEntry.h"
+
+struct sqlite3;
+
+namespace game {
+
+class HistoryStore {
+public:
+    // The schema this program writes. 1: races and their marbles. 2: each marble's
+    // career name, so that a rename keeps the career.
+    static constexpr int schemaVersion = 2;
+    // The tables, which the preferences store must leave alone in the shared file.
+    static const std::vector<std::string>& tableNames();
+
+    enum class Mode {
+        write,  // create or migrate; records races
+        read,   // reads only: nothing is created, written or migrated
+    };
+
+    // Opens the database at `dbPath` (":memory:" for a history of this run only). Null
+    // when it cannot be opened, and `problem` says why, starting with the file's name. A
+    // missing file opened to read gives an empty history.
+    static std::unique_ptr<HistoryStore> open(const std::string& dbPath, Mode mode, std::string& problem);
+
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Stores one race in one transaction; sets `race.id`. On failure: one error line
+    // ("Cannot record the race of seed S: why"), nothing stored, false.
+    bool record(RaceEntry& race);
+
+    // The stored races, newest first; at most `limit` of them when given.
+    std::vector<RaceEntry> races(std::optional<int> limit = std::nullopt) const;
+
+    // A marble renamed from `oldName` to `newName` takes its career along: its past
+    // races count for its new name (their roster keeps the name they raced under). One
+    // transaction; a failure is one error line and false.
+    bool renameCareer(const std::string& oldName, const std::string& newName);
+
+    // The user_version found in the file when it was opened (0: no history yet).
+    int versionFound() const { return versionFound_; }
+    bool writable() const { return mode_ == Mode::write && !tooNew_; }
+    const std::string& path() const { return path_; }
+
+private:
+    HistoryStore(std::string path, sqlite3* db, Mode mode) : path_(std::move(path)), db_(db), mode_(mode) {}
+    bool prepareSchema(std::string& problem);
+    bool migrate(int from, std::string& problem);
+    bool exec(const char* sql, std::string* problem = nullptr);
+    int readVersion() const;
+    bool hasTables() const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    Mode mode_;
+    int versionFound_ = 0;
+    int version_ = 0;  // the schema's version now, after any migration
+    bool tooNew_ = false;
+    bool empty_ = false;  // opened to read a file without a history
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The race that the history view asks to run again, handed from the lobby to the race
+// scene like the roster: the stored seed, the stored names and colours in roster order
+// (the marbles may have been changed or deleted since) and the stored favourite. The
+// race is deterministic, so the replay is the same race.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/history/RaceEntry.h"
+#include "game/store/Marble.h"
+
+namespace game {
+
+struct ReplayRequest {
+    std::uint64_t seed = 0;
+    MarbleListPtr roster;
+    std::optional<std::string> favourite;
+};
+
+namespace Replay {
+
+// The request for a stored race: marbles of its names and colours, without pictures.
+ReplayRequest From(const RaceEntry& race);
+// Asks the next race scene to run this race.
+void Request(ReplayRequest request);
+// The pending request, which it clears; none for an ordinary race.
+std::optional<ReplayRequest> Take();
+
+}  // namespace Replay
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "game/scenes/RaceResultsSetup.h"
+
+#include "engine/core/Scene.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/art/Theme.h"
+#include "game/history/RaceHistory.h"
+#include "game/history/RaceHistoryRecorder.h"
+#include "game/history/ResultsBoard.h"
+#include "game/race/BallSpawner.h"
+#include "game/scenes/UiKit.h"
+#include "game/store/PreferenceKeys.h"
+
+namespace game {
+
+void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
+                      const std::optional<ReplayRequest>& replay) {
+    std::string favourite = engine::Preferences::get().getString(kLikedMarbleKey, "");
+    if (replay) {
+        refs.spawner->replayRoster = replay->roster;
+        refs.spawner->replayFavourite = replay->favourite;
+        favourite = replay->favourite.value_or("");
+    }
+    // Opened now, so that a race left at quit still finds it.
+    RaceHistory::get();
+
+    engine::GameObject& board = MakePanel(scene, refs.canvas, "resultsBoard", theme::panel);
+    auto* boardImage = board.getComponent<engine::Image>();
+    boardImage->shape = engine::Image::Shape::rounded;
+    boardImage->cornerRadius = theme::radius;
+    boardImage->raycastTarget = false;
+    board.setActive(false);
+
+    engine::GameObject& controller = scene.createObject("raceResults");
+    auto& results = controller.addComponent<ResultsBoard>();
+    results.record = refs.record;
+    results.spawner = refs.spawner;
+    results.continueButton = refs.continueButton;
+    results.board = &board;
+    if (!favourite.empty()) results.favourite = favourite;
+    auto& recorder = controller.addComponent<RaceHistoryRecorder>();
+    recorder.record = refs.record;
+    recorder.spawner = refs.spawner;
+    recorder.replay = replay.has_value();
+    recorder.favourite = favourite;
+
+    if (replay) {
+        // A pill at the top of the screen, above the race, for the whole replay.
+        engine::GameObject& mark = scene.createObject("replayBadge", refs.canvas);
+        mark.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {340, 96},
+                                                         {0.0f, theme::margin + 48.0f});
+        auto& image = mark.addComponent<engine::Image>();
+        image.shape = engine::Image::Shape::rounded;
+        image.cornerRadius = 48.0f;
+        image.tint = theme::secondary;
+        image.raycastTarget = false;
+        engine::GameObject& text =
+            MakeLabel(scene, &mark, "replayText", "Replay", theme::fontBody, theme::textOnAccent);
+        engine::rectOf(text)->stretch();
+        text.getComponent<engine::TextLabel>()->bold = true;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The race scene's additions for the results and the history: the results board beside
+// the winner banner, the recording of the race when the scene goes, and the mark of a
+// replay. Built by the race scene's set-up after its own objects.
+#include <optional>
+
+#include "game/history/Replay.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class BallSpawner;
+class RaceRecord;
+
+struct RaceResultsRefs {
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* continueButton = nullptr;
+    RaceRecord* record = nullptr;
+    BallSpawner* spawner = nullptr;
+};
+
+// Hands a pending replay to the spawner and builds the board, the recorder and, for a
+// replay, its mark on screen.
+void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
+                      const std::optional<ReplayRequest>& replay);
+
+}  // namespace game

@@ -1,0 +1,81 @@
+// Career figures counted from a table of races.
+#include "game/history/Career.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+struct Row {
+    std::int64_t id;
+    bool replay;
+    std::vector<std::pair<std::string, std::optional<int>>> places;  // roster order
+};
+
+std::vector<RaceEntry> races(const std::vector<Row>& rows) {
+    std::vector<RaceEntry> out;
+    for (const Row& row : rows) {
+        RaceEntry r;
+        r.id = row.id;
+        r.replay = row.replay;
+        for (const auto& [name, place] : row.places) {
+            RaceRunner runner{name, "#FFFFFF", name, place, std::nullopt};
+            if (place) runner.time = 10.0 * *place + static_cast<double>(row.id);
+            r.runners.push_back(runner);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(Career, FiguresFromATableOfRaces) {
+    // Given newest first, as the store gives them.
+    const auto table = races({
+        {5, true, {{"A", 1}, {"B", 2}}},                       // replay: not counted
+        {4, false, {{"A", 4}, {"B", 1}, {"C", 2}, {"D", 3}}},  //
+        {3, false, {{"A", std::nullopt}, {"B", 1}}},           // A did not finish
+        {2, false, {{"A", 3}, {"C", 1}, {"B", 2}}},            //
+        {1, false, {{"A", 1}, {"B", 2}}},                      //
+    });
+    struct Expect {
+        const char* name;
+        int races, wins, podiums;
+        std::optional<double> best;
+        std::vector<std::optional<int>> recent;
+    };
+    const Expect expected[] = {
+        {"A", 4, 1, 2, 11.0, {1, 3, std::nullopt, 4}},
+        {"B", 4, 2, 4, 13.0, {2, 2, 1, 1}},
+        {"C", 2, 1, 2, 12.0, {1, 2}},
+        {"D", 1, 0, 1, 34.0, {3}},
+    };
+    const auto careers = ComputeCareers(table);
+    ASSERT_EQ(careers.size(), std::size(expected));
+    for (std::size_t i = 0; i < careers.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(careers[i].name, expected[i].name);
+        EXPECT_EQ(careers[i].races, expected[i].races);
+        EXPECT_EQ(careers[i].wins, expected[i].wins);
+        EXPECT_EQ(careers[i].podiums, expected[i].podiums);
+        EXPECT_EQ(careers[i].bestTime, expected[i].best);
+        EXPECT_EQ(careers[i].recentPlaces, expected[i].recent);
+        const Career one = CareerOf(table, expected[i].name);
+        EXPECT_EQ(one.races, careers[i].races);
+        EXPECT_EQ(one.recentPlaces, careers[i].recentPlaces);
+    }
+    EXPECT_EQ(CareerOf(table, "Nobody").races, 0);
+    EXPECT_EQ(CareerOf(table, "Nobody").bestTime, std::nullopt);
+}
+
+TEST(Career, TheChartKeepsTheLatestTwentyPlaces) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= 25; ++i) rows.push_back({i, false, {{"A", (i % 3) + 1}, {"B", std::nullopt}}});
+    const Career a = CareerOf(races(rows), "A");
+    EXPECT_EQ(a.races, 25);
+    ASSERT_EQ(a.recentPlaces.size(), Career::recentLimit);
+    EXPECT_EQ(a.recentPlaces.front(), (6 % 3) + 1);  // race 6 is the oldest kept
+    EXPECT_EQ(a.recentPlaces.back(), (25 % 3) + 1);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,239 @@
+// The race history's file: created beside the preferences, migrated from the previous
+// version, one transaction per race, failures as one line, careers that follow renames.
+#include "game/history/HistoryStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferencesStore.h"
+#include "game/history/Career.h"
+#include "game/history/RaceHistory.h"
+#include "support/TempDir.h"
+
+namespace game {
+namespace {
+
+// The history as the previous version of the game wrote it: no career column.
+constexpr const char* kVersion1Fixture = R"sql(
+CREATE TABLE race_history (id INTEGER PRIMARY KEY, seed INTEGER NOT NULL, played_at TEXT NOT NULL,
+                           favourite TEXT, replay INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE race_history_marbles (race_id INTEGER NOT NULL REFERENCES race_history(id),
+                                   slot INTEGER NOT NULL, name TEXT NOT NULL, colour TEXT NOT NULL,
+                                   place INTEGER, time REAL, PRIMARY KEY (race_id, slot)) WITHOUT ROWID;
+INSERT INTO race_history VALUES (1, 7, '2026-12-01T10:00:00Z', 'Ruby', 0);
+INSERT INTO race_history_marbles VALUES (1, 0, 'Ruby', '#FF0000', 2, 31.5);
+INSERT INTO race_history_marbles VALUES (1, 1, 'Jade', '#00FF00', 1, 30.25);
+INSERT INTO race_history VALUES (2, 8, '2026-12-02T10:00:00Z', NULL, 1);
+INSERT INTO race_history_marbles VALUES (2, 0, 'Ruby', '#FF0000', 1, 29.0);
+INSERT INTO race_history_marbles VALUES (2, 1, 'Jade', '#00FF00', NULL, NULL);
+PRAGMA user_version = 1;
+)sql";
+
+class Raw {
+public:
+    explicit Raw(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~Raw() { sqlite3_close(db_); }
+    int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::int64_t number(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr);
+        std::int64_t v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        sqlite3_finalize(s);
+        return v;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+RaceEntry race(std::uint64_t seed, std::vector<RaceRunner> runners, bool replay = false) {
+    RaceEntry r;
+    r.seed = seed;
+    r.date = "2026-12-23T20:00:00Z";
+    r.favourite = runners.empty() ? std::nullopt : std::optional<std::string>(runners.front().name);
+    r.replay = replay;
+    r.runners = std::move(runners);
+    return r;
+}
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { RaceHistory::ShareTheFile(); }
+    testsupport::TempDir temp;
+    std::string path = temp.file("preferences.sqlite3");
+
+    std::unique_ptr<HistoryStore> openWrite() {
+        std::string problem;
+        auto store = HistoryStore::open(path, HistoryStore::Mode::write, problem);
+        EXPECT_TRUE(store) << problem;
+        return store;
+    }
+};
+
+TEST_F(HistoryStoreTest, ANewFileGetsTheCurrentSchemaAndThePreferencesStillOpenIt) {
+    {
+        auto prefs = engine::PreferencesStore::open(path);
+        prefs->setString("LikedMarble", "Ruby");
+    }
+    auto store = openWrite();
+    EXPECT_EQ(store->versionFound(), 0);
+    Raw raw(path);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), HistoryStore::schemaVersion);
+    EXPECT_EQ(raw.number("SELECT count(*) FROM race_history"), 0);
+    RaceEntry r = race(1, {{"Ruby", "#FF0000", "", 1, 10.0}});
+    ASSERT_TRUE(store->record(r));
+
+    engine::log::LogCapture capture;
+    auto prefs = engine::PreferencesStore::open(path);
+    EXPECT_EQ(capture.errorCount(), 0u) << "the shared file was taken for another program's";
+    EXPECT_EQ(prefs->getString("LikedMarble"), "Ruby");
+}
+
+TEST_F(HistoryStoreTest, ThePreviousVersionIsMigratedWithoutLosingARace) {
+    {
+        auto prefs = engine::PreferencesStore::open(path);
+        prefs->setString("LikedMarble", "Jade");
+    }
+    {
+        Raw raw(path);
+        ASSERT_EQ(raw.exec(kVersion1Fixture), SQLITE_OK);
+    }
+    engine::log::LogCapture capture;
+    auto store = openWrite();
+    EXPECT_EQ(store->versionFound(), 1);
+    EXPECT_TRUE(capture.contains("is now at version 2"));
+    EXPECT_EQ(capture.errorCount(), 0u);
+    const auto races = store->races();
+    ASSERT_EQ(races.size(), 2u);
+    EXPECT_EQ(races[0].seed, 8u);  // newest first
+    EXPECT_TRUE(races[0].replay);
+    EXPECT_EQ(races[0].favourite, std::nullopt);
+    EXPECT_EQ(races[1].favourite, std::optional<std::string>("Ruby"));
+    ASSERT_EQ(races[1].runners.size(), 2u);
+    EXPECT_EQ(races[1].runners[1].name, "Jade");
+    EXPECT_EQ(races[1].runners[1].career, "Jade");
+    EXPECT_EQ(races[1].runners[1].place, 1);
+    EXPECT_EQ(races[1].runners[1].time, 30.25);
+    EXPECT_EQ(races[0].runners[1].place, std::nullopt);
+    // Migrated once: a second open finds the current version and changes nothing.
+    store.reset();
+    capture.clear();
+    store = openWrite();
+    EXPECT_EQ(store->versionFound(), HistoryStore::schemaVersion);
+    EXPECT_FALSE(capture.contains("is now at version"));
+    EXPECT_EQ(engine::PreferencesStore::open(path)->getString("LikedMarble"), "Jade");
+}
+
+TEST_F(HistoryStoreTest, RacesComeBackNewestFirstWithEveryFieldAndTheLimit) {
+    auto store = openWrite();
+    const std::uint64_t bigSeed = 0xFEDCBA9876543210ull;  // beyond a signed 64-bit integer
+    RaceEntry first = race(bigSeed, {{"Ruby", "#FF0000", "", 2, 12.5}, {"Jade", "#00FF00", "", 1, 11.75}});
+    RaceEntry second =
+        race(5, {{"Jade", "#00FF00", "", 1, 9.5}, {"Ruby", "#FF0000", "", std::nullopt, std::nullopt}}, true);
+    second.favourite.reset();
+    RaceEntry third = race(6, {{"Opal", "#FFFFFF", "", 1, 20.0}});
+    ASSERT_TRUE(store->record(first));
+    ASSERT_TRUE(store->record(second));
+    ASSERT_TRUE(store->record(third));
+    EXPECT_LT(first.id, second.id);
+
+    const auto all = store->races();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].seed, 6u);
+    EXPECT_EQ(all[2].seed, bigSeed);
+    EXPECT_EQ(all[2].favourite, std::optional<std::string>("Ruby"));
+    EXPECT_EQ(all[2].date, "2026-12-23T20:00:00Z");
+    EXPECT_EQ(all[2].runners[0].colour, "#FF0000");
+    EXPECT_EQ(all[2].runners[1].time, 11.75);
+    EXPECT_TRUE(all[1].replay);
+    EXPECT_EQ(all[1].favourite, std::nullopt);
+    EXPECT_EQ(all[1].runners[1].place, std::nullopt);
+    EXPECT_EQ(all[1].runners[1].time, std::nullopt);
+    EXPECT_EQ(store->races(2).size(), 2u);
+    EXPECT_EQ(store->races(2)[1].seed, 5u);
+    EXPECT_TRUE(store->races(0).empty());
+}
+
+TEST_F(HistoryStoreTest, AFailedWriteIsOneLineStoresNothingAndTheNextOneWorks) {
+    auto store = openWrite();
+    RaceEntry r = race(3, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
+    {
+        // The marbles' table goes away under the store: the race row is written, the
+        // marbles' rows fail, and the transaction takes the race row back with it.
+        Raw raw(path);
+        ASSERT_EQ(raw.exec("ALTER TABLE race_history_marbles RENAME TO kept_aside"), SQLITE_OK);
+    }
+    engine::log::LogCapture capture;
+    EXPECT_FALSE(store->record(r));
+    ASSERT_EQ(capture.errorCount(), 1u);
+    EXPECT_TRUE(capture.texts().at(0).starts_with("Cannot record the race of seed 3: "))
+        << capture.texts().at(0);
+    {
+        Raw raw(path);
+        EXPECT_EQ(raw.number("SELECT count(*) FROM race_history"), 0) << "half a race was stored";
+        ASSERT_EQ(raw.exec("ALTER TABLE kept_aside RENAME TO race_history_marbles"), SQLITE_OK);
+    }
+    EXPECT_TRUE(store->record(r));
+    EXPECT_EQ(store->races().size(), 1u);
+}
+
+TEST_F(HistoryStoreTest, AReadOnlyOrNewerHistoryIsShownButNotWritten) {
+    {
+        auto store = openWrite();
+        RaceEntry r = race(4, {{"Ruby", "#FF0000", "", 1, 10.0}});
+        ASSERT_TRUE(store->record(r));
+    }
+    std::string problem;
+    auto reader = HistoryStore::open(path, HistoryStore::Mode::read, problem);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->races().size(), 1u);
+    engine::log::LogCapture capture;
+    RaceEntry r = race(9, {{"Ruby", "#FF0000", "", 1, 10.0}});
+    EXPECT_FALSE(reader->record(r));
+    EXPECT_EQ(capture.errorCount(), 1u);
+    reader.reset();
+
+    {
+        Raw raw(path);
+        raw.exec("PRAGMA user_version = 99");
+    }
+    capture.clear();
+    auto newer = openWrite();
+    EXPECT_FALSE(newer->writable());
+    EXPECT_EQ(newer->races().size(), 1u);
+    EXPECT_FALSE(newer->record(r));
+    EXPECT_EQ(capture.errorCount(), 2u);  // the version at open, the refused race
+    Raw raw(path);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), 99);
+
+    // A missing file read gives an empty history and creates nothing.
+    auto none = HistoryStore::open(temp.file("absent.sqlite3"), HistoryStore::Mode::read, problem);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->races().empty());
+    EXPECT_FALSE(std::filesystem::exists(temp.file("absent.sqlite3")));
+}
+
+TEST_F(HistoryStoreTest, ARenameMovesTheCareerAndKeepsTheNamesTheRacesWereRunUnder) {
+    auto store = openWrite();
+    RaceEntry a = race(1, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
+    RaceEntry b = race(2, {{"Ruby", "#FF0000", "", 3, 12.0}, {"Jade", "#00FF00", "", 1, 9.0}});
+    ASSERT_TRUE(store->record(a));
+    ASSERT_TRUE(store->record(b));
+    const Career before = CareerOf(store->races(), "Ruby");
+    ASSERT_TRUE(store->renameCareer("Ruby", "Garnet"));
+    const auto races = store->races();
+    const Career after = CareerOf(races, "Garnet");
+    EXPECT_EQ(after.races, before.races);
+    EXPECT_EQ(after.wins, before.wins);
+    EXPECT_EQ(after.podiums, before.podiums);
+    EXPECT_EQ(after.bestTime, before.bestTime);
+    EXPECT_EQ(CareerOf(races, "Ruby").races, 0);
+    EXPECT_EQ(races[0].runners[0].name, "Ruby");  // the roster as it raced
+}
+
+}  // namespace
+}  // namespace game
