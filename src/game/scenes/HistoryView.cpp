@@ -102,8 +102,9 @@ void BuildHistoryView(engine::Scene& scene, LobbyRefs& refs) {
 
     engine::GameObject& area = scene.createObject("historyArea", &view);
     area.addComponent<engine::RectTransform>().stretch(theme::margin, 230.0f, theme::margin, 290.0f);
-    engine::GameObject& rows =
-        MakeTileGrid(scene, &area, "historyList", "historyRows", {kRowSize.x, kRowSize.y}, theme::spacing);
+    engine::GameObject& rows = MakeTileGrid(
+        scene, &area, "historyList", "historyRows",
+        TileGridStyle{kRowSize, {theme::spacing * 0.5f, theme::spacing * 0.5f}, theme::spacing * 0.5f, true});
     engine::GameObject& empty =
         MakeLabel(scene, &area, "historyEmptyText", "No races yet. Race your marbles and they show up here.",
                   theme::fontBody, theme::textDim);

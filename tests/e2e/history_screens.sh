@@ -1,0 +1,45 @@
+# The results board after a race of five, the history view after three races and a
+# marble's career on the collection screen. With a second argument the screenshots are
+# copied into that folder (docs/screens is made this way).
+source "$(dirname "$0")/common.bash"
+OUT=${2:-}
+five="$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A'),$(m Amber '#FFBF00'),$(m Sky '#3CB4FA')"
+prefs set-string marbles "{\"items\":[$five]}" > /dev/null
+prefs set-string racingMarbles "{\"items\":[$five]}" > /dev/null
+prefs set-string LikedMarble Jade > /dev/null
+race='click playButton
+click startRaceButton
+until continueButton 150
+wait 4'
+run_script screens --seed 40 <<SCRIPT
+until lobbyPanel 10
+$race
+click continueButton
+until lobbyPanel 10
+$race
+click continueButton
+until lobbyPanel 10
+$race
+screenshot $WORK/results-board.png
+click continueButton
+until lobbyPanel 10
+click historyButton
+until historyRow3 5
+frames 2
+screenshot $WORK/history-view.png
+click historyBackButton
+click marblesButton
+until marblesViewScreen 5
+click Jade
+frames 3
+screenshot $WORK/career.png
+dump $WORK/career.json
+quit
+SCRIPT
+json_check "$WORK/career.json" 'obj("careerRaces")["text"] == "3" and obj("bigMarbleName")["text"] == "Jade"'
+json_check "$WORK/career.json" 'len([o for o in d["objects"] if o["path"].endswith("careerBars/" + o["name"]) and o["active"]]) == 3'
+for shot in results-board history-view career; do
+  [ -s "$WORK/$shot.png" ] || fail "no $shot screenshot"
+  if [ -n "$OUT" ]; then cp "$WORK/$shot.png" "$OUT/$shot.png"; fi
+done
+echo ok
