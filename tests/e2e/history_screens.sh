@@ -27,7 +27,8 @@ click historyButton
 until historyRow3 5
 frames 2
 screenshot $WORK/history-view.png
-click historyBackButton
+back
+until lobbyPanel 5
 click marblesButton
 until marblesViewScreen 5
 click Jade

@@ -95,6 +95,7 @@ void BuildHistoryView(engine::Scene& scene, LobbyRefs& refs) {
     view.addComponent<engine::RectTransform>().stretch();
     view.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
     view.setActive(false);
+    refs.historyView = &view;
     engine::GameObject& title =
         MakeLabel(scene, &view, "historyTitle", "Race history", theme::fontHeading, theme::accent);
     engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0.0f, theme::margin + 70.0f});

@@ -18,6 +18,7 @@ struct LobbyRefs {
     engine::GameObject* marblesPanel = nullptr;
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* playScreenPanel = nullptr;
+    engine::GameObject* historyView = nullptr;             // set by the history view's builder
     engine::GameObject* loadingOverlay = nullptr;          // the object carrying LoadingImage
     Interstitial* interstitial = nullptr;                  // reveals the overlay once the ad is over
     RacingMarblesManager* racingMarblesManager = nullptr;  // set by the play screen builder

@@ -58,6 +58,7 @@ void BuildLobbyBackNavigation(engine::Scene& scene, const LobbyRefs& refs) {
         back.steps.push_back({refs.playScreenPanel, r->backButton});
     }
     back.steps.push_back({refs.settingsPanel, buttonUnder(refs.settingsPanel, "lobbyButton")});
+    back.steps.push_back({refs.historyView, buttonUnder(refs.historyView, "historyBackButton")});
     back.steps.push_back({refs.lobbyPanel, nullptr});
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
+#include "game/history/PhotoFinish.h"
 #include "game/history/RaceHistory.h"
 #include "game/history/RaceHistoryRecorder.h"
 #include "game/history/ResultsBoard.h"
@@ -44,6 +45,30 @@ void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
     recorder.spawner = refs.spawner;
     recorder.replay = replay.has_value();
     recorder.favourite = favourite;
+
+    // The photo finish: its button above the continue button, its caption at the top.
+    engine::GameObject& photoButton = MakeButton(scene, refs.canvas, "photoFinishButton", "Photo finish",
+                                                 ButtonStyle{.fill = theme::secondary});
+    engine::rectOf(photoButton)
+        ->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight},
+                {0, -theme::margin - 150 - theme::buttonHeight - theme::spacing});
+    engine::GameObject& photoText =
+        MakeLabel(scene, refs.canvas, "photoFinishText", "", theme::fontBody, theme::text);
+    engine::rectOf(photoText)->place({0.5f, 0.0f}, {1000, 120}, {0.0f, theme::margin + 170.0f});
+    photoText.getComponent<engine::TextLabel>()->bold = true;
+    auto& photo = controller.addComponent<PhotoFinish>();
+    photo.record = refs.record;
+    photo.spawner = refs.spawner;
+    photo.continueButton = refs.continueButton;
+    photo.button = &photoButton;
+    photo.board = &board;
+    for (engine::GameObject* child : refs.canvas->children())
+        if (child->name() == "winnerText") photo.banner = child;
+    photo.camera = refs.spawner->camera;
+    photo.finishLine = refs.finishLine;
+    photo.caption = photoText.getComponent<engine::TextLabel>();
+    photoButton.getComponent<engine::Button>()->onClick.addListener(
+        [&photo] { photo.OnPhotoFinishButtonPressed(); });
 
     if (replay) {
         // A pill at the top of the screen, above the race, for the whole replay.

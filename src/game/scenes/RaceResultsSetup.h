@@ -1,7 +1,7 @@
 #pragma once
 // The race scene's additions for the results and the history: the results board beside
-// the winner banner, the recording of the race when the scene goes, and the mark of a
-// replay. Built by the race scene's set-up after its own objects.
+// the winner banner, the photo finish, the recording of the race when the scene goes,
+// and the mark of a replay. Built by the race scene's set-up after its own objects.
 #include <optional>
 
 #include "game/history/Replay.h"
@@ -21,6 +21,7 @@ struct RaceResultsRefs {
     engine::GameObject* continueButton = nullptr;
     RaceRecord* record = nullptr;
     BallSpawner* spawner = nullptr;
+    engine::GameObject* finishLine = nullptr;
 };
 
 // Hands a pending replay to the spawner and builds the board, the recorder and, for a

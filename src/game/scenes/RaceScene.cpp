@@ -313,7 +313,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     record.spawner = &spawner;
     finishLine.onMarbleFinished = [&record](engine::GameObject& marble) { record.MarbleFinished(marble); };
 
-    BuildRaceResults(scene, {&canvas, &continueButton, &record, &spawner}, replay);
+    BuildRaceResults(scene, {&canvas, &continueButton, &record, &spawner, &finish}, replay);
 }
 
 }  // namespace game

@@ -1,0 +1,181 @@
+#include "game/history/PhotoFinish.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Widgets.h"
+#include "game/art/Theme.h"
+#include "game/race/BallSpawner.h"
+#include "game/race/RaceRecord.h"
+
+namespace game {
+namespace {
+
+// Frames older than this are dropped while the second marble has not crossed yet.
+constexpr double kKeep = PhotoFinish::window + 0.5;
+
+void showMarble(engine::GameObject& marble, bool shown) {
+    if (auto* sprite = marble.getComponent<engine::SpriteRenderer>()) sprite->setEnabled(shown);
+    for (engine::GameObject* child : marble.children())
+        if (auto* text = child->getComponent<engine::WorldText>()) text->setEnabled(shown);
+}
+
+}  // namespace
+
+bool PhotoFinish::IsClose(const RaceRecord& record) {
+    const auto& f = record.finishes();
+    return f.size() >= 2 && f[1].time - f[0].time <= closeGap;
+}
+
+void PhotoFinish::onStart() {
+    if (button) button->setActive(false);
+    if (caption) caption->gameObject().setActive(false);
+}
+
+void PhotoFinish::keepFrame() {
+    Frame frame;
+    frame.time = record->elapsed();
+    for (engine::GameObject* m : spawner->marbles) {
+        frame.positions.push_back(m ? m->worldPosition() : engine::Vec3{});
+        frame.rotations.push_back(m ? m->transform().rotation : 0.0f);
+    }
+    frames_.push_back(std::move(frame));
+    while (!frames_.empty() && frames_.front().time < frames_.back().time - kKeep) frames_.pop_front();
+}
+
+void PhotoFinish::onFrame() {
+    if (!record || !spawner) return;
+    if (playing_) {
+        playhead_ += static_cast<double>(engine::time::unscaledDeltaTime()) * raceTimeScale_ * playbackSpeed;
+        if (playhead_ >= clipEnd_) {
+            finish();
+            return;
+        }
+        showAt(playhead_);
+        if (camera && finishLine) {
+            engine::Vec3 p = camera->worldPosition();
+            p.y = finishLine->worldPosition().y;
+            camera->setWorldPosition(p);
+        }
+        return;
+    }
+    if (clip_.empty()) {
+        keepFrame();
+        if (record->finishes().size() >= 2) {
+            // The frame of the second crossing is in: keep the window before it.
+            const double second = record->finishes()[1].time;
+            for (const Frame& f : frames_)
+                if (f.time >= second - window) clip_.push_back(f);
+            frames_.clear();
+        }
+    }
+    if (button)
+        button->setActive(continueButton && continueButton->activeSelf() && IsClose(*record) &&
+                          !clip_.empty());
+}
+
+void PhotoFinish::showAt(double time) {
+    // The two frames around `time`, blended.
+    std::size_t i = 0;
+    while (i + 1 < clip_.size() && clip_[i + 1].time < time) ++i;
+    const Frame& a = clip_[i];
+    const Frame& b = clip_[std::min(i + 1, clip_.size() - 1)];
+    const double span = b.time - a.time;
+    const float t = span > 0 ? static_cast<float>(std::clamp((time - a.time) / span, 0.0, 1.0)) : 0.0f;
+    for (std::size_t k = 0; k < ghosts_.size() && k < a.positions.size(); ++k) {
+        const engine::Vec3 p{a.positions[k].x + (b.positions[k].x - a.positions[k].x) * t,
+                             a.positions[k].y + (b.positions[k].y - a.positions[k].y) * t, 0.0f};
+        ghosts_[k]->setWorldPosition(p);
+        ghosts_[k]->transform().rotation = a.rotations[k] + (b.rotations[k] - a.rotations[k]) * t;
+    }
+    // Each of the first two is marked from the moment it crossed.
+    for (std::size_t n = 0; n < marks_.size(); ++n) marks_[n]->setActive(time >= record->finishes()[n].time);
+}
+
+void PhotoFinish::OnPhotoFinishButtonPressed() {
+    if (playing_ || clip_.empty() || !IsClose(*record)) return;
+    playing_ = true;
+    raceTimeScale_ = engine::time::timeScale();
+    engine::time::setTimeScale(0.0f);
+    if (camera) cameraBefore_ = camera->worldPosition();
+    for (engine::GameObject* o : {button, board, continueButton, banner})
+        if (o) o->setActive(false);
+    engine::Scene& s = scene();
+    const auto& finishes = record->finishes();
+    for (engine::GameObject* m : spawner->marbles) {
+        engine::GameObject& ghost = s.createObject("photoFinishGhost", nullptr);
+        ghost.transform().localScale = m->transform().localScale;
+        auto& sprite = ghost.addComponent<engine::SpriteRenderer>();
+        if (auto* real = m->getComponent<engine::SpriteRenderer>()) {
+            sprite.sprite = real->sprite;
+            sprite.tint = real->tint;
+            sprite.glossy = real->glossy;
+            sprite.sortingOrder = real->sortingOrder;
+        }
+        engine::GameObject& label = s.createObject("photoFinishGhostName", &ghost);
+        auto& name = label.addComponent<engine::WorldText>();
+        name.text = m->name();
+        name.size = 0.26f;
+        showMarble(*m, false);
+        ghosts_.push_back(&ghost);
+    }
+    for (std::size_t n = 0; n < 2; ++n) {
+        // The mark: the marble's name and place where it crossed, on the line.
+        std::size_t k = 0;
+        while (k < spawner->marbles.size() && spawner->marbles[k] != finishes[n].marble) ++k;
+        engine::GameObject& mark = s.createObject("photoFinishMark" + std::to_string(n + 1), nullptr);
+        auto& text = mark.addComponent<engine::WorldText>();
+        char line[160];
+        std::snprintf(line, sizeof line, "%zu. %s  %.2f s", n + 1, finishes[n].marble->name().c_str(),
+                      finishes[n].time);
+        text.text = line;
+        text.size = 0.3f;
+        text.color = n == 0 ? theme::accent : theme::secondary;
+        text.offset = 0.0f;
+        engine::Vec3 at = finishLine ? finishLine->worldPosition() : engine::Vec3{};
+        at.y -= 0.55f + 0.45f * static_cast<float>(n);
+        mark.setWorldPosition(at);
+        mark.setActive(false);
+        marks_.push_back(&mark);
+    }
+    if (caption) {
+        char line[160];
+        std::snprintf(line, sizeof line, "Photo finish: %s by %.2f s", finishes[0].marble->name().c_str(),
+                      finishes[1].time - finishes[0].time);
+        caption->text = line;
+        caption->gameObject().setActive(true);
+    }
+    playhead_ = clip_.front().time;
+    clipEnd_ = clip_.back().time;
+    engine::log::info("Photo finish played");
+    showAt(playhead_);
+}
+
+void PhotoFinish::finish() {
+    playing_ = false;
+    for (engine::GameObject* g : ghosts_) scene().destroy(*g);
+    for (engine::GameObject* m : marks_) scene().destroy(*m);
+    ghosts_.clear();
+    marks_.clear();
+    for (engine::GameObject* m : spawner->marbles)
+        if (m) showMarble(*m, true);
+    if (camera) camera->setWorldPosition(cameraBefore_);
+    if (caption) caption->gameObject().setActive(false);
+    engine::time::setTimeScale(raceTimeScale_);
+    for (engine::GameObject* o : {board, continueButton, banner})
+        if (o) o->setActive(true);
+    engine::log::info("Photo finish ended");
+}
+
+void PhotoFinish::onDestroy() {
+    // Leaving the race during the playback must not leave the game standing still.
+    if (playing_) engine::time::setTimeScale(raceTimeScale_);
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// The photo finish: when the first two race marbles cross the finish line within
+// `closeGap` game seconds of each other, `button` appears with the continue button.
+// Pressing it plays the last `window` game seconds before the second of them crossed at
+// a quarter of the race's speed, with the camera held on the finish line and each
+// crossing marked; it ends by itself and the results come back.
+//
+// The race is not run again: every frame the marbles' places are kept for the last few
+// game seconds, and the playback shows ghosts of the marbles at those places while the
+// race stands still (time scale 0; the race's own speed comes back after it, also when
+// the scene goes during the playback).
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace game {
+
+class BallSpawner;
+class RaceRecord;
+
+class PhotoFinish : public engine::Component {
+public:
+    static constexpr double closeGap = 0.25;
+    static constexpr double window = 1.5;
+    static constexpr float playbackSpeed = 0.25f;
+
+    // Scene set-up.
+    RaceRecord* record = nullptr;
+    BallSpawner* spawner = nullptr;
+    engine::GameObject* continueButton = nullptr;
+    engine::GameObject* button = nullptr;  // `photoFinishButton`
+    engine::GameObject* board = nullptr;   // the results board, hidden while playing
+    engine::GameObject* banner = nullptr;  // the winner banner, hidden while playing
+    engine::GameObject* camera = nullptr;  // the follow camera's object
+    engine::GameObject* finishLine = nullptr;
+    engine::TextLabel* caption = nullptr;  // the playback's caption, `photoFinishText`
+
+    void onStart() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+    // True when the first two finishers of `record` crossed within closeGap.
+    static bool IsClose(const RaceRecord& record);
+    void OnPhotoFinishButtonPressed();
+    bool playing() const { return playing_; }
+
+private:
+    struct Frame {
+        double time;
+        std::vector<engine::Vec3> positions;  // spawner->marbles order
+        std::vector<float> rotations;
+    };
+    void keepFrame();
+    void showAt(double time);
+    void finish();
+
+    std::deque<Frame> frames_;
+    std::vector<Frame> clip_;  // the frames of the photo finish, kept once the second crossed
+    bool playing_ = false;
+    double playhead_ = 0.0;
+    double clipEnd_ = 0.0;
+    float raceTimeScale_ = 1.0f;
+    engine::Vec3 cameraBefore_{};
+    std::vector<engine::GameObject*> ghosts_;
+    std::vector<engine::GameObject*> marks_;
+};
+
+}  // namespace game
