@@ -63,6 +63,30 @@ json_check "$WORK/career.json" 'obj("careerRaces")["text"] == "1" and obj("caree
 "$BIN" history --data-dir "$DATA" --limit 1 | grep -q "(replay)" || fail "no readable history table"
 "$BIN" stats --data-dir "$DATA" | grep -q "Podiums" || fail "no readable stats table"
 
+# A marble renamed on the edit screen keeps its career; its races keep the name they were run under.
+run_script rename <<'SCRIPT'
+until lobbyPanel 10
+click marblesButton
+until marblesViewScreen 5
+click marbleContainer/Default2
+click editButton
+type bigMarbleNameInputField Cobalt
+click saveButton
+until showRewardedAdButton 5
+wait 1
+click showRewardedAdButton
+wait 2
+click marbleContainer/Cobalt
+frames 2
+dump renamed.json
+quit
+SCRIPT
+json_check "$WORK/renamed.json" 'obj("bigMarbleName")["text"] == "Cobalt" and obj("careerRaces")["text"] == "1" and obj("careerWins")["text"] == "1"'
+"$BIN" stats --data-dir "$DATA" --json > "$WORK/renamed-stats.json"
+json_check "$WORK/renamed-stats.json" 'sorted(m["name"] for m in d["marbles"]) == ["Cobalt", "Default1"]'
+"$BIN" history --data-dir "$DATA" --json > "$WORK/renamed-history.json"
+json_check "$WORK/renamed-history.json" 'all(r["roster"] == ["Default1", "Default2"] for r in d["races"])'
+
 # A history from a newer game cannot take this race: one line, and the game goes on.
 python3 - "$DATA/preferences.sqlite3" <<'PY'
 import sqlite3, sys
@@ -71,6 +95,9 @@ PY
 run_script refused --seed 22 <<SCRIPT
 until lobbyPanel 10
 click playButton
+click addMarblesButton
+click Cobalt
+click addToRaceButton
 click startRaceButton
 until continueButton 120
 click continueButton
