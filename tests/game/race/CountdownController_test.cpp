@@ -1,6 +1,7 @@
 #include "game/race/CountdownController.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sounds.h"
@@ -55,6 +56,7 @@ TEST_F(CountdownTest, ShowsThreeTwoOneOneGameSecondEachThenOpensTheCage) {
     std::vector<std::pair<std::string, double>> changes;
     double started = engine::time::now();
     std::string last;
+    const engine::ObjectRef boosterRef = booster, cageRef = cage;
     for (int i = 0; i < 400 && !spawner->hasCageBeenDestroyed; ++i) {
         if (display->gameObject().activeSelf() && display->text != last) {
             last = display->text;
@@ -72,8 +74,9 @@ TEST_F(CountdownTest, ShowsThreeTwoOneOneGameSecondEachThenOpensTheCage) {
     EXPECT_NEAR(changes[2].second - changes[1].second, 1.0, frame);
     EXPECT_NEAR(engine::time::now() - started, 3.0 - (1.0 / 60), 2 * frame);
     EXPECT_FALSE(display->gameObject().activeSelf());
-    EXPECT_TRUE(booster->isPendingDestroy());
-    EXPECT_TRUE(cage->isPendingDestroy());
+    // Removed in the frame the cage opened, so gone by now.
+    EXPECT_EQ(boosterRef.get(), nullptr);
+    EXPECT_EQ(cageRef.get(), nullptr);
     EXPECT_TRUE(engine::physics::layersCollide(3, 3));
 }
 
