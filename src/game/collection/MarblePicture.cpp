@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/image/ImageCodec.h"
 #include "engine/storage/Base64.h"
@@ -128,19 +132,64 @@ std::shared_ptr<engine::Picture> ScaleTexture(const engine::Picture& source, int
     return result;
 }
 
+namespace {
+
+// Decoded pictures by their picture text. A lobby shows each marble's picture on several
+// tiles and builds them all again after every race: decoding a full collection of photos
+// each time froze the frame that built the lobby. The text is the key, so an entry can
+// never show another picture; pictures are shared and never changed in place (every
+// operation on them makes a new one). Thread-safe: the start-up fills it on a worker.
+struct DecodeResult {
+    std::shared_ptr<engine::Picture> picture;  // the lenient result: empty when nothing decoded
+    bool decoded = false;                      // the strict result
+};
+
+class DecodedPictures {
+public:
+    DecodeResult get(const std::string& text) {
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = entries_.find(text); it != entries_.end()) return it->second;
+        }
+        DecodeResult result;
+        result.picture = std::make_shared<engine::Picture>();
+        if (const auto bytes = engine::base64Decode(text))
+            result.decoded = engine::decodeImage(*bytes, *result.picture);
+        std::lock_guard lock(mutex_);
+        // Bounded: a full collection, its roster and the editing screen's pictures fit.
+        if (entries_.size() >= kMostEntries) entries_.clear();
+        entries_.emplace(text, result);
+        return result;
+    }
+
+private:
+    static constexpr std::size_t kMostEntries = 48;
+    std::mutex mutex_;
+    std::unordered_map<std::string, DecodeResult> entries_;
+};
+
+DecodedPictures& decodedPictures() {
+    static DecodedPictures* cache = new DecodedPictures;  // outlives a worker still filling it
+    return *cache;
+}
+
+}  // namespace
+
 std::shared_ptr<engine::Sprite> DecodePictureStrict(const std::string& imageBase64) {
-    const auto bytes = engine::base64Decode(imageBase64);
-    if (!bytes) return nullptr;
-    auto picture = std::make_shared<engine::Picture>();
-    if (!engine::decodeImage(*bytes, *picture)) return nullptr;
-    return engine::makeSprite(std::move(picture));
+    DecodeResult r = decodedPictures().get(imageBase64);
+    if (!r.decoded) return nullptr;
+    return engine::makeSprite(std::move(r.picture));
 }
 
 std::shared_ptr<engine::Sprite> DecodePictureLenient(const std::string& imageBase64) {
-    const auto bytes = engine::base64Decode(imageBase64);
-    auto picture = std::make_shared<engine::Picture>();
-    if (bytes) engine::decodeImage(*bytes, *picture);
-    return engine::makeSprite(std::move(picture));
+    return engine::makeSprite(decodedPictures().get(imageBase64).picture);
+}
+
+void PrepareDecodedPictures(std::vector<std::string> pictureTexts) {
+    std::thread([texts = std::move(pictureTexts)] {
+        for (const std::string& text : texts)
+            if (!text.empty()) (void)decodedPictures().get(text);
+    }).detach();
 }
 
 std::string EncodePicture(const engine::Picture* picture) {
