@@ -17,6 +17,7 @@ and speed) are printed but not judged; every race ending and the race length sti
 import argparse
 import json
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -120,9 +121,19 @@ def main():
         print(f"  first two within 0.5 game s: {close} of {n} races ({100.0 * close / n:.1f} %)")
         # Speed: one process at a time, so that the parallel runs above do not share its CPU.
         speed_races = min(a.races, 100)
-        speeds = [run_batch(a.binary, folder, 1, a.seed, speed_races, lambda _: eight, "none")[1][0] for _ in range(3)]
+        speeds, per_cpu = [], []
+        for _ in range(3):
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
+            rs, wall = simulate(a.binary, folder, a.seed, speed_races, eight, "none")
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            game = sum(race_length(r) for r in rs)
+            cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+            speeds.append(game / wall)
+            per_cpu.append(game / cpu)
         print(f"speed: {statistics.median(speeds):.0f} game s per wall s (median of 3 runs of one process, "
-              f"{speed_races} races of 8 marbles each; goal 500 or more)")
+              f"{speed_races} races of 8 marbles each; goal 500 or more); "
+              f"{statistics.median(per_cpu):.0f} game s per second of its own processor time; "
+              f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors")
         ok &= statistics.median(speeds) >= 500.0 or not judged
 
         # 2. The favourite.
@@ -134,7 +145,7 @@ def main():
         # 3. Every race ends, rosters of 2 to 14 marbles.
         sizes = list(range(2, 15))
         mixed = []
-        per_size = max(1, a.races // len(sizes))
+        per_size = max(1, -(-a.races // len(sizes)))  # rounded up: at least --races in all
         for k in sizes:
             rs, _ = run_batch(a.binary, folder, a.jobs, a.seed + 100000 * k, per_size, lambda _, k=k: NAMES[:k],
                               "none")

@@ -6,6 +6,7 @@ peg fields, chambers, split lanes) so that its geometry stays consistent while i
 tuned. Run it from anywhere: python3 tools/course/marble_run.py
 """
 import json
+import math
 import os
 
 W = 4.3           # the inside of the side walls
@@ -93,10 +94,14 @@ def boost_ramp():
     wall((W, top), (-W + 1.7, top - 1.6), (-W + 1.45, top - 1.95))
     # The pad lies on the ramp where the neck above drops about half of the field.
     x0, x1 = 0.4, 3.2
-    slope_y = lambda x: top - 1.6 * (W - x) / (2 * W - 1.7)
+    run = 2 * W - 1.7
+    slope_y = lambda x: top - 1.6 * (W - x) / run
+    angle = math.atan2(1.6, run)
     cx = (x0 + x1) / 2
-    course["pads"].append({"kind": "boost", "centre": [r(cx), r(slope_y(cx) + 0.35)], "size": [r(x1 - x0), 0.7],
-                           "rotation": r(-10.8)})
+    # Lying on the ramp, its lower edge on the surface.
+    course["pads"].append({"kind": "boost", "centre": [r(cx - 0.35 * math.sin(angle)),
+                                                       r(slope_y(cx) + 0.35 * math.cos(angle))],
+                           "size": [r(x1 - x0), 0.7], "rotation": r(math.degrees(angle))})
     y = top - 3.6
 
 

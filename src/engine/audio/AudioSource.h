@@ -11,6 +11,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
+    AudioSource() { skipTicks(); }
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
     bool playOnCreate = false;

@@ -63,6 +63,16 @@ public:
     bool hasCall(const std::string& name) const { return calls_.count(name) != 0; }
 
     bool started() const { return started_; }
+    // False for components that never tick (see skipTicks).
+    bool ticks() const { return ticks_; }
+
+protected:
+    // For components whose onFrame and onPhysicsTick do nothing (drawables, colliders,
+    // bodies, sound sources): the frame loop then passes over them without asking whether
+    // they are active, which is most of its work in a scene of many static shapes. A
+    // subclass of such a component that does tick calls resumeTicks().
+    void skipTicks() { ticks_ = false; }
+    void resumeTicks() { ticks_ = true; }
 
 private:
     friend class GameObject;
@@ -71,6 +81,7 @@ private:
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool ticks_ = true;
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;

@@ -177,7 +177,7 @@ void Scene::forEachActive(const std::function<void(Component&)>& fn) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+        if (c && c->ticks_ && c->started_ && c->isActiveAndEnabled()) fn(*c);
     }
 }
 

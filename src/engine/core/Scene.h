@@ -83,7 +83,7 @@ public:
     void runFrameTicks();
     void runRoutinesAndCalls();
     void destroyPending();  // end of frame
-    // Calls `fn` for every active, enabled, started component in creation order.
+    // Calls `fn` for every active, enabled, started component that ticks, in creation order.
     void forEachActive(const std::function<void(Component&)>& fn);
 
     // ---- used by Component and the scene change ----

@@ -23,6 +23,7 @@ struct ColliderShape {
 
 class Collider2D : public Component {
 public:
+    Collider2D() { skipTicks(); }
     // A trigger (sensor) reports enter and leave but does not push anything.
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);

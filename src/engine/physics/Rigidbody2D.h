@@ -18,6 +18,7 @@ enum class BodyType { dynamicBody, kinematicBody, staticBody };
 
 class Rigidbody2D : public Component {
 public:
+    Rigidbody2D() { skipTicks(); }
     BodyType bodyType() const { return type_; }
     void setBodyType(BodyType type);
 

@@ -9,6 +9,7 @@ namespace engine {
 
 class WorldDrawable : public Component {
 public:
+    WorldDrawable() { skipTicks(); }
     int sortingOrder = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/WorldText.h"
 #include "game/art/Theme.h"
 #include "game/obstacles/Background.h"
 #include "game/obstacles/BlockFast.h"
@@ -96,6 +97,7 @@ void buildPad(engine::Scene& scene, engine::GameObject& parent, const CoursePad&
     trigger.setSize(pad.size);
     trigger.setTrigger(true);
     engine::Color colour = kBoostColour;
+    const char* label = "<< BOOST";
     switch (pad.kind) {
         case CoursePad::Kind::boost:
             o.setName("boostPad" + std::to_string(index));
@@ -105,13 +107,21 @@ void buildPad(engine::Scene& scene, engine::GameObject& parent, const CoursePad&
             o.setName("startBouncePad" + std::to_string(index));
             o.addComponent<StartBounce>();
             colour = kLightColour;
+            label = "GRAVITY x1.1";
             break;
         case CoursePad::Kind::stopBounce:
             o.setName("stopBouncePad" + std::to_string(index));
             o.addComponent<StopBounce>();
             colour = kHeavyColour;
+            label = "GRAVITY x3";
             break;
     }
+    // What the pad does, written on it: over the pad, under the marbles.
+    auto& text = scene.createObject("label", &o).addComponent<engine::WorldText>();
+    text.text = label;
+    text.size = std::min(0.3f, pad.size.y * 0.6f);
+    text.offset = -text.size * 0.5f;
+    text.sortingOrder = -4;
     auto& look = o.addComponent<engine::ShapeRenderer>();
     look.setRoundedRect(pad.size.x, pad.size.y, 0.5f * std::min(pad.size.x, pad.size.y), colour);
     look.sortingOrder = -5;

@@ -85,3 +85,39 @@ TEST_F(DelayedCalls, ACallCanScheduleItselfAgain) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Counts its ticks; `quiet` ones have said they never tick, unless they resumed.
+class TickCounter : public Component {
+public:
+    TickCounter(bool quiet, bool resume) {
+        if (quiet) skipTicks();
+        if (resume) resumeTicks();
+    }
+    int frames = 0;
+    int physics = 0;
+    void onFrame() override { ++frames; }
+    void onPhysicsTick() override { ++physics; }
+};
+
+TEST_F(CoreTest, AComponentThatSkipsTicksGetsNoneAndOneThatResumesGetsThemAll) {
+    TickCounter *plain = nullptr, *quiet = nullptr, *resumed = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        plain = &s.createObject("plain").addComponent<TickCounter>(false, false);
+        quiet = &s.createObject("quiet").addComponent<TickCounter>(true, false);
+        resumed = &s.createObject("resumed").addComponent<TickCounter>(true, true);
+    })});
+    frames(6);
+    EXPECT_EQ(plain->frames, 6);
+    EXPECT_GT(plain->physics, 0);
+    EXPECT_FALSE(quiet->ticks());
+    EXPECT_EQ(quiet->frames, 0);
+    EXPECT_EQ(quiet->physics, 0);
+    EXPECT_EQ(resumed->frames, plain->frames);
+    EXPECT_EQ(resumed->physics, plain->physics);
+}
+
+}  // namespace
+}  // namespace engine

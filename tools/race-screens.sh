@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Draws docs/screens/race-*.png: three parts of the course during one race of eight
+# marbles (seed 21), headless: the peg field and the fans, the split with the gravity pads,
+# and the boost ramp.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin="$here/build/marble-race"
+out="$here/docs/screens"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+items=""
+for pair in Red:#FF0000 Blue:#0000FF Green:#008000 Yellow:#FFFF00 Purple:#800080 Orange:#FFA500 Pink:#FFC0CB \
+  Cyan:#00FFFF; do
+  items+="${items:+,}{\"selectedBorder\":null,\"name\":\"${pair%%:*}\",\"color\":\"${pair#*:}\",\"imageBase64\":\"\"}"
+done
+for key in marbles racingMarbles; do
+  "$bin" prefs --data-dir "$work/data" set-string "$key" "{\"items\":[$items]}" > /dev/null
+done
+cat > "$work/race.script" <<SCRIPT
+until lobbyPanel 10
+click playButton
+click startRaceButton
+until countdownDisplay 30
+wait 4.2
+screenshot $out/race-pegs-fans.png
+wait 9.8
+screenshot $out/race-gravity-pads.png
+wait 2.8
+screenshot $out/race-boost-ramp.png
+quit
+SCRIPT
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 21 --data-dir "$work/data" \
+  --script "$work/race.script" > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+echo "Race screenshots written to $out"
