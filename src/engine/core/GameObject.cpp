@@ -34,8 +34,12 @@ Vec3 GameObject::worldPosition() const {
     Vec3 p = transform_.localPosition;
     for (const GameObject* o = parent_; o; o = o->parent_) {
         const Transform& t = o->transform_;
-        float rad = t.rotation * std::numbers::pi_v<float> / 180.0f;
         float sx = p.x * t.localScale.x, sy = p.y * t.localScale.y;
+        if (t.rotation == 0.0f) {  // most parents do not turn: no trigonometry
+            p = {t.localPosition.x + sx, t.localPosition.y + sy, t.localPosition.z + p.z};
+            continue;
+        }
+        float rad = t.rotation * std::numbers::pi_v<float> / 180.0f;
         float c = std::cos(rad), s = std::sin(rad);
         p = {t.localPosition.x + sx * c - sy * s, t.localPosition.y + sx * s + sy * c,
              t.localPosition.z + p.z};

@@ -62,6 +62,9 @@ public:
 
     Scene& scene() const { return *scene_; }
     std::uint64_t serial() const { return serial_; }
+    // Lives exactly as long as the object: a weak reference to it tells whether the object
+    // still exists (see ObjectRef).
+    std::weak_ptr<const void> lifeToken() const { return life_; }
 
     // Objects marked so move to the next scene instead of being removed with this one.
     void markSurvivesSceneChanges();
@@ -116,6 +119,7 @@ private:
     bool pendingDestroy_ = false;
     bool survives_ = false;
     std::uint64_t serial_;
+    std::shared_ptr<const void> life_ = std::make_shared<char>(0);
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

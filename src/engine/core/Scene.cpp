@@ -148,17 +148,6 @@ GameObject* Scene::findActive(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* Scene::findBySerial(std::uint64_t serial) const {
-    // Creation order is serial order; removed entries are null until the registry is
-    // compacted, so search with a scan from the newest side.
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-        if (!*it) continue;
-        if ((*it)->serial_ == serial) return *it;
-        if ((*it)->serial_ < serial) break;
-    }
-    return nullptr;
-}
-
 void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) {
     physics_ = std::move(physics);
 }

@@ -71,8 +71,6 @@ public:
     // The first active object named `name` in hierarchy order. `name` may be a path
     // suffix "a/b" (an object b whose parent is a).
     GameObject* findActive(std::string_view name) const;
-    // The live object with this serial, or null once it has been removed.
-    GameObject* findBySerial(std::uint64_t serial) const;
 
     PhysicsSimulation* physics() const { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSimulation> physics);
