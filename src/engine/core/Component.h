@@ -40,8 +40,10 @@ public:
 
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
-    virtual void onPhysicsTick() {}
+    // The base versions do nothing and mark the component as not needing the tick, so
+    // the scene stops calling it (most components use neither).
+    virtual void onFrame() { skipsFrame_ = true; }
+    virtual void onPhysicsTick() { skipsPhysicsTick_ = true; }
     virtual void onTriggerEnter(Collider2D& /*other*/) {}
     virtual void onTriggerLeave(Collider2D& /*other*/) {}
     virtual void onContactBegin(const Contact2D& /*contact*/) {}
@@ -85,6 +87,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool skipsFrame_ = false;
+    bool skipsPhysicsTick_ = false;
     std::unordered_map<std::string, std::function<void()>> calls_;
 };
 

@@ -61,9 +61,13 @@ void GameObject::setWorldPosition(Vec3 p) {
         scale.x *= o->transform_.localScale.x;
         scale.y *= o->transform_.localScale.y;
     }
-    float rad = -rotation * std::numbers::pi_v<float> / 180.0f;
     float dx = p.x - origin.x, dy = p.y - origin.y;
-    float c = std::cos(rad), s = std::sin(rad);
+    float c = 1.0f, s = 0.0f;
+    if (rotation != 0.0f) {
+        float rad = -rotation * std::numbers::pi_v<float> / 180.0f;
+        c = std::cos(rad);
+        s = std::sin(rad);
+    }
     float lx = dx * c - dy * s, ly = dx * s + dy * c;
     transform_.localPosition = {scale.x != 0 ? lx / scale.x : 0.0f, scale.y != 0 ? ly / scale.y : 0.0f,
                                 p.z - origin.z};

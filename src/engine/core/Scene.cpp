@@ -171,11 +171,19 @@ void Scene::forEachActive(const std::function<void(Component&)>& fn) {
 }
 
 void Scene::runPhysicsTicks() {
-    forEachActive([](Component& c) { c.onPhysicsTick(); });
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->skipsPhysicsTick_ && c->started_ && c->isActiveAndEnabled()) c->onPhysicsTick();
+    }
 }
 
 void Scene::runFrameTicks() {
-    forEachActive([](Component& c) { c.onFrame(); });
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->skipsFrame_ && c->started_ && c->isActiveAndEnabled()) c->onFrame();
+    }
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {

@@ -384,12 +384,15 @@ void PhysicsWorld::step(float dt) {
         }
         b2Vec2 pos = b->GetPosition();
         GameObject& o = *pb.object;
-        Vec3 current = o.worldPosition();
-        o.setWorldPosition({pos.x, pos.y, current.z});
+        // A body turning in place (a spinning peg) keeps its transform's position.
+        if (pos.x != pb.lastPosition.x || pos.y != pb.lastPosition.y) {
+            Vec3 current = o.worldPosition();
+            o.setWorldPosition({pos.x, pos.y, current.z});
+            Vec3 written = o.worldPosition();
+            pb.lastPosition = {written.x, written.y};
+        }
         float parentRotation = o.parent() ? worldRotation(*o.parent()) : 0.0f;
         o.transform().rotation = b->GetAngle() * kRadToDeg - parentRotation;
-        Vec3 written = o.worldPosition();
-        pb.lastPosition = {written.x, written.y};
         pb.lastRotation = worldRotation(o);
     }
 }

@@ -30,16 +30,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct RaceResult {
-    std::uint64_t seed = 0;
-    std::vector<std::string> roster;
-    std::optional<std::string> winner;
-    std::optional<double> winnerTime;
-    int leadChanges = 0;
-    std::vector<std::optional<double>> finishTimes;  // roster order
-    std::vector<int> places;                         // roster order, 1 = first
-};
-
 double millis(double t) {
     return std::round(t * 1000.0) / 1000.0;
 }
@@ -54,7 +44,9 @@ void resetProcessState(std::uint64_t seed) {
     RaceSeed::reset(seed);
 }
 
-RaceResult runHeadlessRace(std::uint64_t seed, const MarbleListPtr& roster) {
+}  // namespace
+
+SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster) {
     resetProcessState(seed);
     RacingMarblesData::racingMarbles() = roster;
     engine::Runtime runtime(MakeBuildList());
@@ -68,7 +60,7 @@ RaceResult runHeadlessRace(std::uint64_t seed, const MarbleListPtr& roster) {
     while (record && !record->everyMarbleFinished() && record->elapsed() < kSimulateRaceLimit)
         runtime.runFrame(kFrame);
 
-    RaceResult result;
+    SimulatedRace result;
     result.seed = seed;
     std::vector<engine::GameObject*> marbles;
     if (record && record->spawner) marbles = record->spawner->marbles;
@@ -85,10 +77,15 @@ RaceResult runHeadlessRace(std::uint64_t seed, const MarbleListPtr& roster) {
         result.winner = record->finishes().front().marble->name();
         result.winnerTime = millis(record->finishes().front().time);
     }
-    if (record) result.leadChanges = record->leadChanges();
+    if (record) {
+        result.leadChanges = record->leadChanges();
+        result.gameSeconds = record->elapsed();
+    }
     RacingMarblesData::racingMarbles() = std::make_shared<MarbleList>();
     return result;
 }
+
+namespace {
 
 // ---- store and roster ----
 
@@ -159,7 +156,7 @@ struct Standing {
     int races = 0;
 };
 
-std::vector<Standing> standings(const std::vector<RaceResult>& results) {
+std::vector<Standing> standings(const std::vector<SimulatedRace>& results) {
     std::vector<Standing> out;
     auto find = [&](const std::string& name) -> Standing& {
         for (Standing& s : out)
@@ -167,7 +164,7 @@ std::vector<Standing> standings(const std::vector<RaceResult>& results) {
         out.push_back({name});
         return out.back();
     };
-    for (const RaceResult& r : results)
+    for (const SimulatedRace& r : results)
         for (std::size_t i = 0; i < r.roster.size(); ++i) {
             Standing& s = find(r.roster[i]);
             s.placeSum += r.places[i];
@@ -177,9 +174,9 @@ std::vector<Standing> standings(const std::vector<RaceResult>& results) {
     return out;
 }
 
-Json toJson(const std::vector<RaceResult>& results) {
+Json toJson(const std::vector<SimulatedRace>& results) {
     Json races = Json::array();
-    for (const RaceResult& r : results) {
+    for (const SimulatedRace& r : results) {
         Json race;
         race["seed"] = r.seed;
         race["roster"] = r.roster;
@@ -198,10 +195,10 @@ Json toJson(const std::vector<RaceResult>& results) {
     return {{"races", std::move(races)}, {"marbles", std::move(marbles)}};
 }
 
-void printTable(const std::vector<RaceResult>& results) {
+void printTable(const std::vector<SimulatedRace>& results) {
     std::printf("%-6s %-12s %-20s %10s %13s\n", "race", "seed", "winner", "time (s)", "lead changes");
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const RaceResult& r = results[i];
+        const SimulatedRace& r = results[i];
         std::printf("%-6zu %-12llu %-20s %10s %13d\n", i, static_cast<unsigned long long>(r.seed),
                     r.winner ? r.winner->c_str() : "-",
                     r.winnerTime ? RaceRecord::formatSeconds(*r.winnerTime).c_str() : "-", r.leadChanges);
@@ -225,9 +222,9 @@ int RunSimulate(const SimulateRequest& request) {
         return 2;
     }
     std::uint64_t first = request.seed ? *request.seed : std::random_device{}() % 1000000000u;
-    std::vector<RaceResult> results;
+    std::vector<SimulatedRace> results;
     for (int i = 0; i < request.races; ++i)
-        results.push_back(runHeadlessRace(first + static_cast<std::uint64_t>(i), roster));
+        results.push_back(SimulateOneRace(first + static_cast<std::uint64_t>(i), roster));
     if (request.json)
         std::cout << toJson(results).dump() << '\n';
     else

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
+#include "game/store/Marble.h"
 
 namespace game {
 
@@ -27,6 +28,21 @@ struct SimulateRequest {
 };
 
 inline constexpr double kSimulateRaceLimit = 180.0;  // game seconds
+
+struct SimulatedRace {
+    std::uint64_t seed = 0;
+    std::vector<std::string> roster;
+    std::optional<std::string> winner;
+    std::optional<double> winnerTime;  // game seconds, rounded to milliseconds
+    int leadChanges = 0;
+    std::vector<std::optional<double>> finishTimes;  // roster order; none: not through
+    std::vector<int> places;                         // roster order, 1 = first; not through: last
+    double gameSeconds = 0.0;                        // how long the race ran
+};
+
+// One race of the real race scene on a fresh runtime with a virtual clock, after the
+// process-wide state is reset; the preferences store must be installed.
+SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster);
 
 // Runs the request; prints to stdout (results) and stderr (refusals); the exit status.
 int RunSimulate(const SimulateRequest& request);

@@ -1,0 +1,221 @@
+// The race: whole 14-marble races as `simulate` runs them (game seconds per wall-clock
+// second), the race scene's frames against stepping the same Box2D world alone, and the
+// race drawn by the software renderer at 540 x 960 with 14 photo marbles.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/image/ImageCodec.h"
+#include "engine/physics/LayerCollision.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/Base64.h"
+#include "engine/storage/Preferences.h"
+#include "game/race/BallSpawner.h"
+#include "game/race/CourseDef.h"
+#include "game/race/RaceRecord.h"
+#include "game/race/RaceSeed.h"
+#include "game/scenes/BuildList.h"
+#include "game/scenes/SimulateCommand.h"
+#include "game/store/PreferenceKeys.h"
+#include "game/store/RacingMarblesData.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Fourteen marbles of the palette, each with a 192 x 192 photo (a colour gradient).
+game::MarbleListPtr photoRoster() {
+    static const char* colours[] = {"#FF0000", "#0000FF", "#00FF00", "#FFFF00", "#FF00FF",
+                                    "#00FFFF", "#FFA500", "#800080", "#008000", "#FFC0CB",
+                                    "#A52A2A", "#808080", "#000000", "#FFFFFF"};
+    auto roster = std::make_shared<game::MarbleList>();
+    for (int i = 0; i < 14; ++i) {
+        engine::Picture photo(192, 192, engine::PixelFormat::rgb24);
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 192; ++x)
+                photo.setPixel(x, y,
+                               {static_cast<std::uint8_t>(x + i * 9), static_cast<std::uint8_t>(y),
+                                static_cast<std::uint8_t>((x * y + i * 40) % 256), 255});
+        auto m = std::make_shared<game::Marble>();
+        m->name = "Marble " + std::to_string(i + 1);
+        m->color = colours[i];
+        m->imageBase64 = engine::base64Encode(engine::encodePng(photo));
+        roster->push_back(m);
+    }
+    return roster;
+}
+
+void installStore() {
+    engine::log::setStderrEnabled(false);
+    engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
+    engine::Preferences::get().setString(game::kLikedMarbleKey, "Marble 6");
+}
+
+void BM_SimulateRace14(benchmark::State& state) {
+    installStore();
+    auto roster = photoRoster();
+    game::SimulateOneRace(1, roster);  // the procedural art and music are made once per process
+    double gameSeconds = 0.0;
+    std::uint64_t seed = 100;
+    for (auto _ : state) gameSeconds += game::SimulateOneRace(seed++, roster).gameSeconds;
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_race"] = gameSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SimulateRace14)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// ---- the scene against the world alone ----
+
+struct SceneRace {
+    std::unique_ptr<engine::Runtime> runtime;
+    game::BallSpawner* spawner = nullptr;
+};
+
+SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster) {
+    engine::time::resetForTests();
+    engine::physics::resetLayerCollisions();
+    game::RaceSeed::reset(seed);
+    game::RacingMarblesData::racingMarbles() = roster;
+    SceneRace race;
+    race.runtime = std::make_unique<engine::Runtime>(game::MakeBuildList());
+    race.runtime->start(race.runtime->buildIndexOf(game::kRaceSceneName));
+    race.runtime->runFrame(kFrame);
+    auto* record = race.runtime->activeScene().findActive("raceRecord")->getComponent<game::RaceRecord>();
+    race.spawner = record->spawner;
+    return race;
+}
+
+// The course and the marbles as the scene holds them now, in a bare Box2D world with the
+// same shapes and materials, no contact filter, no listener and no components.
+std::unique_ptr<b2World> bareWorld(const game::CourseDef& course, const game::BallSpawner& spawner) {
+    auto world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+    b2BodyDef staticDef;
+    b2Body* walls = world->CreateBody(&staticDef);
+    for (const game::CourseWall& w : course.walls)
+        for (std::size_t i = 0; i + 1 < w.points.size(); ++i) {
+            b2EdgeShape edge;
+            edge.SetTwoSided({w.points[i].x, w.points[i].y}, {w.points[i + 1].x, w.points[i + 1].y});
+            b2FixtureDef f;
+            f.shape = &edge;
+            f.friction = 0.3f;
+            f.restitution = 0.25f;
+            walls->CreateFixture(&f);
+        }
+    for (const game::CoursePeg& p : course.pegs) {
+        b2BodyDef def;
+        def.type = p.spin != 0.0f ? b2_kinematicBody : b2_staticBody;
+        def.position.Set(p.centre.x, p.centre.y);
+        def.angularVelocity = p.spin * 3.14159265f / 180.0f;
+        b2Body* body = world->CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = p.radius;
+        b2FixtureDef f;
+        f.shape = &circle;
+        f.friction = 0.3f;
+        f.restitution = 0.35f;
+        body->CreateFixture(&f);
+    }
+    b2BodyDef finishDef;
+    finishDef.position.Set(course.finishCentre.x, course.finishCentre.y);
+    b2PolygonShape finishBox;
+    finishBox.SetAsBox(course.finishSize.x * 0.5f, course.finishSize.y * 0.5f);
+    b2FixtureDef finishFixture;
+    finishFixture.shape = &finishBox;
+    finishFixture.isSensor = true;
+    world->CreateBody(&finishDef)->CreateFixture(&finishFixture);
+    for (const engine::GameObject* m : spawner.marbles) {
+        const auto* rb = m->getComponent<engine::Rigidbody2D>();
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.bullet = true;
+        def.position.Set(m->worldPosition().x, m->worldPosition().y);
+        def.angle = m->transform().rotation * 3.14159265f / 180.0f;
+        def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+        def.angularVelocity = rb->angularVelocity() * 3.14159265f / 180.0f;
+        def.gravityScale = rb->gravityScale();
+        def.angularDamping = rb->angularDamping();
+        b2Body* body = world->CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = course.marbleRadius;
+        b2FixtureDef f;
+        f.shape = &circle;
+        f.density = 1.0f;
+        f.friction = 0.3f;
+        f.restitution = 0.3f;
+        body->CreateFixture(&f);
+        b2MassData md;
+        body->GetMassData(&md);
+        md.I *= 1.0f / md.mass;
+        md.mass = 1.0f;
+        body->SetMassData(&md);
+    }
+    return world;
+}
+
+// Each iteration: a race up to 5 game seconds after the cage opened (not timed), then 20
+// game seconds of it through the scene's frames (timed), and the same number of steps of
+// a bare world built from the course and the marbles at that moment (timed apart).
+void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
+    installStore();
+    auto roster = photoRoster();
+    game::SimulateOneRace(1, roster);
+    const game::CourseDef course = game::MakeFirstCourse();
+    double sceneSeconds = 0.0, worldSeconds = 0.0;
+    std::uint64_t seed = 200, steps = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        SceneRace race = startSceneRace(seed++, roster);
+        while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
+        auto world = bareWorld(course, *race.spawner);
+        const double start = engine::time::now();
+        const std::uint64_t framesBefore = race.runtime->framesRun();
+        auto t0 = Clock::now();
+        while (engine::time::now() - start < 20.0) race.runtime->runFrame(kFrame);
+        auto t1 = Clock::now();
+        // The scene stepped once per 0.02 game seconds of its frames.
+        const double frames = static_cast<double>(race.runtime->framesRun() - framesBefore);
+        const auto n = static_cast<int>(std::lround(frames * kFrame * 1.4 / 0.02));
+        auto t2 = Clock::now();
+        for (int i = 0; i < n; ++i) world->Step(0.02f, 8, 3);
+        auto t3 = Clock::now();
+        const double scene = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(scene);
+        sceneSeconds += scene;
+        worldSeconds += std::chrono::duration<double>(t3 - t2).count();
+        steps += static_cast<std::uint64_t>(n);
+    }
+    state.counters["scene_us_per_step"] = sceneSeconds * 1e6 / static_cast<double>(steps);
+    state.counters["world_us_per_step"] = worldSeconds * 1e6 / static_cast<double>(steps);
+    state.counters["scene_over_world"] = sceneSeconds / worldSeconds;
+}
+BENCHMARK(BM_RaceFramesAgainstWorldAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// ---- drawn ----
+
+void BM_DrawRaceFrameSoftware540x960(benchmark::State& state) {
+    installStore();
+    engine::RendererOptions options;
+    options.headless = true;
+    auto renderer = engine::Renderer::create(options);
+    if (!renderer) {
+        state.SkipWithError("no renderer (font or video driver missing)");
+        return;
+    }
+    auto roster = photoRoster();
+    SceneRace race = startSceneRace(300, roster);
+    while (engine::time::now() < 6.0) race.runtime->runFrame(kFrame);  // the cage is open
+    race.runtime->renderStep = [&] { renderer->draw(race.runtime->activeScene()); };
+    race.runtime->runFrame(kFrame);  // fills the texture and text caches
+    for (auto _ : state) race.runtime->runFrame(kFrame);
+}
+BENCHMARK(BM_DrawRaceFrameSoftware540x960)->Unit(benchmark::kMillisecond);
+
+}  // namespace
