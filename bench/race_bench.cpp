@@ -2,7 +2,6 @@
 // second), the race scene's frames against stepping the same Box2D world alone, and the
 // race drawn by the software renderer at 540 x 960 with 14 photo marbles.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,12 +14,11 @@
 #include "engine/core/Time.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/physics/LayerCollision.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Base64.h"
 #include "engine/storage/Preferences.h"
 #include "game/race/BallSpawner.h"
-#include "game/race/CourseDef.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceSeed.h"
 #include "game/scenes/BuildList.h"
@@ -93,98 +91,33 @@ SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster) 
     return race;
 }
 
-// The course and the marbles as the scene holds them now, in a bare Box2D world with the
-// same shapes and materials, no contact filter, no listener and no components.
-std::unique_ptr<b2World> bareWorld(const game::CourseDef& course, const game::BallSpawner& spawner) {
-    auto world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
-    b2BodyDef staticDef;
-    b2Body* walls = world->CreateBody(&staticDef);
-    for (const game::CourseWall& w : course.walls)
-        for (std::size_t i = 0; i + 1 < w.points.size(); ++i) {
-            b2EdgeShape edge;
-            edge.SetTwoSided({w.points[i].x, w.points[i].y}, {w.points[i + 1].x, w.points[i + 1].y});
-            b2FixtureDef f;
-            f.shape = &edge;
-            f.friction = 0.3f;
-            f.restitution = 0.25f;
-            walls->CreateFixture(&f);
-        }
-    for (const game::CoursePeg& p : course.pegs) {
-        b2BodyDef def;
-        def.type = p.spin != 0.0f ? b2_kinematicBody : b2_staticBody;
-        def.position.Set(p.centre.x, p.centre.y);
-        def.angularVelocity = p.spin * 3.14159265f / 180.0f;
-        b2Body* body = world->CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = p.radius;
-        b2FixtureDef f;
-        f.shape = &circle;
-        f.friction = 0.3f;
-        f.restitution = 0.35f;
-        body->CreateFixture(&f);
-    }
-    b2BodyDef finishDef;
-    finishDef.position.Set(course.finishCentre.x, course.finishCentre.y);
-    b2PolygonShape finishBox;
-    finishBox.SetAsBox(course.finishSize.x * 0.5f, course.finishSize.y * 0.5f);
-    b2FixtureDef finishFixture;
-    finishFixture.shape = &finishBox;
-    finishFixture.isSensor = true;
-    world->CreateBody(&finishDef)->CreateFixture(&finishFixture);
-    for (const engine::GameObject* m : spawner.marbles) {
-        const auto* rb = m->getComponent<engine::Rigidbody2D>();
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.bullet = true;
-        def.position.Set(m->worldPosition().x, m->worldPosition().y);
-        def.angle = m->transform().rotation * 3.14159265f / 180.0f;
-        def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
-        def.angularVelocity = rb->angularVelocity() * 3.14159265f / 180.0f;
-        def.gravityScale = rb->gravityScale();
-        def.angularDamping = rb->angularDamping();
-        b2Body* body = world->CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = course.marbleRadius;
-        b2FixtureDef f;
-        f.shape = &circle;
-        f.density = 1.0f;
-        f.friction = 0.3f;
-        f.restitution = 0.3f;
-        body->CreateFixture(&f);
-        b2MassData md;
-        body->GetMassData(&md);
-        md.I *= 1.0f / md.mass;
-        md.mass = 1.0f;
-        body->SetMassData(&md);
-    }
-    return world;
-}
-
-// Each iteration: a race up to 5 game seconds after the cage opened (not timed), then 20
-// game seconds of it through the scene's frames (timed), and the same number of steps of
-// a bare world built from the course and the marbles at that moment (timed apart).
+// Each iteration: a race up to 8 game seconds (not timed), then 20 game seconds of it
+// through the scene's frames (timed); and the same race again up to 8 game seconds, then
+// as many steps of its Box2D world alone, without components, transforms or events
+// (timed apart). Both start from the same world: one seed gives one race.
 void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     installStore();
     auto roster = photoRoster();
     game::SimulateOneRace(1, roster);
-    const game::CourseDef course = game::MakeFirstCourse();
     double sceneSeconds = 0.0, worldSeconds = 0.0;
     std::uint64_t seed = 200, steps = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        SceneRace race = startSceneRace(seed++, roster);
+        SceneRace race = startSceneRace(seed, roster);
         while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
-        auto world = bareWorld(course, *race.spawner);
         const double start = engine::time::now();
         const std::uint64_t framesBefore = race.runtime->framesRun();
         auto t0 = Clock::now();
         while (engine::time::now() - start < 20.0) race.runtime->runFrame(kFrame);
         auto t1 = Clock::now();
-        // The scene stepped once per 0.02 game seconds of its frames.
         const double frames = static_cast<double>(race.runtime->framesRun() - framesBefore);
         const auto n = static_cast<int>(std::lround(frames * kFrame * 1.4 / 0.02));
+
+        SceneRace same = startSceneRace(seed++, roster);
+        while (engine::time::now() < 8.0) same.runtime->runFrame(kFrame);
+        auto& world = engine::PhysicsWorld::of(same.runtime->activeScene());
         auto t2 = Clock::now();
-        for (int i = 0; i < n; ++i) world->Step(0.02f, 8, 3);
+        for (int i = 0; i < n; ++i) world.stepWorldOnly(0.02f);
         auto t3 = Clock::now();
         const double scene = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(scene);

@@ -44,11 +44,15 @@ public:
     // the scene stops calling it (most components use neither).
     virtual void onFrame() { skipsFrame_ = true; }
     virtual void onPhysicsTick() { skipsPhysicsTick_ = true; }
-    virtual void onTriggerEnter(Collider2D& /*other*/) {}
-    virtual void onTriggerLeave(Collider2D& /*other*/) {}
-    virtual void onContactBegin(const Contact2D& /*contact*/) {}
-    virtual void onContactStay(const Contact2D& /*contact*/) {}
-    virtual void onContactEnd(const Contact2D& /*contact*/) {}
+    // Likewise for the physics events: a component that does not override a hook is not
+    // called for it again (a course body holds hundreds of colliders).
+    enum class PhysicsEvent { triggerEnter, triggerLeave, contactBegin, contactStay, contactEnd };
+    virtual void onTriggerEnter(Collider2D& /*other*/) { skip(PhysicsEvent::triggerEnter); }
+    virtual void onTriggerLeave(Collider2D& /*other*/) { skip(PhysicsEvent::triggerLeave); }
+    virtual void onContactBegin(const Contact2D& /*contact*/) { skip(PhysicsEvent::contactBegin); }
+    virtual void onContactStay(const Contact2D& /*contact*/) { skip(PhysicsEvent::contactStay); }
+    virtual void onContactEnd(const Contact2D& /*contact*/) { skip(PhysicsEvent::contactEnd); }
+    bool skips(PhysicsEvent e) const { return (skippedEvents_ & (1u << static_cast<unsigned>(e))) != 0; }
     // Never raised by the 2D engine; kept so that components written for a 3D contact
     // compile and are visibly inert.
     virtual void onContact3D() {}
@@ -87,6 +91,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    void skip(PhysicsEvent e) { skippedEvents_ |= 1u << static_cast<unsigned>(e); }
+    unsigned skippedEvents_ = 0;
     bool skipsFrame_ = false;
     bool skipsPhysicsTick_ = false;
     std::unordered_map<std::string, std::function<void()>> calls_;

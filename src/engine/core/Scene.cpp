@@ -72,6 +72,7 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    unstarted_.push_back(&c);
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&c);
     } else {
@@ -153,13 +154,26 @@ void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) {
 }
 
 void Scene::runPendingStarts() {
-    const std::size_t n = components_.size();
+    // Only components not yet started are looked at; a started one leaves the list.
+    const std::size_t n = unstarted_.size();
+    bool anyLeft = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->created_ || c->started_ || !c->isActiveAndEnabled()) continue;
+        Component* c = unstarted_[i];
+        if (!c) continue;
+        if (c->started_ || c->destroyed_) {
+            unstarted_[i] = nullptr;
+            continue;
+        }
+        if (!c->created_ || !c->isActiveAndEnabled()) {
+            anyLeft = true;
+            continue;
+        }
+        unstarted_[i] = nullptr;
         c->started_ = true;
         c->onStart();
     }
+    if (!anyLeft || unstarted_.size() > n)
+        unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
 }
 
 void Scene::forEachActive(const std::function<void(Component&)>& fn) {
@@ -286,6 +300,7 @@ void Scene::finishObject(GameObject& object) {
                      calls_.end());
         if (c->created_) c->onDestroy();
         std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+        std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
     }
     std::replace(objects_.begin(), objects_.end(), &object, static_cast<GameObject*>(nullptr));
     for (auto& child : object.children_) finishObject(*child);
@@ -324,13 +339,17 @@ void Scene::destroyPending() {
 void Scene::compactRegistries() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
 }
 
 void Scene::registerTree(GameObject& object) {
     object.scene_ = this;
     objects_.push_back(&object);
     for (auto& c : object.components_)
-        if (!c->destroyed_) components_.push_back(c.get());
+        if (!c->destroyed_) {
+            components_.push_back(c.get());
+            if (!c->started_) unstarted_.push_back(c.get());
+        }
     for (auto& child : object.children_) registerTree(*child);
 }
 
@@ -359,6 +378,7 @@ void Scene::moveSurvivorsTo(Scene& next) {
                 moved.insert(c.get());
                 std::replace(components_.begin(), components_.end(), c.get(),
                              static_cast<Component*>(nullptr));
+                std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
             }
             for (auto& child : o->children_) stack.push_back(child.get());
         }
@@ -404,6 +424,7 @@ void Scene::unload() {
     routines_.clear();
     calls_.clear();
     components_.clear();
+    unstarted_.clear();
     objects_.clear();
     pendingDestroy_.clear();
     pendingCreate_.clear();

@@ -122,6 +122,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> objects_;    // creation order; null once removed
     std::vector<Component*> components_;  // creation order; null once removed
+    std::vector<Component*> unstarted_;   // creation order; components whose onStart is due
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;

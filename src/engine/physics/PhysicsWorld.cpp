@@ -405,13 +405,20 @@ void PhysicsWorld::dispatchEvents() {
     for (const Impl::Pair& p : im.touching)
         if (!p.trigger && p.since < im.stepSerial) stays.push_back(p);
 
-    auto deliver = [](Collider2D* self, Collider2D* other, auto&& call) {
+    Component::PhysicsEvent hook = Component::PhysicsEvent::contactBegin;
+    auto deliver = [&hook](Collider2D* self, Collider2D* other, auto&& call) {
         GameObject& o = self->gameObject();
         const auto& components = o.components();
         const std::size_t n = components.size();
+        bool objectActive = false, checked = false;
         for (std::size_t i = 0; i < n; ++i) {
             Component& c = *components[i];
-            if (c.started() && c.isActiveAndEnabled()) call(c, self, other);
+            if (c.skips(hook) || !c.started() || !c.enabled()) continue;
+            if (!checked) {
+                objectActive = o.activeInHierarchy();
+                checked = true;
+            }
+            if (objectActive && c.isActiveAndEnabled()) call(c, self, other);
         }
     };
     auto both = [&](const Impl::Event& e, auto&& call) {
@@ -427,6 +434,7 @@ void PhysicsWorld::dispatchEvents() {
     // later events (objectRemoved runs only at the end of the frame, so none here).
     for (const auto& e : events) {
         if (e.kind != Impl::Kind::begin) continue;
+        hook = e.trigger ? Component::PhysicsEvent::triggerEnter : Component::PhysicsEvent::contactBegin;
         both(e, [&](Component& c, const Contact2D& k) {
             if (e.trigger)
                 c.onTriggerEnter(*k.otherCollider);
@@ -436,10 +444,12 @@ void PhysicsWorld::dispatchEvents() {
     }
     for (const auto& p : stays) {
         Impl::Event e{Impl::Kind::begin, p.a, p.b, false, {}, {}};
+        hook = Component::PhysicsEvent::contactStay;
         both(e, [&](Component& c, const Contact2D& k) { c.onContactStay(k); });
     }
     for (const auto& e : events) {
         if (e.kind != Impl::Kind::end) continue;
+        hook = e.trigger ? Component::PhysicsEvent::triggerLeave : Component::PhysicsEvent::contactEnd;
         both(e, [&](Component& c, const Contact2D& k) {
             if (e.trigger)
                 c.onTriggerLeave(*k.otherCollider);
@@ -456,6 +466,12 @@ void PhysicsWorld::refilterLayers(int a, int b) {
             if (layer != a && layer != b) continue;
             for (b2Fixture* f : cf.fixtures) f->Refilter();
         }
+}
+
+void PhysicsWorld::stepWorldOnly(float dt) {
+    impl_->world.SetContactListener(nullptr);
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    impl_->world.SetContactListener(impl_.get());
 }
 
 int PhysicsWorld::bodyCount() const {

@@ -55,6 +55,10 @@ public:
     // Refilters the contacts of every fixture on layer a or b (the layer switches changed).
     void refilterLayers(int a, int b);
 
+    // Benchmarks: one step of the library's world alone, without synchronising transforms,
+    // without recording events and without components (the world's own cost).
+    void stepWorldOnly(float dt);
+
     // Counts for tests and benchmarks.
     int bodyCount() const;
     int touchingPairCount() const;
