@@ -188,7 +188,8 @@ void Scene::runPhysicsTicks() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && !c->skipsPhysicsTick_ && c->started_ && c->isActiveAndEnabled()) c->onPhysicsTick();
+        if (c && c->ticks_ && !c->skipsPhysicsTick_ && c->started_ && c->isActiveAndEnabled())
+            c->onPhysicsTick();
     }
 }
 
@@ -196,7 +197,7 @@ void Scene::runFrameTicks() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && !c->skipsFrame_ && c->started_ && c->isActiveAndEnabled()) c->onFrame();
+        if (c && c->ticks_ && !c->skipsFrame_ && c->started_ && c->isActiveAndEnabled()) c->onFrame();
     }
 }
 
