@@ -1,19 +1,26 @@
 // The cost of turning a 12-megapixel phone photo into a marble picture: the decode alone,
 // and the decode followed by the centre disc mask and the scaling to 256 x 192. The mask
 // and scale should add little to the decode (at most a quarter). Also the preview that the
-// in-game picker makes of such a photo on a worker thread: read, decode and shrink to 128.
+// in-game picker makes of such a photo on a worker thread: read, decode and shrink to 128,
+// and what closing a picker list costs the frame while three such previews are decoding
+// (wait=0, as the list does; wait=1 also waits for the decodes, for comparison).
 //
 //   picture_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/services/PictureThumbnails.h"
+#include "engine/ui/Widgets.h"
 #include "game/collection/MarblePicture.h"
 
 namespace {
@@ -101,5 +108,46 @@ void BM_ThumbnailOfPhotoFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ThumbnailOfPhotoFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A fixed count of iterations: each spends most of its time paused, which the automatic
+// count does not allow for.
+void BM_CloseListWhileDecoding(benchmark::State& state) {
+    const bool wait = state.range(0) != 0;
+    const auto path = std::filesystem::temp_directory_path() / "marble-race-bench-close.jpg";
+    {
+        const auto& jpeg = photoJpeg();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    }
+    std::vector<engine::SceneSetup> scenes{{"List", [](engine::Scene&, engine::ScenePreparation*) {}, {}}};
+    engine::Runtime runtime(std::move(scenes));
+    runtime.start(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scene& scene = runtime.activeScene();
+        engine::GameObject& list = scene.createObject("list");
+        auto& thumbs = list.addComponent<engine::PictureThumbnails>();
+        for (std::size_t i = 0; i < engine::kThumbnailsAtOnce; ++i)
+            thumbs.add(scene.createObject("row", &list).addComponent<engine::Image>(), path.string());
+        runtime.runFrame(1.0f / 60);  // the decodes start
+        // The player looks for a moment: the decodes are well into the photos.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        state.ResumeTiming();
+        scene.destroy(list);
+        runtime.runFrame(1.0f / 60);  // the list goes at the end of this frame
+        if (wait) engine::waitForThumbnailDecodes();
+        state.PauseTiming();
+        engine::waitForThumbnailDecodes();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_CloseListWhileDecoding)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("wait")
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
