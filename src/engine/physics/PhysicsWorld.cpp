@@ -183,6 +183,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         b->SetGravityScale(rb->gravityScale());
         b->SetBullet(rb->isBullet());
         b->SetFixedRotation(rb->fixedRotation());
+        b->SetSleepingAllowed(rb->sleepingAllowed());
         b->SetLinearDamping(rb->linearDamping());
         b->SetAngularDamping(rb->angularDamping());
         if (initialVelocity) {

@@ -48,6 +48,11 @@ void Rigidbody2D::setBullet(bool bullet) {
     if (body_) PhysicsWorld::applySettings(*body_);
 }
 
+void Rigidbody2D::setSleepingAllowed(bool allowed) {
+    sleepingAllowed_ = allowed;
+    if (body_) PhysicsWorld::applySettings(*body_);
+}
+
 void Rigidbody2D::setFixedRotation(bool fixed) {
     fixedRotation_ = fixed;
     if (body_) PhysicsWorld::applySettings(*body_);

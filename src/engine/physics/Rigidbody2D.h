@@ -38,6 +38,11 @@ public:
     // Continuous collision against other moving bodies (fast, small bodies: marbles).
     bool isBullet() const { return bullet_; }
     void setBullet(bool bullet);
+    // A body left still for a moment sleeps (the physics stops moving it until something
+    // touches it). One that must never come to rest, such as a marble balanced on the very
+    // top of a post, is kept awake.
+    bool sleepingAllowed() const { return sleepingAllowed_; }
+    void setSleepingAllowed(bool allowed);
     bool fixedRotation() const { return fixedRotation_; }
     void setFixedRotation(bool fixed);
     float linearDamping() const { return linearDamping_; }
@@ -66,6 +71,7 @@ private:
     float mass_ = 0.0f;  // 0: from the colliders
     bool bullet_ = false;
     bool fixedRotation_ = false;
+    bool sleepingAllowed_ = true;
     float linearDamping_ = 0.0f;
     float angularDamping_ = 0.05f;
     PhysicsBody* body_ = nullptr;

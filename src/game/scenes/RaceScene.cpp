@@ -120,6 +120,8 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
         // Not a bullet: it is still swept against walls and obstacles, and marbles never move a
         // radius per step against each other, so the sweep between marbles would only cost time.
         body.setBullet(false);
+        // Awake always: asleep, a marble that stops on the very top of a peg would stay there.
+        body.setSleepingAllowed(false);
         auto& collider = marble.addComponent<engine::CircleCollider2D>();
         collider.setRadius(radius / kMarbleScale);
         collider.setFriction(kMarbleFriction);
