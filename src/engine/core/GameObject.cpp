@@ -18,6 +18,12 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
+void GameObject::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (parent_) parent_->childrenChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->active_) return false;
@@ -105,7 +111,9 @@ void GameObject::setParent(GameObject* parent) {
     assert(it != from.end());
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    if (parent_) parent_->childrenChanged();
     parent_ = parent;
+    if (parent_) parent_->childrenChanged();
     siblings().push_back(std::move(self));
 }
 

@@ -31,7 +31,7 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return active_; }
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
     // Active itself and every parent active.
     bool activeInHierarchy() const;
 
@@ -52,6 +52,9 @@ public:
     std::vector<GameObject*> children() const;
     // The first direct child with this name, or null.
     GameObject* findChild(std::string_view name) const;
+    // Changes whenever a child is added, removed, moved, shown, hidden or marked for
+    // removal, so that a layout of the children can keep its work until it changes.
+    std::uint64_t childrenVersion() const { return childrenVersion_; }
     // Index among its parent's children (or among the scene's roots).
     std::size_t siblingIndex() const;
     // Moves this object under `parent` (null: to the roots), as the last child.
@@ -110,6 +113,7 @@ private:
     GameObject(Scene& scene, std::string name, std::uint64_t serial);
     void attach(std::unique_ptr<Component> component);
     std::vector<std::unique_ptr<GameObject>>& siblings();
+    void childrenChanged() { ++childrenVersion_; }
 
     Scene* scene_;
     std::string name_;
@@ -122,6 +126,7 @@ private:
     std::shared_ptr<const void> life_ = std::make_shared<char>(0);
     Transform transform_;
     GameObject* parent_ = nullptr;
+    std::uint64_t childrenVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

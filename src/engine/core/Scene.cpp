@@ -52,6 +52,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), nextSerial()));
     GameObject& ref = *object;
     ref.parent_ = parent;
+    if (parent) parent->childrenChanged();
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     objects_.push_back(&ref);
     return ref;
@@ -96,6 +97,7 @@ void Scene::flushCreates() {
 void Scene::destroy(GameObject& object) {
     if (unloading_ || object.pendingDestroy_) return;
     object.pendingDestroy_ = true;
+    if (object.parent_) object.parent_->childrenChanged();
     pendingDestroy_.push_back(&object);
 }
 
@@ -114,6 +116,22 @@ std::vector<GameObject*> Scene::hierarchy() const {
         stack.pop_back();
         out.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+std::vector<GameObject*> Scene::activeHierarchy() const {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack;
+    auto push = [&](GameObject* o) {
+        if (o->active_ && !o->pendingDestroy_) stack.push_back(o);
+    };
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) push(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) push(it->get());
     }
     return out;
 }
@@ -324,11 +342,14 @@ void Scene::destroyPending() {
         // must not queue it again, or the next batch would touch it after it is freed.
         auto markTree = [](auto& self, GameObject& o) -> void {
             o.pendingDestroy_ = true;
+            o.childrenChanged();
+            if (o.parent_) o.parent_->childrenChanged();
             for (auto& child : o.children_) self(self, *child);
         };
         for (GameObject* o : top) markTree(markTree, *o);
         for (GameObject* o : top) finishObject(*o);
         for (GameObject* o : top) {
+            if (o->parent_) o->parent_->childrenChanged();
             auto& list = o->siblings();
             list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == o; }),
                        list.end());

@@ -45,15 +45,12 @@ int alignOf(TextLabel::Align a) {
 }  // namespace
 
 void Renderer::drawUi(Scene& scene) {
-    const std::vector<GameObject*> objects = scene.hierarchy();
+    const std::vector<GameObject*> objects = scene.activeHierarchy();
     // Scroll content follows the viewport before anything below it is placed.
     for (GameObject* object : objects)
-        if (object->activeInHierarchy())
-            if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();
-    for (GameObject* object : objects) {
-        if (!object->activeInHierarchy() || object->isBeingDestroyed() || !rectOf(*object)) continue;
-        drawUiObject(*object);
-    }
+        if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();
+    for (GameObject* object : objects)
+        if (rectOf(*object)) drawUiObject(*object);
     setClip(nullptr);
 }
 

@@ -15,19 +15,10 @@
 
 namespace engine {
 
-namespace {
-
-bool drawable(const GameObject& object) {
-    return object.activeInHierarchy() && !object.isBeingDestroyed();
-}
-
-}  // namespace
-
 void Renderer::drawWorld(Scene& scene) {
     std::vector<const Camera*> cameras;
     std::vector<WorldDrawable*> drawables;
-    for (GameObject* object : scene.hierarchy()) {
-        if (!drawable(*object)) continue;
+    for (GameObject* object : scene.activeHierarchy()) {
         for (const auto& component : object->components()) {
             if (!component->enabled()) continue;
             if (auto* camera = dynamic_cast<const Camera*>(component.get())) cameras.push_back(camera);

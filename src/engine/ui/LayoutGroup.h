@@ -1,6 +1,14 @@
 #pragma once
 // Places the active children of its object: a grid of fixed cells, or a vertical or
 // horizontal stack. The children's own anchors are ignored.
+//
+// A grid keeps the places of its children until the object's children change (one is
+// added, removed, moved, shown, hidden or marked for removal), so placing every child of
+// a large grid costs one walk of the children, not one walk per child. Stacks depend on
+// their children's sizes, which change without notice, and walk the children each time.
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -22,6 +30,13 @@ public:
     // The height the active children need (for scrolling content).
     float preferredHeight(float width) const;
     int columns(float width) const;
+
+private:
+    // The grid places: each placed child's index among the placed children.
+    const std::unordered_map<const GameObject*, int>& gridIndex() const;
+
+    mutable std::uint64_t indexedVersion_ = 0;  // children version of gridIndex_; 0: none yet
+    mutable std::unordered_map<const GameObject*, int> gridIndex_;
 };
 
 }  // namespace engine

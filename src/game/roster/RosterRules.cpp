@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -133,9 +135,11 @@ void RosterRules::LoadMarbleObjects() {
     dropTiles(TileList::pool);
     dropTiles(TileList::picked);
     allMarbles = SaveSystem::LoadMarbles();
-    if (racingMarbles)
-        for (const MarbleRef& racing : *racingMarbles)
-            std::erase_if(*allMarbles, [&](const MarbleRef& m) { return m->name == racing->name; });
+    if (racingMarbles) {
+        std::unordered_set<std::string_view> racing;  // views of names held by the roster
+        for (const MarbleRef& m : *racingMarbles) racing.insert(m->name);
+        std::erase_if(*allMarbles, [&](const MarbleRef& m) { return racing.contains(m->name); });
+    }
     for (const MarbleRef& marble : *allMarbles) showTile(TileList::pool, marble);
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
@@ -15,17 +16,9 @@ namespace {
 
 void save(const char* key, const MarbleList& marbles) {
     Wrapper<MarbleRef> wrapper;
-    for (const MarbleRef& marble : marbles) {
-        if (!marble) continue;
-        bool taken = false;
-        for (const MarbleRef& kept : wrapper.items) {
-            if (kept->name == marble->name) {
-                taken = true;
-                break;
-            }
-        }
-        if (!taken) wrapper.items.push_back(marble);
-    }
+    std::unordered_set<std::string_view> taken;  // views of names held by `marbles`
+    for (const MarbleRef& marble : marbles)
+        if (marble && taken.insert(marble->name).second) wrapper.items.push_back(marble);
     engine::PreferencesStore& store = engine::Preferences::get();
     store.setString(key, writeMarbleDocument(wrapper));
     store.flush();
