@@ -40,13 +40,22 @@ const TextLabel* labelOf(const GameObject& o) {
     return nullptr;
 }
 
+// A failure line quotes what the script said; a name of a megabyte would bury the reason.
+std::string clipped(const std::string& text) {
+    constexpr std::size_t kMost = 300;
+    if (text.size() <= kMost) return text;
+    std::size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 sequences
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, Hooks hooks)
     : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
-    failure_ = "script line " + std::to_string(c.line) + ": " + why;
+    failure_ = "script line " + std::to_string(c.line) + ": " + clipped(why);
     return false;
 }
 
@@ -63,7 +72,8 @@ ScriptRunner::Step ScriptRunner::beforeFrame() {
         if (scene().findActive(untilName_) && Runtime::current().framesInScene() > 0) {
             untilName_.clear();
         } else if (hooks_.clockSeconds() >= untilDeadline_) {
-            failure_ = "script line " + std::to_string(untilLine_) + ": timed out waiting for " + untilName_;
+            failure_ = "script line " + std::to_string(untilLine_) + ": " +
+                       clipped("timed out waiting for " + untilName_);
             return Step::failed;
         } else {
             return Step::runFrame;

@@ -36,7 +36,8 @@ public:
         if (!v_.is_object()) fail("must be an object");
         std::set<std::string> names(known.begin(), known.end());
         for (auto it = v_.begin(); it != v_.end(); ++it)
-            if (!names.count(it.key())) Node(*it, join(it.key())).fail("is not a known member");
+            if (!names.count(it.key()))  // the name goes into a line of the log and the screen
+                Node(*it, join(engine::log::escapeControls(it.key()))).fail("is not a known member");
     }
     bool has(const char* key) const { return v_.contains(key); }
     Node member(const char* key) const {

@@ -1,0 +1,177 @@
+# Bad input through the stored documents, the marble names and the automation script, as
+# one table: each case runs the real binary headless and must end without a crash, say
+# what was wrong in one clear line where something was, and lose nothing the player
+# stored. (Pictures and picked files: hostile_pictures.sh; course files: course_file.sh;
+# the command line: command_line_bad_input.sh.)
+source "$(dirname "$0")/common.bash"
+python3 - "$BIN" "$WORK" <<'PY' || fail "a bad-input case failed"
+import json, os, shutil, subprocess, sys
+
+binary, work = sys.argv[1:]
+env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+failures = []
+
+def doc(names, color="#E0115F"):
+    return json.dumps({"items": [{"selectedBorder": None, "name": n, "color": color, "imageBase64": ""}
+                                 for n in names]}, ensure_ascii=False, separators=(",", ":"))
+
+def prefs(data, *args, stdin=None):
+    return subprocess.run([binary, "prefs", "--data-dir", data, *args], input=stdin, capture_output=True, env=env)
+
+def run(case, data, script, timeout=600):
+    path = os.path.join(work, case + ".script")
+    with open(path, "w", encoding="utf-8", errors="surrogateescape") as f:
+        f.write(script)
+    log = os.path.join(work, case + ".log")
+    p = subprocess.run([binary, "--headless", "--data-dir", data, "--log", log, "--script", path],
+                       cwd=work, capture_output=True, env=env, timeout=timeout)
+    text = open(log, encoding="utf-8", errors="replace").read() if os.path.exists(log) else ""
+    return p.returncode, text, p.stdout.decode("utf-8", "replace") + p.stderr.decode("utf-8", "replace")
+
+def check(case, ok, why):
+    if not ok:
+        failures.append(f"{case}: {why}")
+
+def fresh(case):
+    data = os.path.join(work, case, "data")
+    os.makedirs(data)
+    return data
+
+def stored_list(data):
+    p = prefs(data, "list")
+    return json.loads(p.stdout) if p.returncode == 0 else None
+
+VISIT = """until lobbyPanel 30
+click marblesButton
+until marblesViewScreen 5
+frames 1
+dump {case}-marbles.json
+click marblesPanel/backButton
+quit
+"""
+
+RACE = """until lobbyPanel 30
+click marblesButton
+until marblesViewScreen 5
+frames 1
+dump {case}-marbles.json
+click marblesPanel/backButton
+click playButton
+until racingMarblesView 5
+frames 1
+dump {case}-roster.json
+click startRaceButton
+until countdownDisplay 60
+until continueButton 300
+dump {case}-race.json
+click continueButton
+until lobbyPanel 30
+quit
+"""
+
+def tiles(dump, container):
+    return [o["name"] for o in dump["objects"]
+            if o["active"] and o["path"].rsplit("/", 1)[0].endswith("/" + container)]
+
+# ---- stored documents: unreadable ones are kept aside whole, with one error line ----
+big_picture = "A" * (50 * 1024 * 1024)
+documents = [
+    ("malformed", "{items: [}"),
+    ("truncated", doc(["Ruby", "Jade", "Onyx"])[:-7]),
+    ("wrong-types", '{"items":[{"name":7,"color":["#FF0000"],"imageBase64":{}}]}'),
+    ("items-not-a-list", '{"items":"Ruby"}'),
+    ("not-an-object", '[1,2,3]'),
+    ("huge-50MB", json.dumps({"items": [{"selectedBorder": None, "name": "Huge", "color": "#E0115F",
+                                         "imageBase64": big_picture}]})),
+]
+for case, text in documents:
+    data = fresh(case)
+    p = prefs(data, "set-string", "marbles", "--file", "-", stdin=text.encode())
+    if p.returncode != 0:
+        p = prefs(data, "set-string", "marbles", text)
+    check(case, p.returncode == 0, f"could not store the case: {p.stderr[:200]!r}")
+    status, log, out = run(case, data, VISIT.format(case=case))
+    check(case, status == 0, f"exit {status}: {out[-300:]}")
+    errors = [l for l in log.splitlines() if "[error]" in l]
+    check(case, len(errors) <= 1, f"{len(errors)} error lines: {errors[:3]}")
+    values = stored_list(data)
+    check(case, values is not None, "the store does not open afterwards")
+    if values is None:
+        continue
+    readable = case == "huge-50MB"
+    if readable:
+        # A readable document of any size is the player's: it stays as it was.
+        check(case, values.get("marbles") == text, "the stored collection changed")
+    else:
+        check(case, len(errors) == 1 and "marbles" in errors[0], f"no one line naming the key: {errors}")
+        kept = [k for k in values if k.startswith("marbles.unreadable")]
+        check(case, kept and values[kept[0]] == text, f"the unreadable text was not kept whole: {kept}")
+    os.remove(os.path.join(work, case + ".log"))
+    shutil.rmtree(os.path.join(work, case))
+
+# ---- 10,000 stored marbles: the collection is read and shown, nothing rewritten ----
+case = "ten-thousand"
+data = fresh(case)
+many = doc([f"Marble {i}" for i in range(10000)])
+prefs(data, "set-string", "marbles", "--file", "-", stdin=many.encode())
+status, log, out = run(case, data, VISIT.format(case=case))
+check(case, status == 0, f"exit {status}: {out[-300:]}")
+values = stored_list(data) or {}
+check(case, values.get("marbles") == many, "the stored collection of 10,000 changed")
+
+# ---- names: stored, reloaded, shown and raced unchanged ----
+names = {
+    "long": "N" * 10000,
+    "emoji": "🔴 Fire 🚀",
+    "rtl": "كرة زجاجية",
+    "combining": "Ze\u0301\u0301\u0301bra",
+    "control": "Tab\tBell\u0007End",
+    "quotes": 'Say "hi" \\ and \'bye\'',
+}
+case = "names"
+data = fresh(case)
+roster = list(names.values())
+prefs(data, "set-string", "marbles", "--file", "-", stdin=doc(roster).encode())
+prefs(data, "set-string", "racingMarbles", "--file", "-", stdin=doc(roster).encode())
+status, log, out = run(case, data, RACE.format(case=case))
+check(case, status == 0, f"exit {status}: {out[-300:]}")
+for view, container in (("marbles", "marbleContainer"), ("roster", "racingMarblesContainer")):
+    path = os.path.join(work, f"{case}-{view}.json")
+    if os.path.exists(path):
+        shown = tiles(json.load(open(path, encoding="utf-8")), container)
+        check(case, shown == roster, f"the {view} screen shows {[s[:20] for s in shown]}")
+    else:
+        check(case, False, f"no dump of the {view} screen")
+check(case, "Race winner: " in log, "the race had no winner")
+values = stored_list(data) or {}
+for key in ("marbles", "racingMarbles"):
+    got = [m["name"] for m in json.loads(values.get(key, '{"items":[]}'))["items"]]
+    check(case, got == roster, f"{key} names changed: {[g[:20] for g in got]}")
+check(case, values.get("LikedMarble") in roster, f"the favourite is {str(values.get('LikedMarble'))[:30]!r}")
+
+# ---- automation scripts: one line naming the line and why, exit status 3 ----
+scripts = [
+    ("unknown-command", "until lobbyPanel 30\nfly away\nquit\n", 2),
+    ("missing-argument", "until lobbyPanel 30\nclick\nquit\n", 2),
+    ("bad-number", "frames many\nquit\n", 1),
+    ("unclosed-quote", 'click "playButton\nquit\n', 1),
+    ("very-long-line", "until lobbyPanel 30\nclick " + "x" * 1_000_000 + "\nquit\n", 2),
+    ("nul-and-bytes", "until lobbyPanel 30\nclick \x01\x7f\udcff\nquit\n", 2),
+]
+data = fresh("scripts")
+prefs(data, "set-string", "marbles", doc(["Ruby", "Jade"]))
+before = stored_list(data)
+for case, script, line in scripts:
+    status, log, out = run(case, data, script)
+    lines = [l for l in out.splitlines() if l.startswith("script line")]
+    check(case, status == 3, f"exit {status}, not 3")
+    check(case, len(lines) == 1 and lines[0].startswith(f"script line {line}:") and len(lines[0]) < 400,
+          f"not one short line naming line {line}: {[l[:120] for l in lines]}")
+after = stored_list(data)
+check("scripts", after is not None and after.get("marbles") == before.get("marbles"), "the collection changed")
+
+for f in failures:
+    print("FAIL:", f[:600])
+sys.exit(1 if failures else 0)
+PY
+echo ok
