@@ -1,13 +1,23 @@
 #include "engine/audio/AudioClip.h"
 
-#include <cassert>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
-    assert((channels == 1 || channels == 2) && "AudioClip: channels must be 1 (mono) or 2 (stereo)");
-    assert(sampleRate > 0 && "AudioClip: the sample rate must be positive");
+    if ((channels != 1 && channels != 2) || sampleRate <= 0) {
+        log::error("AudioClip " + name_ +
+                   ": channels must be 1 (mono) or 2 (stereo) and the sample rate positive (got " +
+                   std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
+                   " Hz); the clip is kept silent");
+        // A silent mono clip: whoever plays it hears nothing instead of misread samples.
+        samples_.clear();
+        channels_ = 1;
+        sampleRate_ = kFallbackRate;
+    }
 }
 
 float AudioClip::seconds() const {

@@ -9,6 +9,11 @@ namespace engine {
 
 class AudioClip {
 public:
+    // The rate of a clip refused for its format.
+    static constexpr int kFallbackRate = 44100;
+
+    // `channels` must be 1 or 2 and `sampleRate` positive; otherwise an error line is
+    // written and the clip is silent (no samples, mono, kFallbackRate).
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate);
 
     const std::string& name() const { return name_; }

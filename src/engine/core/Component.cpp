@@ -1,7 +1,5 @@
 #include "engine/core/Component.h"
 
-#include <cassert>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,7 +16,12 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::startRoutine(Routine routine) {
-    assert(owner_ && "startRoutine: the component must be attached to an object first");
+    if (!owner_) {
+        log::error(
+            "startRoutine: attach the component to an object first (addComponent); the routine is not "
+            "started");
+        return;
+    }
     scene().addRoutine(*this, std::move(routine));
 }
 
@@ -31,7 +34,11 @@ void Component::registerCall(const std::string& name, std::function<void()> fn) 
 }
 
 void Component::invoke(const std::string& name, float delaySeconds) {
-    assert(owner_ && "invoke: the component must be attached to an object first");
+    if (!owner_) {
+        log::error("invoke: attach the component to an object first (addComponent); " + name +
+                   " is not called");
+        return;
+    }
     if (!hasCall(name)) {
         log::error("invoke: no call registered under the name " + name);
         return;

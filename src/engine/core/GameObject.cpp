@@ -1,9 +1,11 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -14,7 +16,11 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t serial)
 GameObject::~GameObject() = default;
 
 void GameObject::setLayer(int layer) {
-    assert(layer >= 0 && layer < 32 && "setLayer: physics layers are 0..31");
+    if (layer < 0 || layer >= 32) {
+        log::error("setLayer: physics layers are 0..31, not " + std::to_string(layer) + "; " + name_ +
+                   " keeps layer " + std::to_string(layer_));
+        return;
+    }
     layer_ = layer;
 }
 
@@ -105,7 +111,16 @@ std::size_t GameObject::siblingIndex() const {
 
 void GameObject::setParent(GameObject* parent) {
     for (const GameObject* p = parent; p; p = p->parent_)
-        assert(p != this && "setParent: an object cannot become a child of itself or its children");
+        if (p == this) {
+            log::error("setParent: " + name_ +
+                       " cannot become a child of itself or of its own children; it stays where it is");
+            return;
+        }
+    if (parent && &parent->scene() != scene_) {
+        log::error("setParent: the new parent of " + name_ +
+                   " belongs to another scene; it stays where it is");
+        return;
+    }
     auto& from = siblings();
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& u) { return u.get() == this; });
     assert(it != from.end());

@@ -2,7 +2,6 @@
 // A scene object: name, tag, physics layer, its own active flag, ordered children, a
 // transform and components. The scene owns its root objects; an object owns its
 // children and its components.
-#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>

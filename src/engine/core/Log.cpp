@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -115,6 +116,12 @@ void info(std::string_view text) {
 }
 void error(std::string_view text) {
     deliver(Level::error, text);
+}
+
+void fatal(std::string_view text) {
+    deliver(Level::error, text);
+    state().logger->flush();
+    std::abort();
 }
 
 bool addFile(const std::string& path) {

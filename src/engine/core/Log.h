@@ -20,6 +20,9 @@ struct Line {
 
 void info(std::string_view text);
 void error(std::string_view text);
+// A misuse that leaves nothing to hand back (an accessor with no object behind it): the
+// error line, then the program stops. Everything else that is refused returns instead.
+[[noreturn]] void fatal(std::string_view text);
 
 // Also write every line to FILE (appending; the file is not inherited by child
 // processes). Returns false (and logs why) when the file cannot be opened.

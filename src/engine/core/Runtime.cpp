@@ -1,7 +1,6 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -33,7 +32,9 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::current() {
-    assert(currentRuntime && "Runtime::current: make a Runtime before using scenes");
+    // Checked in every build: there is nothing to hand back, and a null reference would
+    // fail far from the cause.
+    if (!currentRuntime) log::fatal("Runtime::current: make a Runtime before using scenes");
     return *currentRuntime;
 }
 
@@ -42,7 +43,7 @@ Runtime* Runtime::currentOrNull() {
 }
 
 Scene& Runtime::activeScene() const {
-    assert(active_ && "activeScene: call Runtime::start first");
+    if (!active_) log::fatal("Runtime::activeScene: call Runtime::start first");
     return *active_;
 }
 
@@ -53,7 +54,11 @@ int Runtime::buildIndexOf(const std::string& name) const {
 }
 
 void Runtime::start(int buildIndex) {
-    assert(buildIndex >= 0 && buildIndex < sceneCount() && "start: no scene with that build index");
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log::error("Runtime::start: no scene with build index " + std::to_string(buildIndex) +
+                   "; start one of 0.." + std::to_string(sceneCount() - 1));
+        return;
+    }
     switchTo(buildIndex, nullptr);
 }
 
@@ -134,7 +139,10 @@ void Runtime::switchTo(int index, ScenePreparation* prepared) {
 }
 
 void Runtime::runFrame(float clockSeconds) {
-    assert(active_ && "runFrame: call Runtime::start first");
+    if (!active_) {
+        log::error("Runtime::runFrame: call Runtime::start first; no frame is run");
+        return;
+    }
     ++framesRun_;
     ++framesInScene_;
     clockNow_ += clockSeconds;

@@ -48,7 +48,11 @@ std::uint64_t Scene::nextSerial() {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
-    assert((!parent || &parent->scene() == this) && "createObject: the parent belongs to another scene");
+    if (parent && &parent->scene() != this) {
+        log::error("createObject: the parent of " + name + " belongs to another scene; " + name +
+                   " is made a root object of scene " + name_);
+        parent = nullptr;
+    }
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), nextSerial()));
     GameObject& ref = *object;
     ref.parent_ = parent;

@@ -1,8 +1,9 @@
 #include "engine/image/Picture.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -31,19 +32,31 @@ int Picture::mipCount() const {
     return levels;
 }
 
+bool Picture::contains(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_;
+}
+
+bool Picture::hasRow(int y) const {
+    if (y >= 0 && y < height_) return true;
+    log::error("row: index outside the picture; rows run from 0 to height() - 1");
+    return false;
+}
+
 Color32 Picture::getPixel(int x, int y) const {
-    const bool inside = x >= 0 && y >= 0 && x < width_ && y < height_;
-    assert(inside && "getPixel: position outside the picture; check width() and height() first");
-    if (!inside) return Color32{0, 0, 0, 0};
+    if (!contains(x, y)) {
+        log::error("getPixel: position outside the picture; check width() and height() first");
+        return Color32{0, 0, 0, 0};
+    }
     const std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * rowBytes() +
                             static_cast<std::size_t>(x) * bytesPerPixel();
     return Color32{p[0], p[1], p[2], hasAlpha() ? p[3] : std::uint8_t{255}};
 }
 
 void Picture::setPixel(int x, int y, Color32 color) {
-    const bool inside = x >= 0 && y >= 0 && x < width_ && y < height_;
-    assert(inside && "setPixel: position outside the picture; check width() and height() first");
-    if (!inside) return;
+    if (!contains(x, y)) {
+        log::error("setPixel: position outside the picture; check width() and height() first");
+        return;
+    }
     std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * rowBytes() +
                       static_cast<std::size_t>(x) * bytesPerPixel();
     p[0] = color.r;
@@ -53,12 +66,12 @@ void Picture::setPixel(int x, int y, Color32 color) {
 }
 
 std::span<std::uint8_t> Picture::row(int y) {
-    assert(y >= 0 && y < height_ && "row: index outside the picture; rows run from 0 to height() - 1");
+    if (!hasRow(y)) return {};
     return std::span<std::uint8_t>(pixels_.data() + static_cast<std::size_t>(y) * rowBytes(), rowBytes());
 }
 
 std::span<const std::uint8_t> Picture::row(int y) const {
-    assert(y >= 0 && y < height_ && "row: index outside the picture; rows run from 0 to height() - 1");
+    if (!hasRow(y)) return {};
     return std::span<const std::uint8_t>(pixels_.data() + static_cast<std::size_t>(y) * rowBytes(),
                                          rowBytes());
 }

@@ -57,13 +57,14 @@ public:
     void reset(int width, int height, PixelFormat format);
 
     // The pixel at (x, y); a picture without alpha reads alpha 255. Out of range is a
-    // programming error (asserts); in release builds it reads transparent black.
+    // misuse: an error line, and it reads transparent black.
     Color32 getPixel(int x, int y) const;
     // Writes the pixel at (x, y); the alpha byte is dropped in a format without alpha.
-    // Out of range asserts; in release builds the write is ignored.
+    // Out of range is a misuse: an error line, and the write is ignored.
     void setPixel(int x, int y, Color32 color);
 
-    // Row y (0 = top), width * bytesPerPixel() bytes. y must be in range.
+    // Row y (0 = top), width * bytesPerPixel() bytes. Out of range is a misuse: an error
+    // line and an empty span.
     std::span<std::uint8_t> row(int y);
     std::span<const std::uint8_t> row(int y) const;
     // All rows, top to bottom.
@@ -84,6 +85,10 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    bool contains(int x, int y) const;
+    // Whether y is a row; writes the error line when not.
+    bool hasRow(int y) const;
+
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::rgba32;

@@ -1,7 +1,8 @@
 #include "engine/services/ClockWorker.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "engine/core/Log.h"
 
 namespace engine::ads {
 namespace {
@@ -18,6 +19,13 @@ ClockWorker::~ClockWorker() {
 }
 
 void ClockWorker::stop() {
+    // Joining itself would throw: a task that ends its own worker is refused.
+    if (onWorker()) {
+        log::error(
+            "ClockWorker::stop: do not stop the worker from one of its own tasks; stop it from the thread "
+            "that owns it");
+        return;
+    }
     std::vector<Task> dropped;
     {
         std::lock_guard lock(mutex_);
@@ -26,8 +34,6 @@ void ClockWorker::stop() {
     }
     wake_.notify_all();
     idle_.notify_all();
-    // Joining itself would throw; a task that ends its own worker is a misuse caught here.
-    assert(!onWorker() && "ClockWorker::stop: do not stop the worker from one of its own tasks");
     if (thread_.joinable()) thread_.join();
     // `dropped` goes here, off the lock: the tasks' captures may post again (refused).
 }

@@ -1,8 +1,7 @@
 #include "game/scenes/LoadingOverlay.h"
 
-#include <cassert>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -14,7 +13,9 @@
 namespace game {
 
 engine::GameObject& BuildLoadingOverlay(engine::Scene& scene, LobbyRefs& refs, const std::string& sceneName) {
-    assert(refs.canvas && "BuildLoadingOverlay: build the lobby canvas first");
+    if (!refs.canvas)
+        engine::log::error(
+            "BuildLoadingOverlay: build the lobby canvas first; the overlay is built at the scene's root");
     engine::GameObject& overlay = scene.createObject("loadingImage", refs.canvas);
     overlay.addComponent<engine::RectTransform>().stretch();
     // The dim backdrop is a raycast target, so the lobby underneath takes no presses

@@ -12,7 +12,8 @@
 
 namespace game {
 
-// Builds the overlay under refs.canvas, sets refs.loadingOverlay and returns it.
+// Builds the overlay under refs.canvas (at the scene's root, after an error line, when
+// there is no canvas), sets refs.loadingOverlay and returns it.
 engine::GameObject& BuildLoadingOverlay(engine::Scene& scene, LobbyRefs& refs, const std::string& sceneName);
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/scenes/SettingsPanel.h"
 
-#include <cassert>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -29,7 +29,11 @@ engine::Slider& volumeRow(engine::Scene& scene, engine::GameObject& card, const 
 }  // namespace
 
 void BuildSettingsPanel(engine::Scene& scene, LobbyRefs& refs, std::function<void()> onLobbyButtonClicked) {
-    assert(refs.settingsPanel && "BuildSettingsPanel: build the settings panel object first");
+    if (!refs.settingsPanel) {
+        engine::log::error(
+            "BuildSettingsPanel: build the settings panel object first; the settings are not built");
+        return;
+    }
     engine::GameObject& panel = *refs.settingsPanel;
 
     engine::GameObject& title = MakeLabel(scene, &panel, "title", "Settings", theme::fontTitle, theme::text);

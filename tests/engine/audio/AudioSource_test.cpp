@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -37,6 +38,25 @@ protected:
     }
     Scene scene_{"audio", 0};
 };
+
+TEST(AudioClip, AFormatItCannotPlayGivesOneLineAndASilentClip) {
+    struct Case {
+        int channels;
+        int rate;
+    };
+    for (const Case c : {Case{0, 44100}, Case{3, 44100}, Case{2, 0}, Case{1, -8000}}) {
+        engine::log::setStderrEnabled(false);
+        engine::log::LogCapture logs;
+        engine::AudioClip clip("bad", std::vector<std::int16_t>(400, 1000), c.channels, c.rate);
+        engine::log::setStderrEnabled(true);
+        EXPECT_EQ(logs.errorCount(), 1u) << c.channels << " " << c.rate;
+        EXPECT_TRUE(logs.contains("AudioClip bad: channels must be 1 (mono) or 2 (stereo)"));
+        EXPECT_TRUE(clip.samples().empty());
+        EXPECT_EQ(clip.channels(), 1);
+        EXPECT_EQ(clip.sampleRate(), engine::AudioClip::kFallbackRate);
+        EXPECT_EQ(clip.seconds(), 0.0f);
+    }
+}
 
 TEST(AudioClip, SecondsCountFramesNotSamples) {
     EXPECT_FLOAT_EQ(AudioClip("m", std::vector<std::int16_t>(22050), 1, 44100).seconds(), 0.5f);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/core/Log.h"
 #include "engine/image/Orientation.h"
 
 namespace {
@@ -47,6 +50,27 @@ TEST(Picture, RowsAreTopDownAndTightlyPacked) {
     p.row(0)[0] = 99;
     EXPECT_EQ(p.getPixel(0, 0).r, 99);
     EXPECT_EQ(p.pixels().data() + 16, last.data());
+}
+
+TEST(Picture, OutOfRangeAccessWritesOneLineAndIsRefused) {
+    engine::log::setStderrEnabled(false);
+    Picture p(2, 2, PixelFormat::rgba32);
+    p.setPixel(1, 1, Color32{9, 8, 7, 6});
+    engine::log::LogCapture logs;
+    p.setPixel(2, 0, Color32{1, 1, 1, 1});
+    p.setPixel(0, -1, Color32{1, 1, 1, 1});
+    const Color32 outside = p.getPixel(-1, 5);
+    EXPECT_TRUE(p.row(2).empty());
+    EXPECT_TRUE(std::as_const(p).row(-1).empty());
+    engine::log::setStderrEnabled(true);
+
+    EXPECT_EQ(logs.errorCount(), 5u);
+    EXPECT_TRUE(logs.contains("setPixel: position outside the picture; check width() and height() first"));
+    EXPECT_TRUE(logs.contains("getPixel: position outside the picture"));
+    EXPECT_TRUE(logs.contains("row: index outside the picture; rows run from 0 to height() - 1"));
+    EXPECT_EQ(outside.a, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(p.getPixel(x, y).r, x == 1 && y == 1 ? 9 : 0);
 }
 
 TEST(Picture, MipCountFollowsTheLongerSide) {

@@ -320,5 +320,27 @@ TEST_F(ScreenTest, RenameFromTheCollectionReplacesTheRosterTileWithAPoolTile) {
     for (const auto& [record, t] : rules().tileMap()) EXPECT_EQ(t->name(), record->name);
 }
 
+TEST_F(ScreenTest, AManagerWithoutItsTileTemplateMakesNoTilesAndSaysWhatToSet) {
+    game::SaveSystem::SaveMarbles(marbles({"Ruby", "Jade"}));
+    game::SaveSystem::SaveRacingMarbles(marbles({"Ruby"}));
+    game::RacingMarblesManager* bare = nullptr;
+    runtime = std::make_unique<engine::Runtime>(std::vector<engine::SceneSetup>{
+        {"Lobby",
+         [&](engine::Scene& s, engine::ScenePreparation*) {
+             bare = &s.createObject("racingMarblesManager").addComponent<game::RacingMarblesManager>();
+         },
+         nullptr}});
+    runtime->start(0);
+    frame();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->isSetUp());
+    EXPECT_EQ(logs.count("RacingMarblesManager: set marbleTileTemplate and the three tile containers in the "
+                         "scene set-up; no tile made for Ruby"),
+              1u);
+    EXPECT_TRUE(bare->rules().tileMap().empty());
+    ASSERT_TRUE(bare->rules().racingMarbles);
+    EXPECT_EQ(namesOf(*bare->rules().racingMarbles), (Names{"Ruby"}));
+}
+
 }  // namespace
 }  // namespace rostertest
