@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/HeadlessSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
@@ -28,33 +29,45 @@ inline engine::SceneSetup setup(std::string name, std::function<void(engine::Sce
             nullptr};
 }
 
+// Each test is a headless session of its own (no store, no ads; the test opens what it
+// needs), started from the process state a new process has.
 class RuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::time::resetForTests();
-        engine::mainthread::markCurrentAsMain();
-        engine::mainthread::drain();
+        engine::resetProcessState();
         engine::log::setStderrEnabled(false);
     }
     void TearDown() override {
-        runtime.reset();
-        engine::time::resetForTests();
+        endSession();
+        engine::resetProcessState();
         engine::log::setStderrEnabled(true);
     }
 
-    // Makes the runtime from `scenes` and builds scene `first`.
+    // A new session (ending the last one) with the runtime made from `scenes`; builds
+    // scene `first`.
     engine::Runtime& start(std::vector<engine::SceneSetup> scenes, int first = 0) {
-        runtime.reset();
-        runtime = std::make_unique<engine::Runtime>(std::move(scenes));
-        runtime->start(first);
+        endSession();
+        engine::HeadlessSession::Options options;
+        options.store = engine::HeadlessSession::Store::none;
+        options.ads = false;
+        options.resetProcessState = false;  // done in SetUp; a test may have set the time scale since
+        session = std::make_unique<engine::HeadlessSession>(options, std::move(scenes));
+        runtime = &session->runtime();
+        session->start(first);
         return *runtime;
     }
+    // Ends the session: its scenes go (their onDestroy runs).
+    void endSession() {
+        runtime = nullptr;
+        session.reset();
+    }
     void frames(int n, float clockSeconds = kFrame) {
-        for (int i = 0; i < n; ++i) runtime->runFrame(clockSeconds);
+        for (int i = 0; i < n; ++i) session->runFrame(clockSeconds);
     }
     engine::Scene& scene() { return runtime->activeScene(); }
 
-    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::HeadlessSession> session;
+    engine::Runtime* runtime = nullptr;  // the session's
 };
 
 }  // namespace testsupport

@@ -12,19 +12,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/HeadlessSession.h"
 #include "engine/app/InputQueue.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/GalleryPicker.h"
 #include "engine/services/HouseAdSdk.h"
 #include "engine/services/InGamePicker.h"
 #include "engine/services/PictureThumbnails.h"
 #include "engine/storage/AssetFolder.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
@@ -33,7 +32,7 @@
 namespace engine {
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kFrameSeconds = HeadlessSession::kFrameSeconds;
 // Taken while the program's statics are set up, just before main: the zero of the
 // "First frame shown" figure.
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
@@ -57,12 +56,14 @@ void onSignal(int) {
 class App {
 public:
     App(const AppOptions& options, std::vector<SceneSetup> buildList)
-        : options_(options), runtime_(std::move(buildList)) {}
+        : options_(options),
+          session_(sessionOptions(options), std::move(buildList)),
+          runtime_(session_.runtime()) {}
 
     int run();
 
 private:
-    bool openStore();
+    static HeadlessSession::Options sessionOptions(const AppOptions& options);
     bool openRenderer();
     void handleWindowEvents();
     void deliverInput();
@@ -71,27 +72,22 @@ private:
     int startIndex() const;
 
     AppOptions options_;
-    Runtime runtime_;
+    HeadlessSession session_;
+    Runtime& runtime_;
     std::unique_ptr<Renderer> renderer_;
     UiInput ui_;
     InputQueue queue_;
-    double clock_ = 0.0;
     bool quit_ = false;
     bool pointerOnAd_ = false;
 };
 
-bool App::openStore() {
-    std::filesystem::path folder;
-    try {
-        folder = dataFolder(options_.dataDir);
-    } catch (const std::exception& e) {
-        log::error(std::string("Cannot use the data folder: ") + e.what());
-        return false;
-    }
-    auto store = PreferencesStore::open((folder / kPreferencesFileName).string());
-    if (!store) return false;
-    Preferences::set(std::move(store));
-    return true;
+HeadlessSession::Options App::sessionOptions(const AppOptions& options) {
+    HeadlessSession::Options session;
+    session.dataDir = options.dataDir;
+    session.seed = options.seed;
+    session.loadDelay = options.loadDelay;
+    session.waitForAdCallbacks = options.headless;
+    return session;
 }
 
 bool App::openRenderer() {
@@ -252,10 +248,7 @@ bool App::screenshot(const std::string& path, std::string& why) {
 }
 
 int App::run() {
-    mainthread::markCurrentAsMain();
     if (options_.logFile && !log::addFile(*options_.logFile)) return 1;
-    if (options_.seed) random::seed(*options_.seed);
-    random::setRunSeed(options_.seed ? std::optional<std::uint64_t>(*options_.seed) : std::nullopt);
     if (options_.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -283,10 +276,10 @@ int App::run() {
         ScriptRunner::Hooks hooks;
         hooks.queueInput = [this](const InputEvent& e) { queue_.push_back(e); };
         hooks.screenshot = [this](const std::string& p, std::string& why) { return screenshot(p, why); };
-        hooks.clockSeconds = [this] { return clock_; };
+        hooks.clockSeconds = [this] { return session_.clock(); };
         script = std::make_unique<ScriptRunner>(std::move(parsed.commands), std::move(hooks));
     }
-    if (!openStore()) return 1;
+    if (!session_.open()) return 1;
     const std::filesystem::path assets = assetFolder();
     log::info("Asset folder: " + (assets.empty() ? std::string("(none found)") : assets.string()));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -305,7 +298,6 @@ int App::run() {
         log::error("No scene named or numbered " + *options_.scene);
         return 1;
     }
-    runtime_.setMinimumPreparationSeconds(static_cast<float>(options_.loadDelay));
     runtime_.inputStep = [this] { deliverInput(); };
     if (!options_.headless) runtime_.renderStep = [this] { renderer_->draw(runtime_.activeScene()); };
     runtime_.start(first);
@@ -343,20 +335,13 @@ int App::run() {
             }
             if (step == ScriptRunner::Step::finished) break;
         }
-        if (options_.quitAfter && clock_ >= *options_.quitAfter) break;
+        if (options_.quitAfter && session_.clock() >= *options_.quitAfter) break;
         // Every frame is exactly 1/60 s of clock time, so a race depends only on its
         // seed and its inputs; a window is paced to real time, headless runs go flat out.
-        clock_ += kFrameSeconds;
         const auto workStart = std::chrono::steady_clock::now();
         const double cpuStart = frameTimes.is_open() ? threadCpuMilliseconds() : 0.0;
-        ads::updateAdOverlay(static_cast<float>(clock_));
-        // Headless frames outrun the SDK's worker by far; letting the callbacks due at this
-        // clock land first keeps a scripted run the same every time (they still arrive on
-        // the worker). A window's frames are paced to real time and do not wait.
-        if (options_.headless)
-            if (ads::HouseAdSdk* house = ads::houseAds()) house->waitForCallbacks();
         const std::string sceneName = frameTimes.is_open() ? runtime_.activeScene().name() : std::string();
-        runtime_.runFrame(kFrameSeconds);
+        session_.runFrame();
         if (frameTimes.is_open())
             frameTimes << frameIndex << ',' << sceneName << ',' << millisecondsSince(workStart) << ','
                        << threadCpuMilliseconds() - cpuStart << '\n';
@@ -369,7 +354,7 @@ int App::run() {
         }
     }
     // The flush at quit.
-    Preferences::get().flush();
+    session_.flush();
     runtime_.renderStep = nullptr;
     return status;
 }

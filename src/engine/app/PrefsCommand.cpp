@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/storage/DataFolder.h"
+#include "engine/app/HeadlessSession.h"
 #include "engine/storage/PreferencesStore.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ bool readValueFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-int set(const PrefsRequest& request, const std::filesystem::path& file) {
+int set(const PrefsRequest& request) {
     std::string text = request.value;
     float number = 0;
     if (request.action == "set-string" && request.valueFile && !readValueFile(*request.valueFile, text)) {
@@ -70,7 +70,7 @@ int set(const PrefsRequest& request, const std::filesystem::path& file) {
         }
     }
     std::string problem;
-    auto store = PreferencesStore::openForWriting(file.string(), problem);
+    auto store = HeadlessSession::openStore(request.dataDir, HeadlessSession::StoreUse::write, problem);
     if (!store) {
         std::cerr << problem << '\n';
         return kExitStore;
@@ -94,23 +94,10 @@ int runPrefsCommand(const PrefsRequest& request) {
         std::cerr << "Unknown prefs action " << request.action << '\n';
         return kExitStore;
     }
-    std::filesystem::path folder;
-    try {
-        folder = dataFolderPath(request.dataDir);
-    } catch (const std::exception& e) {
-        std::cerr << "Cannot use the data folder: " << e.what() << '\n';
-        return kExitStore;
-    }
-    std::error_code ec;
-    if (!reads && !std::filesystem::create_directories(folder, ec) && ec) {
-        std::cerr << "Cannot create the data folder " << folder.string() << ": " << ec.message() << '\n';
-        return kExitStore;
-    }
-    const std::filesystem::path file = folder / kPreferencesFileName;
-    if (!reads) return set(request, file);
+    if (!reads) return set(request);
 
     std::string problem;
-    auto store = PreferencesStore::openForReading(file.string(), problem);
+    auto store = HeadlessSession::openStore(request.dataDir, HeadlessSession::StoreUse::read, problem);
     if (!store) {
         std::cerr << problem << '\n';
         return kExitStore;

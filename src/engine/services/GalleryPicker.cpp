@@ -51,6 +51,19 @@ GalleryPicker::~GalleryPicker() {
     answer(0, std::nullopt);
 }
 
+void GalleryPicker::reset() {
+    std::unique_ptr<ChooserProcess> chooser;
+    {
+        std::lock_guard lock(mutex_);
+        chooser = std::move(chooser_);
+    }
+    chooser.reset();
+    answer(0, std::nullopt);
+    std::lock_guard lock(mutex_);
+    scripted_.reset();
+    settings_ = Settings{};
+}
+
 void GalleryPicker::pickImage(const std::string& title, const std::string& mimeFilter, Callback callback) {
     std::unique_ptr<ChooserProcess> oldChooser;
     std::optional<Pending> superseded;

@@ -90,6 +90,10 @@ public:
     Settings settings() const;
     void setSettings(Settings settings);
 
+    // Back to a new picker's state (a new session): a running chooser is ended, a waiting
+    // request is answered with none (posted), no scripted answer, default settings.
+    void reset();
+
 private:
     struct Pending {
         std::uint64_t id = 0;

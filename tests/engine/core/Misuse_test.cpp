@@ -97,8 +97,7 @@ using RuntimeMisuse = testsupport::RuntimeFixture;
 
 TEST_F(RuntimeMisuse, StartingASceneOutsideTheBuildListIsRefused) {
     engine::log::LogCapture logs;
-    runtime = std::make_unique<engine::Runtime>(std::vector<engine::SceneSetup>{setup("A", nullptr)});
-    runtime->start(3);
+    start({setup("A", nullptr)}, 3);
     EXPECT_FALSE(runtime->hasActiveScene());
     runtime->runFrame(kFrame);
     EXPECT_EQ(runtime->framesRun(), 0u);

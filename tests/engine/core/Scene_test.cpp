@@ -140,7 +140,7 @@ TEST_F(Removal, InactiveObjectsCanBeRemovedAndStillGetOnDestroy) {
 
 TEST_F(Removal, UnloadingTheSceneDestroysEveryCreatedComponentOnce) {
     frames(1);
-    runtime.reset();
+    endSession();
     for (const char* id : {"p", "c", "g", "killer", "watcher"})
         EXPECT_EQ(journal.count(std::string("1:") + id + ".destroy"), 1u) << id;
 }
@@ -162,7 +162,7 @@ TEST_F(Removal, AnOnDestroyThatSpawnsObjectsIsSafeAtRemovalAndAtUnload) {
     EXPECT_NE(scene().findActive("debris"), nullptr);
     EXPECT_EQ(journal.count("2:debris.create"), 8u);
     EXPECT_EQ(journal.count("3:debris.start"), 8u);
-    runtime.reset();  // unload: parent spawns while everything goes
+    endSession();  // unload: parent spawns while everything goes
     EXPECT_EQ(spawned, 2);
 }
 

@@ -1,0 +1,99 @@
+#pragma once
+// The game without a window, a sound device or SDL: the preferences store of a data
+// folder, the runtime with its build list, and the virtual clock (every frame exactly
+// 1/60 s of clock time, run as fast as the processor allows).
+//
+// The app runs its frames through one (adding the window, the sound and the input around
+// it); `simulate` runs races through one, so a simulated race runs exactly the frames a
+// played one does; the `prefs` command opens the store the same way; the tests' runtime
+// fixture is one.
+//
+// A session begins from a fresh process state (resetProcessState below): a new session in
+// a process that ran another one behaves as in a new process.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class PreferencesStore;
+
+// Puts the process-wide state back as a new process has it: game time and the frame count
+// at 0 and the time scale 1, every pair of physics layers colliding, the gallery picker
+// with its default settings and no scripted or waiting answer, the calling thread as the
+// main thread with its queue drained. There must be no runtime alive (Runtime::current):
+// with one, an error line and nothing is reset. Returns whether it reset.
+bool resetProcessState();
+
+class HeadlessSession {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    enum class Store {
+        none,       // no store is opened (the caller has one, or needs none)
+        memory,     // a fresh store in memory
+        dataFolder  // the file in the data folder (dataDir), as the game opens it
+    };
+    enum class StoreUse { play, read, write };
+
+    struct Options {
+        Store store = Store::dataFolder;
+        std::optional<std::string> dataDir;  // --data-dir; see engine::dataFolder
+        // Seeds the random numbers and the run seed (--seed); none keeps their defaults.
+        std::optional<std::uint64_t> seed;
+        // Testing aid: asynchronous loads take at least this much clock time.
+        double loadDelay = 0.0;
+        // Feed the ad SDK the clock at each frame ...
+        bool ads = true;
+        // ... and let the callbacks due at that clock land before the frame (headless
+        // frames outrun the SDK's worker by far; a window's frames are paced and do not wait).
+        bool waitForAdCallbacks = true;
+        // Begin with resetProcessState(). Off for a caller that has just reset and set up
+        // some process state of its own (a test's time scale).
+        bool resetProcessState = true;
+    };
+
+    // Resets the process state (unless told not to), seeds the random numbers and makes
+    // the runtime; the store is opened by open().
+    HeadlessSession(Options options, std::vector<SceneSetup> buildList);
+    // Ends the runtime, then closes the store this session opened (without a flush: call
+    // flush() at quit, before the scenes go).
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // Opens the store the options ask for and makes it the process-wide one. False, with
+    // one error line, when the data folder cannot be used at all.
+    bool open();
+    // Builds scene `buildIndex` (false, with an error line, when it is not in the list).
+    bool start(int buildIndex);
+    // One frame of `clockSeconds` clock time (the virtual clock's 1/60 s unless told).
+    void runFrame(float clockSeconds = kFrameSeconds);
+    void runFrames(int count);
+    // Writes the store's pending values (the flush at quit).
+    void flush();
+
+    Runtime& runtime() { return *runtime_; }
+    // Clock seconds run so far.
+    double clock() const { return clock_; }
+
+    // The store of a data folder as `use` wants it: `play` creates the folder and repairs
+    // or replaces a damaged file as the game does (PreferencesStore::open), `read` creates
+    // nothing and refuses a file it cannot read, `write` creates the folder and refuses a
+    // store it cannot write. Null with `problem` set when it cannot be had.
+    static std::unique_ptr<PreferencesStore> openStore(const std::optional<std::string>& dataDir,
+                                                       StoreUse use, std::string& problem);
+
+private:
+    Options options_;
+    std::unique_ptr<Runtime> runtime_;
+    double clock_ = 0.0;
+    bool ownsStore_ = false;
+};
+
+}  // namespace engine
