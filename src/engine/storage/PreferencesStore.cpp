@@ -47,7 +47,10 @@ Inspection inspectForReading(const std::string& path) {
     Inspection found =
         storefile::inspect(path, storefile::canFullyWrite(path) ? Access::readTidily : Access::readOnly);
     const int primary = found.code & 0xFF;
-    if (found.verdict == Verdict::failed && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)) {
+    // A full disk shows as an I/O error (or "full") when SQLite tries to make the -shm.
+    const bool shmOutOfReach = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
+                               primary == SQLITE_IOERR || primary == SQLITE_FULL;
+    if (found.verdict == Verdict::failed && shmOutOfReach) {
         Inspection still = storefile::inspect(path, Access::immutable);
         // Without locks a read could meet a write of another process half done, so
         // damage seen this way is not trusted enough to move the file.
