@@ -150,7 +150,7 @@ if [ -z "$limit" ]; then
   prefs list > "$WORK/before-full.json"
   sed -i 's/Sunny/Sunny2/' "$WORK/play.script"
   play stay
-  cp "$WORK/stay.out" /tmp/stay.out; failed=$(grep -c "\[error\] Cannot save preferences" "$WORK/stay.log" || true)
+  failed=$(grep -c "\[error\] Cannot save preferences" "$WORK/stay.log" || true)
   [ "$failed" -ge 2 ] || fail "stay: $failed failed saves reported, expected one line for each save"
   rm -f "$SMALL/filler"
   prefs list > "$WORK/after-full.json"
