@@ -19,9 +19,33 @@
 namespace engine {
 namespace {
 
+// SDL shares one description of each packed pixel format among all the surfaces that use it,
+// made by whichever thread first asks for it and guarded by a lock of SDL's own. Pictures are
+// decoded on several workers at once and read those descriptions, so every format a decoder or
+// a conversion can produce is made here, once, before any decode, and kept for the life of the
+// process: no worker ever makes or frees one, and every worker has passed this point before it
+// reads one.
+void keepPixelFormatsMade() {
+    static constexpr Uint32 packedFormats[] = {
+        SDL_PIXELFORMAT_RGB332,   SDL_PIXELFORMAT_XRGB4444,    SDL_PIXELFORMAT_XBGR4444,
+        SDL_PIXELFORMAT_XRGB1555, SDL_PIXELFORMAT_XBGR1555,    SDL_PIXELFORMAT_ARGB4444,
+        SDL_PIXELFORMAT_RGBA4444, SDL_PIXELFORMAT_ABGR4444,    SDL_PIXELFORMAT_BGRA4444,
+        SDL_PIXELFORMAT_ARGB1555, SDL_PIXELFORMAT_RGBA5551,    SDL_PIXELFORMAT_ABGR1555,
+        SDL_PIXELFORMAT_BGRA5551, SDL_PIXELFORMAT_RGB565,      SDL_PIXELFORMAT_BGR565,
+        SDL_PIXELFORMAT_RGB24,    SDL_PIXELFORMAT_BGR24,       SDL_PIXELFORMAT_XRGB8888,
+        SDL_PIXELFORMAT_RGBX8888, SDL_PIXELFORMAT_XBGR8888,    SDL_PIXELFORMAT_BGRX8888,
+        SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888,    SDL_PIXELFORMAT_ABGR8888,
+        SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_ARGB2101010,
+    };
+    for (const Uint32 format : packedFormats) SDL_AllocFormat(format);
+}
+
 void initImageLibraryOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP); });
+    std::call_once(once, [] {
+        keepPixelFormatsMade();
+        IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
+    });
 }
 
 struct SurfaceDeleter {

@@ -92,15 +92,20 @@ void GalleryPicker::pickImage(const std::string& title, const std::string& mimeF
             return;
         }
         id = nextId_++;
+        wantChooser = settings_.useSystemChooser && hasDisplay();
+        // Marked open before the chooser starts: one that ends at once marks it closed from
+        // its worker, and that must not be undone here afterwards.
+        request.chooserOpen = wantChooser;
         pending_ = Pending{id, request, std::move(callback)};
-        wantChooser = settings_.useSystemChooser;
     }
-    if (!wantChooser || !hasDisplay()) return;
+    if (!wantChooser) return;
     // Started outside the lock: a chooser that ends at once answers through it.
     std::unique_ptr<ChooserProcess> chooser = startChooser(id, request);
-    if (!chooser) return;
     std::lock_guard lock(mutex_);
-    if (pending_ && pending_->id == id) pending_->request.chooserOpen = true;
+    if (!chooser) {
+        if (pending_ && pending_->id == id) pending_->request.chooserOpen = false;
+        return;
+    }
     chooser_ = std::move(chooser);
 }
 
