@@ -22,6 +22,17 @@ struct CourseError : std::runtime_error {
 
 constexpr float kCoordinateLimit = 10000.0f;
 
+// A value of the file quoted in an error line: short enough to stay one readable line
+// whatever the file holds, its control characters shown as escapes.
+std::string quoted(const std::string& value) {
+    std::size_t cut = std::min<std::size_t>(value.size(), 40);
+    // Never inside a character of several bytes.
+    while (cut < value.size() && cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    std::string shown = engine::log::escapeControls(std::string_view(value).substr(0, cut));
+    if (cut < value.size()) shown += "...";
+    return "\"" + shown + "\"";
+}
+
 // Reads one JSON value, knowing where it sits in the document ("walls[2][0]").
 class Node {
 public:
@@ -112,7 +123,7 @@ CoursePad readPad(const Node& n) {
     } else if (k == "stopBounce") {
         pad.kind = CoursePad::Kind::stopBounce;
     } else {
-        kind.fail("is not a pad kind (boost, startBounce, stopBounce): \"" + k + "\"");
+        kind.fail("is not a pad kind (boost, startBounce, stopBounce): " + quoted(k));
     }
     pad.centre = n.member("centre").point();
     pad.size = n.member("size").size(0.05f, 100.0f);
@@ -132,7 +143,7 @@ ObstacleShape readShape(const Node& n) {
         shape.kind = ObstacleShape::Kind::circle;
         shape.radius = n.member("radius").number(0.05f, 10.0f);
     } else {
-        kind.fail("is not a shape (box, circle, cross): \"" + k + "\"");
+        kind.fail("is not a shape (box, circle, cross): " + quoted(k));
     }
     return shape;
 }
@@ -157,8 +168,8 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
     } else {
         kind.fail(
             "is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, RotateObject, "
-            "turnScript): \"" +
-            k + "\"");
+            "turnScript): " +
+            quoted(k));
     }
     if (placed) {
         o.position = n.member("position").point();

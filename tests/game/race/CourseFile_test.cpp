@@ -137,7 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
             "unknownShape",
             course(
                 R"(, "obstacles": [{"kind": "turnScript", "position": [0, 0], "shape": {"kind": "star"}}])"),
-            "obstacles[0].shape.kind: is not a shape (box, circle, cross): \"star\""}),
+            "obstacles[0].shape.kind: is not a shape (box, circle, cross): \"star\""},
+        // A value quoted back is cut short at a whole character, its controls escaped.
+        BadCourse{"longKind",
+                  course(R"(, "pads": [{"kind": ")" + std::string(37, 'j') + "\u00e9\u00e9" +
+                         std::string(5000, 'k') + R"(", "centre": [0, 0], "size": [1, 1]}])"),
+                  "pads[0].kind: is not a pad kind (boost, startBounce, stopBounce): \"" +
+                      std::string(37, 'j') + "\xc3\xa9...\""},
+        BadCourse{"controlsInKind",
+                  course(R"(, "pads": [{"kind": "a\u001b[2Jb\n", "centre": [0, 0], "size": [1, 1]}])"),
+                  "pads[0].kind: is not a pad kind (boost, startBounce, stopBounce): \"a\\x1B[2Jb\\n\""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CourseFileTest, AMissingFileIsOneErrorLine) {
