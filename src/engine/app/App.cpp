@@ -278,6 +278,9 @@ int App::run() {
         hooks.screenshot = [this](const std::string& p, std::string& why) { return screenshot(p, why); };
         hooks.clockSeconds = [this] { return session_.clock(); };
         script = std::make_unique<ScriptRunner>(std::move(parsed.commands), std::move(hooks));
+        // Nothing but the script reads the history: kept whole, a run of hundreds of races
+        // would hold every line it wrote.
+        log::narrowHistoryTo(script->logTexts());
     }
     if (!session_.open()) return 1;
     const std::filesystem::path assets = assetFolder();

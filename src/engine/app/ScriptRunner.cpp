@@ -54,6 +54,13 @@ std::string clipped(const std::string& text) {
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, Hooks hooks)
     : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
+std::vector<std::string> ScriptRunner::logTexts() const {
+    std::vector<std::string> texts;
+    for (const ScriptCommand& c : commands_)
+        if (c.name == "expect-log") texts.push_back(c.args.at(0));
+    return texts;
+}
+
 bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
     failure_ = "script line " + std::to_string(c.line) + ": " + clipped(why);
     return false;

@@ -23,6 +23,8 @@ public:
     // Carries out commands until one needs frames to pass. Call once before each frame.
     Step beforeFrame();
     const std::string& failure() const { return failure_; }
+    // The texts the script's expect-log commands ask about.
+    std::vector<std::string> logTexts() const;
 
 private:
     bool execute(const ScriptCommand& c);  // false: failed (failure_ set)

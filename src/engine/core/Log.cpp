@@ -20,6 +20,11 @@ struct State {
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::stderr_sink_mt> stderrSink;
     std::deque<Line> history;
+    // Once narrowed: the texts asked about that no line has contained yet, and those
+    // that some line has.
+    bool narrowed = false;
+    std::vector<std::string> awaited;
+    std::vector<std::string> found;
     std::vector<LogCapture*> captures;
     bool stderrEnabled = true;
 
@@ -55,6 +60,19 @@ protected:
 private:
     std::FILE* file_;
 };
+
+// Moves the awaited texts that LINE contains to the found ones (the state's lock held).
+void markFound(State& s, std::string_view line) {
+    for (std::size_t i = 0; i < s.awaited.size();) {
+        if (line.find(s.awaited[i]) == std::string_view::npos) {
+            ++i;
+            continue;
+        }
+        s.found.push_back(std::move(s.awaited[i]));
+        if (i + 1 != s.awaited.size()) s.awaited[i] = std::move(s.awaited.back());
+        s.awaited.pop_back();
+    }
+}
 
 }  // namespace
 
@@ -93,8 +111,12 @@ void deliver(Level level, std::string_view text) {
     std::vector<LogCapture*> captures;
     {
         std::lock_guard lock(s.mutex);
-        s.history.push_back({level, std::string(text)});
-        if (s.history.size() > historyLimit) s.history.pop_front();
+        if (s.narrowed) {
+            markFound(s, text);
+        } else {
+            s.history.push_back({level, std::string(text)});
+            if (s.history.size() > historyLimit) s.history.pop_front();
+        }
         captures = s.captures;
         for (LogCapture* capture : captures) {
             std::lock_guard captureLock(capture->mutex_);
@@ -152,8 +174,31 @@ std::vector<Line> history() {
 bool historyContains(std::string_view text) {
     State& s = state();
     std::lock_guard lock(s.mutex);
+    if (s.narrowed) return std::find(s.found.begin(), s.found.end(), text) != s.found.end();
     return std::any_of(s.history.begin(), s.history.end(),
                        [&](const Line& l) { return l.text.find(text) != std::string::npos; });
+}
+
+void narrowHistoryTo(const std::vector<std::string>& texts) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const std::string& text : texts) {
+        if (std::find(s.found.begin(), s.found.end(), text) != s.found.end() ||
+            std::find(s.awaited.begin(), s.awaited.end(), text) != s.awaited.end())
+            continue;
+        s.awaited.push_back(text);
+    }
+    for (const Line& l : s.history) markFound(s, l.text);
+    std::deque<Line>().swap(s.history);  // gives the memory back, not only the lines
+    s.narrowed = true;
+}
+
+void keepFullHistory() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.narrowed = false;
+    s.awaited.clear();
+    s.found.clear();
 }
 
 std::string formatFloat(float value) {

@@ -37,6 +37,15 @@ std::vector<Line> history();
 bool historyContains(std::string_view text);
 inline constexpr std::size_t historyLimit = 200000;
 
+// Narrows the history to TEXTS, the only texts anything will still ask about (the
+// expect-log texts of the run's script, all known before it starts): the lines kept so
+// far are searched for them and dropped, and from then on a line only marks the texts it
+// contains, so a run of any length holds no growing history. historyContains then answers
+// for those texts only (false for any other) and history() is empty; a later call adds
+// its texts. keepFullHistory() goes back to keeping every line.
+void narrowHistoryTo(const std::vector<std::string>& texts);
+void keepFullHistory();
+
 // `text` with its control characters written out (\n, \r, \t, \xHH for the other C0
 // controls and DEL, \u00HH for the C1 controls), as stderr and the log file get every
 // line. Captures and the history keep the text as it was given.

@@ -44,6 +44,28 @@ TEST_F(Log, CapturesRecordLevelsAndNest) {
     EXPECT_TRUE(outer.lines().empty());
 }
 
+TEST_F(Log, NarrowedHistoryKeepsNoLinesButAnswersForItsTexts) {
+    log::info("Narrowing check: first line");
+    log::narrowHistoryTo({"first line", "Narrowing check: later", "never written"});
+    EXPECT_TRUE(log::history().empty()) << "the lines kept so far are dropped";
+    EXPECT_TRUE(log::historyContains("first line")) << "a line written before narrowing counts";
+    EXPECT_FALSE(log::historyContains("Narrowing check: later"));
+    std::thread([] { log::error("Narrowing check: later, from another thread"); }).join();
+    for (int i = 0; i < 1000; ++i) log::info("Narrowing check: filler " + std::to_string(i));
+    EXPECT_TRUE(log::history().empty()) << "no line is kept once narrowed";
+    EXPECT_TRUE(log::historyContains("Narrowing check: later"));
+    EXPECT_FALSE(log::historyContains("never written"));
+    EXPECT_FALSE(log::historyContains("filler 7")) << "only the texts asked for are answered";
+    log::narrowHistoryTo({"first line", "added later"});
+    EXPECT_TRUE(log::historyContains("first line")) << "a later call keeps what was found";
+    log::info("Narrowing check: added later");
+    EXPECT_TRUE(log::historyContains("added later"));
+    log::keepFullHistory();
+    log::info("Narrowing check: whole again");
+    EXPECT_TRUE(log::historyContains("whole again"));
+    EXPECT_FALSE(log::history().empty());
+}
+
 TEST_F(Log, LinesFromManyThreadsAreAllKeptWhole) {
     log::LogCapture capture;
     std::vector<std::thread> threads;
