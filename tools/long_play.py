@@ -5,24 +5,44 @@ process sampled as each race is won.
 
 Prints the resident memory at a few races and the growth between two of them; exits 1
 when the run fails, when fewer races than asked were won, or when the growth from race
-FROM to the last race reaches --max-growth-mb. Under LeakSanitizer (a build with
+FROM to the last race reaches --max-growth-mb or was not measured (a run of no more than
+FROM races measures none). The roster holds a photo and a photo cut short. Under LeakSanitizer (a build with
 -DMR_SANITIZE=ON and ASAN_OPTIONS=detect_leaks=1) a leak makes the run fail at exit.
 
 Usage: long_play.py BINARY [--races N] [--from-race M] [--max-growth-mb X] [--work DIR]
 """
 import argparse
+import base64
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
-MARBLES = [("Ruby", "#E0115F"), ("Jade", "#00A86B"), ("Onyx", "#353839"), ("Amber", "#FFBF00")]
+def png(width, height, rgb, damaged=False):
+    """A small opaque PNG of one colour; damaged, its pixel data is no zlib stream (the
+    file is whole and well formed, only decoding it fails)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = zlib.compress(b"".join(b"\x00" + bytes(rgb) * width for _ in range(height)))
+    if damaged:
+        rows = bytes(len(rows))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+
+
+# One marble with a photo and one whose stored photo cannot be decoded (the decode fails
+# inside SDL, on the picture preparation thread), so that a leak check covers that thread.
+MARBLES = [("Ruby", "#E0115F", png(32, 32, (200, 40, 60))), ("Jade", "#00A86B", png(32, 32, (0, 160, 90), True)),
+           ("Onyx", "#353839", b""), ("Amber", "#FFBF00", b"")]
 
 
 def document(marbles):
-    items = ",".join(f'{{"selectedBorder":null,"name":"{n}","color":"{c}","imageBase64":""}}' for n, c in marbles)
+    items = ",".join(f'{{"selectedBorder":null,"name":"{n}","color":"{c}",'
+                     f'"imageBase64":"{base64.b64encode(p).decode()}"}}' for n, c, p in marbles)
     return '{"items":[' + items + "]}"
 
 
@@ -104,15 +124,21 @@ def main():
     if won < args.races:
         print(f"FAIL: {won} races won of {args.races}")
         failed = True
+    # The last winner may be read only after the process has gone: the last race sampled.
     last = max(samples) if samples else 0
-    if args.from_race in samples and last > args.from_race:
-        growth = (samples[last] - samples[args.from_race]) / 1024
-        print(f"long play: {won} races in {seconds:.0f} s; resident memory grew {growth:+.2f} MB "
-              f"from race {args.from_race} to race {last}", flush=True)
-        if growth >= args.max_growth_mb:
-            print(f"FAIL: the growth reaches {args.max_growth_mb} MB")
+    if args.races > args.from_race:
+        if args.from_race in samples and last > args.from_race:
+            growth = (samples[last] - samples[args.from_race]) / 1024
+            print(f"long play: {won} races in {seconds:.0f} s; resident memory grew {growth:+.2f} MB "
+                  f"from race {args.from_race} to race {last}", flush=True)
+            if growth >= args.max_growth_mb:
+                print(f"FAIL: the growth reaches {args.max_growth_mb} MB")
+                failed = True
+        else:
+            print(f"FAIL: the resident memory was not sampled at race {args.from_race} and after it")
             failed = True
     else:
+        # A short run (the leak check) has no growth to measure.
         print(f"long play: {won} races in {seconds:.0f} s", flush=True)
     if not args.work and not failed:
         shutil.rmtree(folder, ignore_errors=True)

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/image/SdlThreadState.h"
 #include "engine/image/Sprite.h"
 #include "engine/ui/Widgets.h"
 
@@ -150,6 +151,7 @@ void PictureThumbnails::onFrame() {
         // the two ends it reports through.
         job.worker = std::thread([path = job.path, decode = this->decode, cancel = cancel_,
                                   finished = job.finished, promise = std::move(promise)]() mutable {
+            const SdlThreadState sdl;
             std::shared_ptr<Picture> thumb;
             try {
                 thumb = decode(path, *cancel);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/image/ImageCodec.h"
+#include "engine/image/SdlThreadState.h"
 #include "engine/storage/Base64.h"
 
 namespace game {
@@ -187,6 +188,7 @@ std::shared_ptr<engine::Sprite> DecodePictureLenient(const std::string& imageBas
 
 void PrepareDecodedPictures(std::vector<std::string> pictureTexts) {
     std::thread([texts = std::move(pictureTexts)] {
+        const engine::SdlThreadState sdl;
         for (const std::string& text : texts)
             if (!text.empty()) (void)decodedPictures().get(text);
     }).detach();
