@@ -27,19 +27,36 @@ void GameObject::setLayer(int layer) {
 void GameObject::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    hierarchyChanged();
     if (parent_) parent_->childrenChanged();
 }
 
+void GameObject::hierarchyChanged() {
+    ++scene_->hierarchyVersion_;
+}
+
+void GameObject::refreshState() const {
+    const std::uint64_t version = scene_->hierarchyVersion_;
+    if (stateVersion_ == version) return;
+    if (parent_) {
+        parent_->refreshState();
+        activeInHierarchy_ = active_ && parent_->activeInHierarchy_;
+        beingDestroyed_ = pendingDestroy_ || parent_->beingDestroyed_;
+    } else {
+        activeInHierarchy_ = active_;
+        beingDestroyed_ = pendingDestroy_;
+    }
+    stateVersion_ = version;
+}
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    refreshState();
+    return activeInHierarchy_;
 }
 
 bool GameObject::isBeingDestroyed() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (o->pendingDestroy_) return true;
-    return false;
+    refreshState();
+    return beingDestroyed_;
 }
 
 Vec3 GameObject::worldPosition() const {
@@ -128,6 +145,7 @@ void GameObject::setParent(GameObject* parent) {
     from.erase(it);
     if (parent_) parent_->childrenChanged();
     parent_ = parent;
+    hierarchyChanged();
     if (parent_) parent_->childrenChanged();
     siblings().push_back(std::move(self));
 }
@@ -153,6 +171,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    componentsChanged();
     scene_->registerComponent(ref);
 }
 

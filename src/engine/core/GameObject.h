@@ -1,7 +1,8 @@
 #pragma once
 // A scene object: name, tag, physics layer, its own active flag, ordered children, a
 // transform and components. The scene owns its root objects; an object owns its
-// children and its components.
+// children and its components. Objects belong to the main thread: even the questions
+// that change nothing (getComponent, activeInHierarchy) remember their answers.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,11 +82,22 @@ public:
         return ref;
     }
 
+    // The first live component of type T (or derived from it). An object remembers the
+    // answer for each T until its components change, so the look-ups that every frame
+    // makes of every object cost a short scan instead of a cast of each component.
     template <class T>
     T* getComponent() const {
+        const void* key = &componentKey<T>;
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
 
     template <class T>
@@ -109,10 +121,25 @@ public:
 
 private:
     friend class Scene;
+    // One address per component type: the key of the remembered look-ups.
+    template <class T>
+    static inline char componentKey = 0;
+    struct Lookup {
+        const void* key;
+        void* found;  // a T*, or null
+    };
+
     GameObject(Scene& scene, std::string name, std::uint64_t serial);
     void attach(std::unique_ptr<Component> component);
     std::vector<std::unique_ptr<GameObject>>& siblings();
     void childrenChanged() { ++childrenVersion_; }
+    // A component was added or removed: the remembered look-ups no longer hold.
+    void componentsChanged() { lookups_.clear(); }
+    // Works out activeInHierarchy and isBeingDestroyed again when the scene's hierarchy
+    // has changed since they were last worked out.
+    void refreshState() const;
+    // This object's active flag, removal mark or parent changed.
+    void hierarchyChanged();
 
     Scene* scene_;
     std::string name_;
@@ -128,6 +155,14 @@ private:
     std::uint64_t childrenVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
+    // The scene's hierarchy version at which the two flags below were worked out (0:
+    // never): every change of an active flag, a removal mark or a parent makes a new
+    // version, so each object walks up to its parent's remembered flags at most once per
+    // change instead of to the root on every question.
+    mutable std::uint64_t stateVersion_ = 0;
+    mutable bool activeInHierarchy_ = false;
+    mutable bool beingDestroyed_ = false;
 };
 
 }  // namespace engine

@@ -101,6 +101,7 @@ void Scene::flushCreates() {
 void Scene::destroy(GameObject& object) {
     if (unloading_ || object.pendingDestroy_) return;
     object.pendingDestroy_ = true;
+    object.hierarchyChanged();
     if (object.parent_) object.parent_->childrenChanged();
     pendingDestroy_.push_back(&object);
 }
@@ -317,6 +318,7 @@ void Scene::finishObject(GameObject& object) {
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        object.componentsChanged();
         stopRoutines(*c);
         calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
                                     [&](const DelayedCall& d) { return d.owner == c.get(); }),
@@ -346,6 +348,7 @@ void Scene::destroyPending() {
         // must not queue it again, or the next batch would touch it after it is freed.
         auto markTree = [](auto& self, GameObject& o) -> void {
             o.pendingDestroy_ = true;
+            o.hierarchyChanged();
             o.childrenChanged();
             if (o.parent_) o.parent_->childrenChanged();
             for (auto& child : o.children_) self(self, *child);
@@ -370,6 +373,7 @@ void Scene::compactRegistries() {
 
 void Scene::registerTree(GameObject& object) {
     object.scene_ = this;
+    object.stateVersion_ = 0;  // worked out against the other scene's versions
     objects_.push_back(&object);
     for (auto& c : object.components_)
         if (!c->destroyed_) {
@@ -443,6 +447,7 @@ void Scene::unload() {
         Component* c = components_[i];
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
+        c->owner_->componentsChanged();
         if (c->created_) c->onDestroy();
     }
     for (RoutineEntry& e : routines_)

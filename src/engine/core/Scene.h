@@ -135,6 +135,9 @@ private:
     Routine::Handle running_;
     int buildDepth_ = 0;
     bool unloading_ = false;
+    // Grows with every change of an object's active flag, removal mark or parent (see
+    // GameObject::refreshState).
+    std::uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ void Renderer::drawUi(Scene& scene) {
     // Scroll content follows the viewport before anything below it is placed.
     for (GameObject* object : objects)
         if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();
+    const RectTransform::Memo placed;  // drawing moves nothing
     for (GameObject* object : objects)
         if (rectOf(*object)) drawUiObject(*object);
     setClip(nullptr);

@@ -19,6 +19,8 @@ void Renderer::drawWorld(Scene& scene) {
     std::vector<const Camera*> cameras;
     std::vector<WorldDrawable*> drawables;
     for (GameObject* object : scene.activeHierarchy()) {
+        // Most objects of a screen are UI and hold neither (a remembered look-up each).
+        if (!object->getComponent<Camera>() && !object->getComponent<WorldDrawable>()) continue;
         for (const auto& component : object->components()) {
             if (!component->enabled()) continue;
             if (auto* camera = dynamic_cast<const Camera*>(component.get())) cameras.push_back(camera);

@@ -6,6 +6,20 @@
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
+namespace {
+// The pass of the innermost live memo (0: none) and the last pass handed out. Per thread,
+// so that a rectangle asked for elsewhere never reads a pass of the drawing thread.
+thread_local std::uint64_t memoPass = 0;
+thread_local std::uint64_t lastMemoPass = 0;
+}  // namespace
+
+RectTransform::Memo::Memo() : outer_(memoPass) {
+    memoPass = ++lastMemoPass;
+}
+
+RectTransform::Memo::~Memo() {
+    memoPass = outer_;
+}
 
 RectTransform* rectOf(const GameObject& object) {
     return object.getComponent<RectTransform>();
@@ -36,6 +50,15 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    if (memoPass == 0) return computeRect();
+    if (memoPass_ != memoPass) {
+        memo_ = computeRect();
+        memoPass_ = memoPass;
+    }
+    return memo_;
+}
+
+Rect RectTransform::computeRect() const {
     const GameObject* parent = gameObject().parent();
     if (parent)
         if (const LayoutGroup* layout = parent->getComponent<LayoutGroup>()) {

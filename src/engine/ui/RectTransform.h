@@ -6,6 +6,8 @@
 // rectangle (0..1 on each axis); `sizeDelta` is added to that region's size; the pivot
 // (0..1 of the object's own size) sits at the anchors' reference point plus
 // `anchoredPosition`. Children of a LayoutGroup are placed by the group instead.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -35,6 +37,27 @@ public:
     Rect parentRect() const;
     // The intersection of every clipping ancestor's rectangle (the screen when none).
     Rect clipRect() const;
+
+    // While a Memo lives, rect() works out each object's rectangle once and then hands
+    // back the same result: a rectangle depends on every ancestor's, so a pass over a
+    // large tree would otherwise work out the ancestors again for each descendant. Only
+    // for passes that move or resize nothing (drawing, hit tests). Memos nest.
+    class Memo {
+    public:
+        Memo();
+        ~Memo();
+        Memo(const Memo&) = delete;
+        Memo& operator=(const Memo&) = delete;
+
+    private:
+        std::uint64_t outer_;
+    };
+
+private:
+    Rect computeRect() const;
+
+    mutable std::uint64_t memoPass_ = 0;  // the memo pass that `memo_` belongs to; 0: none
+    mutable Rect memo_{};
 };
 
 // The RectTransform of `object`, or null.

@@ -40,11 +40,13 @@ GameObject* pressReceiver(GameObject* o) {
 
 GameObject* UiInput::hitTest(Scene& scene, Vec2 p) {
     GameObject* hit = nullptr;
-    for (GameObject* o : scene.hierarchy()) {
-        if (!o->activeInHierarchy() || o->isBeingDestroyed()) continue;
+    const RectTransform::Memo placed;  // a hit test moves nothing
+    // Hidden and removed subtrees are skipped whole: a large hidden list costs nothing.
+    for (GameObject* o : scene.activeHierarchy()) {
         const RectTransform* rt = rectOf(*o);
-        if (!rt || !takesPointer(*o)) continue;
-        if (rt->rect().contains(p) && rt->clipRect().contains(p)) hit = o;
+        // The cheap test first: most objects are nowhere near the pointer.
+        if (!rt || !rt->rect().contains(p) || !takesPointer(*o)) continue;
+        if (rt->clipRect().contains(p)) hit = o;
     }
     return hit;
 }

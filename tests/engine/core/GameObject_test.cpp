@@ -2,6 +2,9 @@
 // order, activity through parents and world positions.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/CoreTestKit.h"
 
 namespace engine {
@@ -161,6 +164,66 @@ TEST_F(Objects, ComponentLookUpsFindTheRightTypeDepthFirst) {
     EXPECT_EQ(leaf.getComponents<Marker>(), (std::vector<Marker*>{&deep, &second}));
     EXPECT_EQ(&deep.gameObject(), &leaf);
     EXPECT_EQ(&deep.scene(), &s);
+}
+
+// Objects remember their component look-ups and their activity; every change that can
+// alter an answer must be seen by the next question.
+TEST_F(Objects, RememberedLookUpsFollowAddedAndRemovedComponents) {
+    struct Base : Component {};
+    struct Derived : Base {};
+    struct Late : Component {};
+    // Records what its object still holds while it is being removed.
+    struct Witness : Component {
+        Late** seen = nullptr;
+        void onDestroy() override { *seen = gameObject().getComponent<Late>(); }
+    };
+    Scene& s = scene();
+    GameObject& o = s.createObject("o");
+    EXPECT_EQ(o.getComponent<Base>(), nullptr);
+    EXPECT_EQ(o.getComponent<Late>(), nullptr);
+    Derived& d = o.addComponent<Derived>();
+    EXPECT_EQ(o.getComponent<Base>(), &d) << "an added component is found after a miss";
+    EXPECT_EQ(o.getComponent<Derived>(), &d);
+    Late& late = o.addComponent<Late>();
+    Late* seen = &late;
+    o.addComponent<Witness>().seen = &seen;
+    EXPECT_EQ(o.getComponent<Late>(), &late);
+    EXPECT_EQ(o.getComponent<Base>(), &d);
+
+    s.destroy(o);
+    s.destroyPending();
+    EXPECT_EQ(seen, nullptr) << "a component removed before the witness is no longer found";
+}
+
+TEST_F(Objects, RememberedActivityFollowsEveryChangeUpTheTree) {
+    Scene& s = scene();
+    GameObject& a = s.createObject("a");
+    GameObject& b = s.createObject("b", &a);
+    GameObject& c = s.createObject("c", &b);
+    GameObject& hidden = s.createObject("hidden");
+    hidden.setActive(false);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool active, beingDestroyed;
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}, true, false},
+        {"grandparent hidden", [&] { a.setActive(false); }, false, false},
+        {"grandparent shown", [&] { a.setActive(true); }, true, false},
+        {"itself hidden", [&] { c.setActive(false); }, false, false},
+        {"itself shown", [&] { c.setActive(true); }, true, false},
+        {"moved under a hidden root", [&] { c.setParent(&hidden); }, false, false},
+        {"that root shown", [&] { hidden.setActive(true); }, true, false},
+        {"moved back", [&] { c.setParent(&b); }, true, false},
+        {"parent marked for removal", [&] { s.destroy(b); }, true, true},
+    };
+    for (const Case& k : cases) {
+        k.apply();
+        EXPECT_EQ(c.activeInHierarchy(), k.active) << k.change;
+        EXPECT_EQ(c.isBeingDestroyed(), k.beingDestroyed) << k.change;
+        EXPECT_EQ(a.isBeingDestroyed(), false) << k.change;
+    }
 }
 
 }  // namespace

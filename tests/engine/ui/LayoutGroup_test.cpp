@@ -94,5 +94,29 @@ TEST(StackLayout, FollowsItsChildrensSizesAsTheyChange) {
     EXPECT_FLOAT_EQ(layout.preferredHeight(300), 80 + 50 + 50 + 20);
 }
 
+// A memo hands back the rectangles worked out without it, and only while it lives.
+TEST_F(GridTest, AMemoRemembersRectanglesOnlyWhileItLives) {
+    GameObject& t0 = tile("t0", grid);
+    GameObject& t1 = tile("t1", grid);
+    GameObject& inner = tile("inner", t1);
+    rectOf(inner)->place({1, 1}, {10, 10}, {-5, -5});
+    const Rect plain = rectOf(inner)->rect();
+    {
+        const RectTransform::Memo memo;
+        const Rect remembered = rectOf(inner)->rect();
+        EXPECT_EQ(remembered.x, plain.x);
+        EXPECT_EQ(remembered.y, plain.y);
+        EXPECT_EQ(remembered.w, plain.w);
+        EXPECT_EQ(remembered.h, plain.h);
+        t0.setActive(false);  // t1 moves to the first cell, but the memo keeps its answer
+        EXPECT_EQ(rectOf(inner)->rect().x, plain.x);
+        {
+            const RectTransform::Memo nested;  // a new pass works everything out again
+            EXPECT_EQ(rectOf(inner)->rect().x, plain.x - 100);
+        }
+    }
+    EXPECT_EQ(rectOf(inner)->rect().x, plain.x - 100) << "without a memo every change shows";
+}
+
 }  // namespace
 }  // namespace engine
