@@ -78,7 +78,7 @@ struct SceneRace {
 };
 
 SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster) {
-    engine::time::resetForTests();
+    engine::time::reset();
     engine::physics::resetLayerCollisions();
     game::RaceSeed::reset(seed);
     game::RacingMarblesData::racingMarbles() = roster;

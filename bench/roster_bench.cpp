@@ -42,7 +42,7 @@ class LargeRoster {
 public:
     LargeRoster() {
         engine::log::setStderrEnabled(false);  // the operations' log lines are not measured
-        engine::time::resetForTests();
+        engine::time::reset();
         engine::mainthread::markCurrentAsMain();
         std::random_device seed;
         do {

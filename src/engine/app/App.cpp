@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/AdOverlay.h"
 #include "engine/app/HeadlessSession.h"
 #include "engine/app/InputQueue.h"
 #include "engine/app/ScriptRunner.h"
@@ -74,6 +75,7 @@ private:
     AppOptions options_;
     HeadlessSession session_;
     Runtime& runtime_;
+    AdOverlay adOverlay_;
     std::unique_ptr<Renderer> renderer_;
     UiInput ui_;
     InputQueue queue_;
@@ -97,7 +99,9 @@ bool App::openRenderer() {
     ro.height = options_.windowHeight;
     ro.headless = options_.headless;
     renderer_ = Renderer::create(ro);
-    return renderer_ != nullptr;
+    if (!renderer_) return false;
+    renderer_->addOverlay(&adOverlay_);
+    return true;
 }
 
 int App::startIndex() const {

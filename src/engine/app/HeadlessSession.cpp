@@ -22,7 +22,7 @@ bool resetProcessState() {
             "one");
         return false;
     }
-    time::resetForTests();
+    time::reset();
     physics::resetLayerCollisions();
     galleryPicker().reset();
     mainthread::markCurrentAsMain();

@@ -47,7 +47,7 @@ void leavePhysicsTick() {
     inPhysics = false;
 }
 
-void resetForTests() {
+void reset() {
     scale = 1.0f;
     frameDelta = clockDelta = 0.0f;
     gameNow = 0.0;

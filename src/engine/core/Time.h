@@ -31,7 +31,9 @@ void beginFrame(float clockSeconds);
 // `stepEnd`: the game time at which the fixed step ends (at most the frame's time).
 void enterPhysicsTick(double stepEnd);
 void leavePhysicsTick();
-// Tests: back to the state of a new process (scale 1, time 0).
-void resetForTests();
+// Back to the state of a new process: game time, the step and the frame count at 0, the
+// time scale 1. A new session does this through engine::resetProcessState(); a test that
+// steps time by hand without a session calls it itself.
+void reset();
 
 }  // namespace engine::time

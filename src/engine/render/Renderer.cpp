@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/OverlayCanvas.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -147,10 +149,27 @@ Vec2 Renderer::windowToReference(int x, int y) const {
     return box_.toReference({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
 }
 
+void Renderer::addOverlay(ScreenOverlay* overlay) {
+    if (!overlay || std::find(overlays_.begin(), overlays_.end(), overlay) != overlays_.end()) return;
+    overlays_.push_back(overlay);
+    redrawAll_ = true;
+}
+
+void Renderer::removeOverlay(ScreenOverlay* overlay) {
+    const auto before = overlays_.size();
+    std::erase(overlays_, overlay);
+    if (overlays_.size() != before) redrawAll_ = true;
+}
+
+void Renderer::drawOverlays() {
+    OverlayCanvas canvas(*this);
+    for (ScreenOverlay* overlay : overlays_) overlay->draw(canvas);
+}
+
 void Renderer::drawLayers(Scene& scene) {
     drawWorld(scene);
     drawUi(scene);
-    drawAdOverlay();
+    drawOverlays();
     setClip(nullptr);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the active scene into the window with SDL2: the world (cameras, sprites, shapes,
-// world text, by sorting order), then the UI in hierarchy order, then the house-ad
-// overlay above everything. The 1080 x 1920 reference screen is letterboxed into the
+// world text, by sorting order), then the UI in hierarchy order, then its screen overlays
+// above everything (ScreenOverlay). The 1080 x 1920 reference screen is letterboxed into the
 // window at its pixel size (sharp on high-DPI screens).
 //
 // Frames are drawn into an offscreen target of the window's pixel size and then shown,
@@ -29,6 +29,7 @@ class TextureCache;
 class TextCache;
 class Camera;
 class WorldDrawable;
+class ScreenOverlay;
 struct Sprite;
 
 struct RendererOptions {
@@ -60,6 +61,10 @@ public:
     void invalidate() { redrawAll_ = true; }
     // Frames that draw() found unchanged and did not draw.
     std::uint64_t skippedFrames() const { return skippedFrames_; }
+    // Draws `overlay` above every scene from the next frame on, after the overlays added
+    // before it. The overlay must outlive the renderer or be removed first.
+    void addOverlay(ScreenOverlay* overlay);
+    void removeOverlay(ScreenOverlay* overlay);
     // Writes the last drawn frame as PNG, at the window's pixel size. False (with one
     // error line) when it cannot be read or written.
     bool screenshot(const std::string& path);
@@ -83,10 +88,13 @@ public:
     ShapeCache& shapes() { return *shapes_; }
 
 private:
+    // Overlays draw through the canvas, with the helpers below.
+    friend class OverlayCanvas;
+
     explicit Renderer(const RendererOptions& options);
     bool open();
     bool makeTarget();
-    // The frame's draw calls: the world, the UI, the ad overlay.
+    // The frame's draw calls: the world, the UI, the overlays.
     void drawLayers(Scene& scene);
 
     // World pass (RendererWorld.cpp).
@@ -99,8 +107,7 @@ private:
     void drawLabel(GameObject& object, const Rect& r);
     void drawSlider(GameObject& object, const Rect& r);
     void drawInputField(GameObject& object, const Rect& r);
-    // Ad overlay (RendererOverlay.cpp).
-    void drawAdOverlay();
+    void drawOverlays();
 
     // Shared drawing helpers, in window pixels.
     void fillRect(const Rect& r, const Color& c);
@@ -129,6 +136,7 @@ private:
     std::string regularFont_, boldFont_;
     Letterbox box_;
     Mesh mesh_;
+    std::vector<ScreenOverlay*> overlays_;
     bool drewFrame_ = false;
     // While set, the draw helpers only mix what they would draw into frameHash_.
     bool hashing_ = false;

@@ -1,9 +1,9 @@
 #include "game/scenes/MarblesPanel.h"
 
-#include <cassert>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -167,7 +167,12 @@ void buildAdScreen(engine::Scene& scene, GameObject& overlay, MarbleManager& m) 
 }  // namespace
 
 void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
-    assert(refs.marblesPanel && "BuildMarblesPanel: build refs.marblesPanel first");
+    if (!refs.marblesPanel) {
+        engine::log::error(
+            "BuildMarblesPanel: refs.marblesPanel is not set; make the marbles panel object (with a "
+            "RectTransform) first. Nothing was built.");
+        return;
+    }
     // The manager's creation reads the wired fields: it must not run before they are all set.
     engine::Scene::BuildScope scope(scene);
     GameObject& panel = *refs.marblesPanel;

@@ -9,11 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/app/HeadlessSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/physics/LayerCollision.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
@@ -34,31 +33,28 @@ double millis(double t) {
     return std::round(t * 1000.0) / 1000.0;
 }
 
-// ---- one race on a fresh runtime and a virtual clock (no window, no sound) ----
-
-// Everything a race may read that outlives a scene goes back to how a new process has it.
-void resetProcessState(std::uint64_t seed) {
-    engine::time::resetForTests();
-    engine::physics::resetLayerCollisions();
-    engine::mainthread::drain();
-    RaceSeed::reset(seed);
-}
-
 }  // namespace
 
 SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster) {
-    resetProcessState(seed);
+    // The race runs through a headless session, as a played one does with --seed: the
+    // process state as a new process has it, the run seed, the race seed counted from
+    // race 0. The caller's store copy stays in place, and a race shows no ads.
+    RaceSeed::reset(std::nullopt);
     RacingMarblesData::racingMarbles() = roster;
-    engine::Runtime runtime(MakeBuildList());
-    runtime.start(runtime.buildIndexOf(kRaceSceneName));
+    engine::HeadlessSession::Options options;
+    options.store = engine::HeadlessSession::Store::none;
+    options.seed = seed;
+    options.ads = false;
+    engine::HeadlessSession session(options, MakeBuildList());
+    engine::Runtime& runtime = session.runtime();
+    session.start(runtime.buildIndexOf(kRaceSceneName));
     const RaceRecord* record = nullptr;
     if (engine::GameObject* o = runtime.activeScene().findActive("raceRecord"))
         record = o->getComponent<RaceRecord>();
-    constexpr float kFrame = 1.0f / 60.0f;
     // The first frame spawns the marbles (their set-up runs before it).
-    if (record) runtime.runFrame(kFrame);
+    if (record) session.runFrame();
     while (record && !record->everyMarbleFinished() && record->elapsed() < kSimulateRaceLimit)
-        runtime.runFrame(kFrame);
+        session.runFrame();
 
     SimulatedRace result;
     result.seed = seed;

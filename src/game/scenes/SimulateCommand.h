@@ -40,8 +40,9 @@ struct SimulatedRace {
     double gameSeconds = 0.0;                        // how long the race ran
 };
 
-// One race of the real race scene on a fresh runtime with a virtual clock, after the
-// process-wide state is reset; the preferences store must be installed.
+// One race of the real race scene through a HeadlessSession (a fresh runtime and process
+// state, the virtual clock), as a game started with --seed `seed` runs its first race;
+// the preferences store must be installed.
 SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster);
 
 // Runs the request; prints to stdout (results) and stderr (refusals); the exit status.

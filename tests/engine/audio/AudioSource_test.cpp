@@ -26,8 +26,8 @@ void runFrames(int n) {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override { time::resetForTests(); }
-    void TearDown() override { time::resetForTests(); }
+    void SetUp() override { time::reset(); }
+    void TearDown() override { time::reset(); }
     AudioSource& source(std::shared_ptr<AudioClip> clip, bool loop = false, bool playOnCreate = false) {
         Scene::BuildScope build(scene_);
         auto& s = scene_.createObject("speaker").addComponent<AudioSource>();

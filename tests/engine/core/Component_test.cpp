@@ -36,7 +36,7 @@ TEST_F(DelayedCalls, AnInvokedCallRunsOnceAtTheFirstFrameItsTimeHasCome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " delay " << c.delay);
-        time::resetForTests();
+        time::reset();
         journal = {};
         startWithCaller().invoke("ActivateContinueButton", c.delay);
         time::setTimeScale(c.scale);

@@ -45,7 +45,7 @@ TEST_F(Routines, WaitSecondsResumesAtTheFirstFrameWithThatMuchGameTimePassed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "scale " << c.scale << (c.startInOnStart ? " from onStart" : " from set-up"));
-        time::resetForTests();
+        time::reset();
         journal = {};
         std::uint64_t resumedAt = 0;
         start({setup("Only", [&](Scene& s) {

@@ -75,7 +75,7 @@ TEST_F(GameTime, PhysicsRunsFixedStepsOfGameTimeAtMostEightPerFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "clock " << c.clock << " scale " << c.scale << " frames " << c.frames);
-        time::resetForTests();
+        time::reset();
         startCounting();
         time::setTimeScale(c.scale);
         frames(c.frames, c.clock);
@@ -124,7 +124,7 @@ TEST_F(GameTime, ScaleIsNeverNegativeAndResetForTestsRestoresANewProcess) {
     time::setTimeScale(3.0f);
     startCounting();
     frames(2);
-    time::resetForTests();
+    time::reset();
     EXPECT_EQ(time::timeScale(), 1.0f);
     EXPECT_EQ(time::now(), 0.0);
     EXPECT_EQ(time::frameCount(), 0u);

@@ -20,7 +20,7 @@ namespace {
 class InGamePickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        time::resetForTests();
+        time::reset();
         mainthread::drain();
         for (const char* name : {"beach.png", "cat.jpg", "notes.txt"})
             std::ofstream(folder.file(name)) << "x";

@@ -63,7 +63,7 @@ TEST(MakeThumbnail, NothingForAFileThatIsNoPictureOrACancelledDecode) {
 }
 
 TEST(PictureThumbnails, DecodesAFewAtATimeAndPutsEachPreviewOnItsImage) {
-    time::resetForTests();
+    time::reset();
     mainthread::drain();
     testsupport::TempDir dir;
     std::vector<SceneSetup> list{{"Screen", [](Scene& s, ScenePreparation*) { s.createObject("list"); }, {}}};
@@ -118,7 +118,7 @@ struct Gate {
 };
 
 TEST(PictureThumbnails, ALeftListDoesNotWaitForItsDecodesAndDropsTheirResults) {
-    time::resetForTests();
+    time::reset();
     mainthread::drain();
     std::vector<SceneSetup> list{{"Screen", [](Scene& s, ScenePreparation*) { s.createObject("list"); }, {}}};
     Runtime runtime(std::move(list));

@@ -137,7 +137,7 @@ protected:
     void SetUp() override {
         engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
         engine::log::setStderrEnabled(false);
-        engine::time::resetForTests();
+        engine::time::reset();
         engine::mainthread::markCurrentAsMain();
         engine::mainthread::drain();
         auto fake = std::make_unique<FakeAdSdk>();
@@ -147,7 +147,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         engine::ads::setSdk(nullptr);
-        engine::time::resetForTests();
+        engine::time::reset();
         engine::Preferences::reset();
         engine::log::setStderrEnabled(true);
     }

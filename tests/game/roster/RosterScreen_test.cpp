@@ -30,13 +30,13 @@ class ScreenTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        engine::time::resetForTests();
+        engine::time::reset();
         engine::mainthread::markCurrentAsMain();
         engine::mainthread::drain();
     }
     void TearDown() override {
         runtime.reset();
-        engine::time::resetForTests();
+        engine::time::reset();
         StoreTest::TearDown();
     }
 

@@ -20,10 +20,10 @@ namespace {
 
 class UiKitTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::time::resetForTests(); }
+    void SetUp() override { engine::time::reset(); }
     void TearDown() override {
         runtime.reset();
-        engine::time::resetForTests();
+        engine::time::reset();
     }
     void start(std::function<void(engine::Scene&)> build) {
         runtime = std::make_unique<engine::Runtime>(std::vector<engine::SceneSetup>{

@@ -73,7 +73,7 @@ TEST_F(StartupTest, NextSceneOpensOnceThreeSecondsOfGameTimeHavePassed) {
 }
 
 TEST(LobbyScreenManagerTest, EachHandlerShowsExactlyOnePanel) {
-    engine::time::resetForTests();
+    engine::time::reset();
     engine::Scene scene("Lobby", 1);
     auto& manager = scene.createObject("manager").addComponent<LobbyScreenManager>();
     engine::GameObject* panels[] = {&scene.createObject("lobbyPanel"), &scene.createObject("marblesPanel"),

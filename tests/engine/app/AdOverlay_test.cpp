@@ -1,3 +1,5 @@
+#include "engine/app/AdOverlay.h"
+
 #include <memory>
 
 #include "engine/render/RenderTestKit.h"
@@ -11,7 +13,7 @@ using rendertest::near;
 
 // A house-ad interstitial on screen above a scene: the whole screen is covered by the
 // ad's dim backdrop and card, and the close control appears where presses close it.
-class RendererOverlayTest : public rendertest::RenderTest {
+class AdOverlayTest : public rendertest::RenderTest {
 protected:
     void SetUp() override {
         ads::setSdk(std::make_unique<ads::HouseAdSdk>());
@@ -38,9 +40,11 @@ protected:
     float clock_ = 0;
 };
 
-TEST_F(RendererOverlayTest, ShownAdCoversTheSceneAndShowsItsCloseControlWhenItWorks) {
+TEST_F(AdOverlayTest, ShownAdCoversTheSceneAndShowsItsCloseControlWhenItWorks) {
     auto renderer = makeRenderer();
     ASSERT_NE(renderer, nullptr);
+    AdOverlay overlay;
+    renderer->addOverlay(&overlay);
     Scene scene("ui", 0);
     uiObject(scene, "everything", {0, 0, 1080, 1920}).addComponent<Image>().tint = Color{0, 1, 0, 1};
     const Color32 green{0, 255, 0, 255};
