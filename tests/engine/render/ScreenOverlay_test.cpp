@@ -2,6 +2,8 @@
 // added, part of the frame's fingerprint, and gone once removed.
 #include "engine/render/ScreenOverlay.h"
 
+#include <memory>
+
 #include "engine/render/OverlayCanvas.h"
 #include "engine/render/RenderTestKit.h"
 #include "engine/ui/Widgets.h"
@@ -27,47 +29,48 @@ private:
     Color color_;
 };
 
-class ScreenOverlayTest : public rendertest::RenderTest {};
+// A green screen of UI under the overlays.
+class ScreenOverlayTest : public rendertest::RenderTest {
+protected:
+    void SetUp() override {
+        renderer_ = makeRenderer();
+        ASSERT_NE(renderer_, nullptr);
+        uiObject(scene_, "everything", {0, 0, 1080, 1920}).addComponent<Image>().tint = Color{0, 1, 0, 1};
+    }
+    std::unique_ptr<Renderer> renderer_;
+    Scene scene_{"ui", 0};
+    BandOverlay red_{{0, 0, 1080, 960}, Color{1, 0, 0, 1}};
+};
 
 TEST_F(ScreenOverlayTest, OverlaysLieAboveTheUiInTheOrderAdded) {
-    auto renderer = makeRenderer();
-    ASSERT_NE(renderer, nullptr);
-    Scene scene("ui", 0);
-    uiObject(scene, "everything", {0, 0, 1080, 1920}).addComponent<Image>().tint = Color{0, 1, 0, 1};
-    BandOverlay red({0, 0, 1080, 960}, Color{1, 0, 0, 1});
     BandOverlay blue({0, 480, 1080, 960}, Color{0, 0, 1, 1});
-    renderer->addOverlay(&red);
-    renderer->addOverlay(&blue);
-    renderer->addOverlay(&red);  // once is enough
+    renderer_->addOverlay(&red_);
+    renderer_->addOverlay(&blue);
+    renderer_->addOverlay(&red_);  // once is enough
 
-    Picture shot = shoot(*renderer, scene);
-    EXPECT_TRUE(near(at(shot, *renderer, {540, 200}), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(at(shot, *renderer, {540, 700}), {0, 0, 255, 255}));  // the later one on top
-    EXPECT_TRUE(near(at(shot, *renderer, {540, 1800}), {0, 255, 0, 255}));
-    EXPECT_EQ(red.draws, 2);  // fingerprinted, then drawn: added twice, drawn once a pass
+    Picture shot = shoot(*renderer_, scene_);
+    EXPECT_TRUE(near(at(shot, *renderer_, {540, 200}), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer_, {540, 700}), {0, 0, 255, 255}));  // the later one on top
+    EXPECT_TRUE(near(at(shot, *renderer_, {540, 1800}), {0, 255, 0, 255}));
+    EXPECT_EQ(red_.draws, 2);  // fingerprinted, then drawn: added twice, drawn once a pass
 
-    renderer->removeOverlay(&red);
-    shot = shoot(*renderer, scene);
-    EXPECT_TRUE(near(at(shot, *renderer, {540, 200}), {0, 255, 0, 255}));
-    EXPECT_TRUE(near(at(shot, *renderer, {540, 700}), {0, 0, 255, 255}));
-    EXPECT_EQ(red.draws, 2);
+    renderer_->removeOverlay(&red_);
+    shot = shoot(*renderer_, scene_);
+    EXPECT_TRUE(near(at(shot, *renderer_, {540, 200}), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer_, {540, 700}), {0, 0, 255, 255}));
+    EXPECT_EQ(red_.draws, 2);
 }
 
 TEST_F(ScreenOverlayTest, AnOverlayThatChangesIsDrawnAndAnUnchangedOneIsNot) {
-    auto renderer = makeRenderer();
-    ASSERT_NE(renderer, nullptr);
-    Scene scene("ui", 0);
-    uiObject(scene, "everything", {0, 0, 1080, 1920}).addComponent<Image>().tint = Color{0, 1, 0, 1};
-    BandOverlay red({0, 0, 1080, 960}, Color{1, 0, 0, 1});
-    renderer->addOverlay(&red);
-    renderer->draw(scene);
-    renderer->draw(scene);
-    EXPECT_EQ(renderer->skippedFrames(), 1u);
+    renderer_->addOverlay(&red_);
+    renderer_->draw(scene_);
+    renderer_->draw(scene_);
+    EXPECT_EQ(renderer_->skippedFrames(), 1u);
 
-    red.shown = false;
-    Picture shot = shoot(*renderer, scene);
-    EXPECT_EQ(renderer->skippedFrames(), 1u);
-    EXPECT_TRUE(near(at(shot, *renderer, {540, 200}), {0, 255, 0, 255}));
+    red_.shown = false;
+    Picture shot = shoot(*renderer_, scene_);
+    EXPECT_EQ(renderer_->skippedFrames(), 1u);
+    EXPECT_TRUE(near(at(shot, *renderer_, {540, 200}), {0, 255, 0, 255}));
 }
 
 }  // namespace
