@@ -14,6 +14,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::log::setStderrEnabled(false);
+    // Nothing asks for the history here. Kept, it grows with every refused input, which
+    // libFuzzer takes for a leak: it would stop checking each input for leaks.
+    engine::log::narrowHistoryTo({});
     return 0;
 }
 
