@@ -32,4 +32,25 @@ status=0
 (cd "$WORK" && "$BIN" --headless --data-dir "$DATA" --script bad.script > out.txt 2> err.txt) || status=$?
 [ "$status" -eq 3 ] || fail "failed command: status $status"
 grep -q "line 2" "$WORK/err.txt" || fail "failure line does not name line 2: $(cat "$WORK/err.txt")"
+
+# expect-log finds a line of the start-up as well as one written at the end of a race, and
+# fails on a text no line held.
+prefs set-string marbles "{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B')]}"
+prefs set-string racingMarbles "{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B')]}"
+run_script log_seen <<'SCRIPT'
+until lobbyPanel 10
+click playButton
+until racingMarblesView 10
+click startRaceButton
+until continueButton 300
+expect-log Asset folder:
+expect-log Race winner:
+quit
+SCRIPT
+printf 'until lobbyPanel 10\nexpect-log Asset folder:\nexpect-log a line the game never writes\nquit\n' > "$WORK/unseen.script"
+status=0
+(cd "$WORK" && "$BIN" --headless --data-dir "$DATA" --script unseen.script > out.txt 2> err.txt) || status=$?
+[ "$status" -eq 3 ] || fail "expect-log of an unwritten line: status $status"
+grep -q 'line 3: no log line contains "a line the game never writes"' "$WORK/err.txt" \
+  || fail "expect-log failure line: $(cat "$WORK/err.txt")"
 echo ok
