@@ -12,7 +12,12 @@ Scene& Component::scene() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->isBeingDestroyed();
+    if (!enabled_ || destroyed_ || !owner_) return false;
+    // Active in the hierarchy and not being removed, in one walk up the parents.
+    for (const GameObject* o = owner_; o; o = o->parent()) {
+        if (!o->activeSelf() || o->isPendingDestroy()) return false;
+    }
+    return true;
 }
 
 void Component::startRoutine(Routine routine) {

@@ -77,6 +77,7 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    tickListsStale_ = true;
     unstarted_.push_back(&c);
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&c);
@@ -207,21 +208,40 @@ void Scene::forEachActive(const std::function<void(Component&)>& fn) {
     }
 }
 
-void Scene::runPhysicsTicks() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->ticks_ && !c->skipsPhysicsTick_ && c->started_ && c->isActiveAndEnabled())
-            c->onPhysicsTick();
+void Scene::refreshTickLists() {
+    if (!tickListsStale_) return;
+    tickListsStale_ = false;
+    frameTicking_.clear();
+    physicsTicking_.clear();
+    for (Component* c : components_) {
+        if (!c || !c->ticks_) continue;
+        if (!c->skipsFrame_) frameTicking_.push_back(c);
+        if (!c->skipsPhysicsTick_) physicsTicking_.push_back(c);
     }
 }
 
-void Scene::runFrameTicks() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->ticks_ && !c->skipsFrame_ && c->started_ && c->isActiveAndEnabled()) c->onFrame();
+// Both tick loops walk their list as it was when they began: a component made by a tick
+// marks the lists stale and ticks from the next loop on, as it would have in the registry.
+void Scene::runPhysicsTicks() {
+    refreshTickLists();
+    bool dropped = false;
+    for (Component* c : physicsTicking_) {
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->onPhysicsTick();
+        dropped = dropped || c->skipsPhysicsTick_;
     }
+    if (dropped) tickListsStale_ = true;
+}
+
+void Scene::runFrameTicks() {
+    refreshTickLists();
+    bool dropped = false;
+    for (Component* c : frameTicking_) {
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->onFrame();
+        dropped = dropped || c->skipsFrame_;
+    }
+    if (dropped) tickListsStale_ = true;
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {
@@ -326,12 +346,18 @@ void Scene::finishObject(GameObject& object) {
         if (c->created_) c->onDestroy();
         std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
         std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
+        std::replace(frameTicking_.begin(), frameTicking_.end(), c.get(), static_cast<Component*>(nullptr));
+        std::replace(physicsTicking_.begin(), physicsTicking_.end(), c.get(),
+                     static_cast<Component*>(nullptr));
+        tickListsStale_ = true;
     }
     std::replace(objects_.begin(), objects_.end(), &object, static_cast<GameObject*>(nullptr));
     for (auto& child : object.children_) finishObject(*child);
 }
 
 void Scene::destroyPending() {
+    // Most frames remove nothing, and only a removal leaves holes in the registries.
+    if (pendingDestroy_.empty()) return;
     while (!pendingDestroy_.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(pendingDestroy_);
@@ -375,6 +401,7 @@ void Scene::registerTree(GameObject& object) {
     object.scene_ = this;
     object.stateVersion_ = 0;  // worked out against the other scene's versions
     objects_.push_back(&object);
+    tickListsStale_ = true;
     for (auto& c : object.components_)
         if (!c->destroyed_) {
             components_.push_back(c.get());
@@ -409,6 +436,11 @@ void Scene::moveSurvivorsTo(Scene& next) {
                 std::replace(components_.begin(), components_.end(), c.get(),
                              static_cast<Component*>(nullptr));
                 std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
+                std::replace(frameTicking_.begin(), frameTicking_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+                std::replace(physicsTicking_.begin(), physicsTicking_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+                tickListsStale_ = true;
             }
             for (auto& child : o->children_) stack.push_back(child.get());
         }
@@ -456,6 +488,8 @@ void Scene::unload() {
     calls_.clear();
     components_.clear();
     unstarted_.clear();
+    frameTicking_.clear();
+    physicsTicking_.clear();
     objects_.clear();
     pendingDestroy_.clear();
     pendingCreate_.clear();

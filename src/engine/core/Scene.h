@@ -120,6 +120,8 @@ private:
     void resumeAt(std::size_t index);
     void endRoutine(std::size_t index);
     void compactRegistries();
+    // The tick lists follow the registry: marked stale whenever it gains or loses a component.
+    void refreshTickLists();
 
     std::string name_;
     int buildIndex_;
@@ -127,6 +129,11 @@ private:
     std::vector<GameObject*> objects_;    // creation order; null once removed
     std::vector<Component*> components_;  // creation order; null once removed
     std::vector<Component*> unstarted_;   // creation order; components whose onStart is due
+    // The components that may use the frame or the physics tick, in creation order: the
+    // registry less those that never tick or have said they do not use that tick.
+    std::vector<Component*> frameTicking_;
+    std::vector<Component*> physicsTicking_;
+    bool tickListsStale_ = true;
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;

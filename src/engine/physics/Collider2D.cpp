@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <atomic>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -30,8 +32,17 @@ void Collider2D::setOffset(Vec2 offset) {
     offset_ = offset;
     markDirty();
 }
+namespace {
+std::atomic<std::uint64_t> dirtyMarkCount{0};
+}
+
+std::uint64_t Collider2D::dirtyMarks() {
+    return dirtyMarkCount.load(std::memory_order_relaxed);
+}
+
 void Collider2D::markDirty() {
     dirty_ = true;
+    dirtyMarkCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Collider2D::onCreate() {

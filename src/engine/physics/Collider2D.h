@@ -5,6 +5,7 @@
 //
 // Changing a collider's shape or material after it was created rebuilds its fixtures
 // before the next physics step.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,9 @@ public:
     // Used by the physics world.
     bool dirty() const { return dirty_; }
     void clearDirty() { dirty_ = false; }
+    // Grows whenever any collider of the process is marked dirty, so that the world need
+    // not ask each collider of a body before every step.
+    static std::uint64_t dirtyMarks();
 
 protected:
     void markDirty();

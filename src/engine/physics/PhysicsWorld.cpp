@@ -59,6 +59,10 @@ Vec2 worldScale(const GameObject& o) {
 Collider2D* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
+
+PhysicsBody* bodyOf(b2Fixture* f) {
+    return reinterpret_cast<PhysicsBody*>(f->GetBody()->GetUserData().pointer);
+}
 }  // namespace
 
 struct ColliderFixtures {
@@ -75,6 +79,9 @@ public:
     Vec2 lastPosition;
     float lastRotation = 0.0f;
     Vec2 builtScale{1.0f, 1.0f};
+    // Collider2D::dirtyMarks() when this body's colliders were last looked at: with no
+    // mark since, none of them can be dirty.
+    std::uint64_t checkedAtMark = ~std::uint64_t{0};
     bool needsRebuild = true;
     // A kinematic body moved by code this step: where the move ends and the velocity
     // that code itself gave the body.
@@ -83,6 +90,12 @@ public:
     float moveTargetRotation = 0.0f;
     Vec2 ownVelocity;
     float ownAngularVelocity = 0.0f;
+    // The event hooks that no component of the object uses (a bit per
+    // Component::PhysicsEvent), learnt as events are delivered; valid while the object
+    // has `hooksComponentCount` components. A course body holds hundreds of colliders,
+    // and without this every contact with it would ask each of them.
+    unsigned unusedHooks = 0;
+    std::size_t hooksComponentCount = 0;
 };
 
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
@@ -91,6 +104,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         Kind kind;
         Collider2D* a;
         Collider2D* b;
+        PhysicsBody* bodyA;
+        PhysicsBody* bodyB;
         bool trigger;
         Vec2 point;
         Vec2 normal;  // from a towards b
@@ -98,6 +113,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     struct Pair {
         Collider2D* a;
         Collider2D* b;
+        PhysicsBody* bodyA;
+        PhysicsBody* bodyB;
         bool trigger;
         std::uint64_t since;  // the step in which it began
     };
@@ -107,6 +124,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::unordered_map<const GameObject*, PhysicsBody*> byObject;  // look-up only, never iterated
     std::vector<Event> events;
     std::vector<Pair> touching;  // begin order
+    // The events and stays being delivered (kept from step to step to reuse their room).
+    std::vector<Event> delivering;
+    std::vector<Pair> stays;
     std::uint64_t stepSerial = 0;
     std::uint64_t deliveredSerial = 0;
     bool removing = false;
@@ -122,8 +142,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         if (removing) return;
         Collider2D* a = colliderOf(contact->GetFixtureA());
         Collider2D* b = colliderOf(contact->GetFixtureB());
+        PhysicsBody* ba = bodyOf(contact->GetFixtureA());
+        PhysicsBody* bb = bodyOf(contact->GetFixtureB());
         bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-        Event e{Kind::begin, a, b, trigger, {}, {}};
+        Event e{Kind::begin, a, b, ba, bb, trigger, {}, {}};
         if (!trigger && contact->GetManifold()->pointCount > 0) {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
@@ -131,7 +153,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             e.normal = {wm.normal.x, wm.normal.y};
         }
         events.push_back(e);
-        touching.push_back({a, b, trigger, stepSerial});
+        touching.push_back({a, b, ba, bb, trigger, stepSerial});
     }
 
     void EndContact(b2Contact* contact) override {
@@ -139,7 +161,14 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         Collider2D* a = colliderOf(contact->GetFixtureA());
         Collider2D* b = colliderOf(contact->GetFixtureB());
         bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-        events.push_back({Kind::end, a, b, trigger, {}, {}});
+        events.push_back({Kind::end,
+                          a,
+                          b,
+                          bodyOf(contact->GetFixtureA()),
+                          bodyOf(contact->GetFixtureB()),
+                          trigger,
+                          {},
+                          {}});
         auto it = std::find_if(touching.begin(), touching.end(), [&](const Pair& p) {
             return (p.a == a && p.b == b) || (p.a == b && p.b == a);
         });
@@ -333,6 +362,7 @@ void PhysicsWorld::objectRemoved(GameObject& object) {
 void PhysicsWorld::step(float dt) {
     Impl& im = *impl_;
     ++im.stepSerial;
+    const std::uint64_t marks = Collider2D::dirtyMarks();
     for (auto& owned : im.bodies) {
         PhysicsBody& pb = *owned;
         b2Body* b = pb.body;
@@ -342,11 +372,14 @@ void PhysicsWorld::step(float dt) {
         Vec2 scale = worldScale(*pb.object);
         bool scaleChanged = scale.x != pb.builtScale.x || scale.y != pb.builtScale.y;
         bool rebuilt = false;
-        for (auto& cf : pb.colliders)
-            if (cf.collider->dirty() || scaleChanged) {
-                im.rebuildFixtures(pb, cf, scale);
-                rebuilt = true;
-            }
+        if (scaleChanged || pb.checkedAtMark != marks) {
+            for (auto& cf : pb.colliders)
+                if (cf.collider->dirty() || scaleChanged) {
+                    im.rebuildFixtures(pb, cf, scale);
+                    rebuilt = true;
+                }
+            pb.checkedAtMark = marks;
+        }
         pb.builtScale = scale;
         if (rebuilt) im.applyMass(pb);
 
@@ -400,33 +433,43 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::dispatchEvents() {
     Impl& im = *impl_;
-    std::vector<Impl::Event> events;
+    std::vector<Impl::Event>& events = im.delivering;
+    events.clear();
     events.swap(im.events);
-    std::vector<Impl::Pair> stays;
-    for (const Impl::Pair& p : im.touching)
-        if (!p.trigger && p.since < im.stepSerial) stays.push_back(p);
 
     Component::PhysicsEvent hook = Component::PhysicsEvent::contactBegin;
-    auto deliver = [&hook](Collider2D* self, Collider2D* other, auto&& call) {
+    auto deliver = [&hook](Collider2D* self, PhysicsBody* body, Collider2D* other, auto&& call) {
         GameObject& o = self->gameObject();
         const auto& components = o.components();
         const std::size_t n = components.size();
-        bool objectActive = false, checked = false;
+        const unsigned bit = 1u << static_cast<unsigned>(hook);
+        if (body->hooksComponentCount != n) {
+            body->hooksComponentCount = n;
+            body->unusedHooks = 0;
+        }
+        if (body->unusedHooks & bit) return;
+        bool objectActive = false, checked = false, noneUses = true;
         for (std::size_t i = 0; i < n; ++i) {
             Component& c = *components[i];
-            if (c.skips(hook) || !c.started() || !c.enabled()) continue;
-            if (!checked) {
-                objectActive = o.activeInHierarchy();
-                checked = true;
+            if (c.skips(hook)) continue;
+            if (c.started() && c.enabled()) {
+                if (!checked) {
+                    objectActive = o.activeInHierarchy();
+                    checked = true;
+                }
+                if (objectActive && c.isActiveAndEnabled()) call(c, self, other);
             }
-            if (objectActive && c.isActiveAndEnabled()) call(c, self, other);
+            // A hook left to the base version marks itself skipped when called.
+            noneUses = noneUses && c.skips(hook);
         }
+        // Skipping only grows and the object gains no components here, so the mark holds.
+        if (noneUses && components.size() == n) body->unusedHooks |= bit;
     };
-    auto both = [&](const Impl::Event& e, auto&& call) {
-        deliver(e.a, e.b, [&](Component& c, Collider2D* self, Collider2D* other) {
+    auto both = [&](const auto& e, auto&& call) {
+        deliver(e.a, e.bodyA, e.b, [&](Component& c, Collider2D* self, Collider2D* other) {
             call(c, Contact2D{self, other, e.point, e.normal});
         });
-        deliver(e.b, e.a, [&](Component& c, Collider2D* self, Collider2D* other) {
+        deliver(e.b, e.bodyB, e.a, [&](Component& c, Collider2D* self, Collider2D* other) {
             call(c, Contact2D{self, other, e.point, e.normal * -1.0f});
         });
     };
@@ -443,9 +486,13 @@ void PhysicsWorld::dispatchEvents() {
                 c.onContactBegin(k);
         });
     }
+    std::vector<Impl::Pair>& stays = im.stays;
+    stays.clear();
+    for (const Impl::Pair& p : im.touching)
+        if (!p.trigger && p.since < im.stepSerial) stays.push_back(p);
+    hook = Component::PhysicsEvent::contactStay;
     for (const auto& p : stays) {
-        Impl::Event e{Impl::Kind::begin, p.a, p.b, false, {}, {}};
-        hook = Component::PhysicsEvent::contactStay;
+        Impl::Event e{Impl::Kind::begin, p.a, p.b, p.bodyA, p.bodyB, false, {}, {}};
         both(e, [&](Component& c, const Contact2D& k) { c.onContactStay(k); });
     }
     for (const auto& e : events) {
@@ -532,3 +579,17 @@ void PhysicsWorld::applyMassOverride(PhysicsBody& pb, float mass) {
 }
 
 }  // namespace engine
+
+// Box2D times every phase of every step, and every island of it, for b2World::GetProfile,
+// which this program never reads. The library's timer reads the wall clock each time:
+// with fourteen marbles that is about a hundred clock reads a step and an eighth of a
+// race's time. These definitions take the place of the library's own (the library calls
+// its timer through the dynamic linker, and a program's definition comes first), so a
+// step reads no clock; the profile then reports zero times and nothing else changes.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

@@ -39,14 +39,20 @@ void PhotoFinish::onStart() {
 }
 
 void PhotoFinish::keepFrame() {
-    Frame frame;
+    // Kept every frame of the race: the room of a dropped frame is used again.
+    Frame frame = std::move(spare_);
+    frame.positions.clear();
+    frame.rotations.clear();
     frame.time = record->elapsed();
     for (engine::GameObject* m : spawner->marbles) {
         frame.positions.push_back(m ? m->worldPosition() : engine::Vec3{});
         frame.rotations.push_back(m ? m->transform().rotation : 0.0f);
     }
     frames_.push_back(std::move(frame));
-    while (!frames_.empty() && frames_.front().time < frames_.back().time - kKeep) frames_.pop_front();
+    while (!frames_.empty() && frames_.front().time < frames_.back().time - kKeep) {
+        spare_ = std::move(frames_.front());
+        frames_.pop_front();
+    }
 }
 
 void PhotoFinish::onFrame() {

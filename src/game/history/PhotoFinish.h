@@ -63,6 +63,7 @@ private:
     void finish();
 
     std::deque<Frame> frames_;
+    Frame spare_{};            // the last frame dropped, whose room the next kept frame reuses
     std::vector<Frame> clip_;  // the frames of the photo finish, kept once the second crossed
     bool playing_ = false;
     double playhead_ = 0.0;

@@ -73,6 +73,9 @@ void ResultsBoard::buildRows(std::size_t count) {
 }
 
 void ResultsBoard::refresh() {
+    // Shown every frame once the winner is in, but changed only when another marble
+    // crosses: the runners are gathered only then.
+    if (!rows_.empty() && record->finishes().size() == shownFinishes_) return;
     const auto runners = RaceRunners(*record, *spawner);
     if (rows_.empty()) buildRows(runners.size());
     if (record->finishes().size() == shownFinishes_) return;

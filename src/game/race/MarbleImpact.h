@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace engine {
+class Rigidbody2D;
+}
+
 namespace game {
 
 class MarbleClicks;
@@ -13,10 +17,19 @@ class MarbleImpact : public engine::Component {
 public:
     MarbleClicks* clicks = nullptr;
 
+    // Whether the object has a MarbleImpact (one that is not being removed).
+    static bool IsCarriedBy(const engine::GameObject& object);
+
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
     void onPhysicsTick() override;
     void onContactBegin(const engine::Contact2D& contact) override;
 
 private:
+    // The marble's body, looked up once (components stay with their object until it goes).
+    engine::Rigidbody2D* body();
+    engine::Rigidbody2D* rb_ = nullptr;
     engine::Vec2 velocityBeforeStep_;
 };
 

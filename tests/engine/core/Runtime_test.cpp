@@ -261,5 +261,24 @@ TEST_F(FrameOrder, EachPhysicsStepIsTicksThenTheWorldStepThenItsEvents) {
     EXPECT_EQ(std::count(last.begin(), last.end(), "world.step"), 0) << "no game time, no step";
 }
 
+TEST_F(FrameOrder, ComponentsMadeOrRemovedByATickJoinOrLeaveTheTicksInCreationOrder) {
+    GameObject* doomed = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        auto& maker = s.createObject("maker").addComponent<Probe>(journal, "m");
+        maker.whenFrame = [&](Probe& p) {
+            if (time::frameCount() == 2) p.scene().createObject("new").addComponent<Probe>(journal, "n");
+            if (time::frameCount() == 3) p.scene().destroy(*doomed);
+        };
+        doomed = &s.createObject("doomed");
+        doomed->addComponent<Probe>(journal, "d");
+    })});
+    frames(4, 0.02f);  // one fixed step a frame
+    EXPECT_EQ(journal.frame(2), (Entries{"m.physics", "d.physics", "m.frame", "n.create", "d.frame"}))
+        << "made by a tick: no tick in the frame it was made";
+    EXPECT_EQ(journal.frame(3),
+              (Entries{"n.start", "m.physics", "d.physics", "n.physics", "m.frame", "n.frame", "d.destroy"}));
+    EXPECT_EQ(journal.frame(4), (Entries{"m.physics", "n.physics", "m.frame", "n.frame"}));
+}
+
 }  // namespace
 }  // namespace engine

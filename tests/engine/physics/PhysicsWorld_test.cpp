@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -293,6 +295,61 @@ TEST_F(PhysicsWorldTest, EachPhysicsTickOfAFrameSeesTheTimeAtTheEndOfItsStep) {
     for (std::size_t i = 1; i < clock->times.size(); ++i)
         EXPECT_NEAR(clock->times[i] - clock->times[i - 1], 0.02, 1e-6);
     EXPECT_NEAR(clock->times.back(), time::now(), 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsWorldTest, AComponentAddedToAnObjectWhoseComponentsIgnoredItsContactsGetsThem) {
+    GameObject& falling = ball("falling", {0, 1});
+    GameObject& floor = scene().createObject("floor");
+    {
+        Scene::BuildScope scope(scene());
+        floor.addComponent<BoxCollider2D>().setSize({10, 1});
+    }
+    frames(60);  // resting: the floor's collider has been offered its contact's stays
+    ASSERT_GT(recorder(falling).count("stay"), 0);
+    auto& late = floor.addComponent<EventRecorder>();
+    frames(2);
+    EXPECT_GT(late.count("stay:falling"), 0);
+}
+
+TEST_F(PhysicsWorldTest, AShapeChangedWhileItsObjectIsInactiveIsBuiltWhenItIsActiveAgain) {
+    GameObject& floor = scene().createObject("floor");
+    EdgeCollider2D* edge;
+    {
+        Scene::BuildScope scope(scene());
+        edge = &floor.addComponent<EdgeCollider2D>();
+    }
+    edge->setPoints({{-5, 0}, {5, 0}});
+    ball("elsewhere", {20, 3});
+    frames(2);
+    floor.setActive(false);
+    edge->setPoints({{-5, 1}, {5, 1}});
+    frames(3);  // the other bodies are looked at after the change; the floor is not
+    floor.setActive(true);
+    GameObject& falling = ball("falling", {0, 3});
+    frames(120);
+    EXPECT_NEAR(falling.worldPosition().y, 1.5f, 0.05f);
+}
+
+// The program replaces the library's step timer with one that reads no clock (a step
+// of the library's own world shows it: its profile has no times).
+TEST(Box2dStepTimer, TheLibrarysStepsReadNoClock) {
+    b2World world({0.0f, -9.81f});
+    for (int i = 0; i < 400; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 20) * 0.7f, static_cast<float>(i / 20) * 0.7f);
+        b2CircleShape circle;
+        circle.m_radius = 0.3f;
+        world.CreateBody(&def)->CreateFixture(&circle, 1.0f);
+    }
+    for (int i = 0; i < 10; ++i) world.Step(0.02f, 8, 3);
+    EXPECT_EQ(world.GetProfile().step, 0.0f);
+    EXPECT_EQ(world.GetProfile().solve, 0.0f);
+    EXPECT_EQ(world.GetProfile().broadphase, 0.0f);
 }
 
 }  // namespace
