@@ -11,6 +11,12 @@ Scene& Component::scene() const {
     return owner_->scene();
 }
 
+void Component::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (owner_) owner_->scene().startsDue_ = true;  // it may be due to start now
+}
+
 bool Component::isActiveAndEnabled() const {
     if (!enabled_ || destroyed_ || !owner_) return false;
     // Active in the hierarchy and not being removed, in one walk up the parents.

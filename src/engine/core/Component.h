@@ -34,7 +34,7 @@ public:
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     // Enabled, its object active in the hierarchy and not being removed.
     bool isActiveAndEnabled() const;
 

@@ -3,6 +3,7 @@
 // transform and components. The scene owns its root objects; an object owns its
 // children and its components. Objects belong to the main thread: even the questions
 // that change nothing (getComponent, activeInHierarchy) remember their answers.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,7 +89,9 @@ public:
     template <class T>
     T* getComponent() const {
         const void* key = &componentKey<T>;
-        for (const Lookup& l : lookups_)
+        for (std::size_t i = 0; i < nearLookups_; ++i)
+            if (lookups_[i].key == key) return static_cast<T*>(lookups_[i].found);
+        for (const Lookup& l : moreLookups_)
             if (l.key == key) return static_cast<T*>(l.found);
         T* found = nullptr;
         for (const auto& c : components_)
@@ -96,7 +99,7 @@ public:
                 found = t;
                 break;
             }
-        lookups_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+        remember({key, const_cast<void*>(static_cast<const void*>(found))});
         return found;
     }
 
@@ -134,7 +137,16 @@ private:
     std::vector<std::unique_ptr<GameObject>>& siblings();
     void childrenChanged() { ++childrenVersion_; }
     // A component was added or removed: the remembered look-ups no longer hold.
-    void componentsChanged() { lookups_.clear(); }
+    void componentsChanged() {
+        nearLookups_ = 0;
+        moreLookups_.clear();
+    }
+    void remember(const Lookup& lookup) const {
+        if (nearLookups_ < lookups_.size())
+            lookups_[nearLookups_++] = lookup;
+        else
+            moreLookups_.push_back(lookup);
+    }
     // Works out activeInHierarchy and isBeingDestroyed again when the scene's hierarchy
     // has changed since they were last worked out.
     void refreshState() const;
@@ -155,7 +167,11 @@ private:
     std::uint64_t childrenVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<Lookup> lookups_;
+    // The first look-ups live in the object itself, so that the passes over every object
+    // of a frame find them without another trip to memory.
+    mutable std::array<Lookup, 8> lookups_{};
+    mutable std::size_t nearLookups_ = 0;
+    mutable std::vector<Lookup> moreLookups_;
     // The scene's hierarchy version at which the two flags below were worked out (0:
     // never): every change of an active flag, a removal mark or a parent makes a new
     // version, so each object walks up to its parent's remembered flags at most once per

@@ -79,6 +79,7 @@ void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
     tickListsStale_ = true;
     unstarted_.push_back(&c);
+    startsDue_ = true;
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&c);
     } else {
@@ -94,6 +95,7 @@ void Scene::flushCreates() {
         for (Component* c : batch) {
             if (c->destroyed_ || c->created_) continue;
             c->created_ = true;
+            startsDue_ = true;
             c->onCreate();
         }
     }
@@ -179,6 +181,9 @@ void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) {
 
 void Scene::runPendingStarts() {
     // Only components not yet started are looked at; a started one leaves the list.
+    if (!startsDue_ && startsLookedAt_ == hierarchyVersion_) return;
+    startsDue_ = false;  // what the starts below change is looked at in the next frame
+    startsLookedAt_ = hierarchyVersion_;
     const std::size_t n = unstarted_.size();
     bool anyLeft = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -406,6 +411,7 @@ void Scene::registerTree(GameObject& object) {
         if (!c->destroyed_) {
             components_.push_back(c.get());
             if (!c->started_) unstarted_.push_back(c.get());
+            startsDue_ = true;
         }
     for (auto& child : object.children_) registerTree(*child);
 }

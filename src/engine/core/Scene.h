@@ -101,6 +101,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     struct RoutineEntry {
         Component* owner;
         Routine::Handle handle;
@@ -145,6 +146,11 @@ private:
     // Grows with every change of an object's active flag, removal mark or parent (see
     // GameObject::refreshState).
     std::uint64_t hierarchyVersion_ = 1;
+    // The pending starts need a new look only when a component joined them, was created
+    // or enabled, or the hierarchy changed since the last look: a large hidden list
+    // would otherwise be asked about every frame.
+    bool startsDue_ = true;
+    std::uint64_t startsLookedAt_ = 0;  // the hierarchy version of the last look
 };
 
 }  // namespace engine

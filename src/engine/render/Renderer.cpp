@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/OverlayCanvas.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextCache.h"
@@ -176,6 +177,8 @@ void Renderer::drawLayers(Scene& scene) {
 void Renderer::draw(Scene& scene) {
     if (!options_.headless) makeTarget();
     if (!target_) return;
+    // Drawing shows, hides and removes nothing, so one list serves both passes.
+    shown_ = scene.activeHierarchy();
     // First only fingerprint what this frame would draw; the same as the frame on screen
     // means nothing to do. Uploads count too: a picture changed in place keeps its texture.
     frameHash_.reset();
@@ -189,6 +192,7 @@ void Renderer::draw(Scene& scene) {
     if (drewFrame_ && !redrawAll_ && frameHash_.value() == shownHash_) {
         ++skippedFrames_;
         textures_->prune();
+        shown_.clear();
         return;
     }
     shownHash_ = frameHash_.value();
@@ -211,6 +215,7 @@ void Renderer::draw(Scene& scene) {
                  background);
     }
     drawLayers(scene);
+    shown_.clear();  // removed at the end of the frame
     textures_->prune();
     drewFrame_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);

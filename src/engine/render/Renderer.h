@@ -137,6 +137,9 @@ private:
     Letterbox box_;
     Mesh mesh_;
     std::vector<ScreenOverlay*> overlays_;
+    // The objects of the scene being drawn that are active and not being removed, in
+    // hierarchy order: worked out once per frame for both of its passes.
+    std::vector<GameObject*> shown_;
     bool drewFrame_ = false;
     // While set, the draw helpers only mix what they would draw into frameHash_.
     bool hashing_ = false;

@@ -44,8 +44,8 @@ int alignOf(TextLabel::Align a) {
 
 }  // namespace
 
-void Renderer::drawUi(Scene& scene) {
-    const std::vector<GameObject*> objects = scene.activeHierarchy();
+void Renderer::drawUi(Scene& /*scene*/) {
+    const std::vector<GameObject*>& objects = shown_;
     // Scroll content follows the viewport before anything below it is placed.
     for (GameObject* object : objects)
         if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();

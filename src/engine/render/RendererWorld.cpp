@@ -15,10 +15,10 @@
 
 namespace engine {
 
-void Renderer::drawWorld(Scene& scene) {
+void Renderer::drawWorld(Scene& /*scene*/) {
     std::vector<const Camera*> cameras;
     std::vector<WorldDrawable*> drawables;
-    for (GameObject* object : scene.activeHierarchy()) {
+    for (GameObject* object : shown_) {
         // Most objects of a screen are UI and hold neither (a remembered look-up each).
         if (!object->getComponent<Camera>() && !object->getComponent<WorldDrawable>()) continue;
         for (const auto& component : object->components()) {

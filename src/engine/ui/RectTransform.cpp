@@ -77,6 +77,20 @@ Rect RectTransform::computeRect() const {
 }
 
 Rect RectTransform::clipRect() const {
+    if (memoPass == 0) return computeClipRect();
+    if (clipMemoPass_ != memoPass) {
+        // A parent that does not clip leaves its children exactly its own clipping
+        // ancestors, so its remembered clip is theirs (the same intersections in the
+        // same order).
+        const GameObject* parent = gameObject().parent();
+        const RectTransform* p = parent ? rectOf(*parent) : nullptr;
+        clipMemo_ = p && !p->clipsChildren ? p->clipRect() : computeClipRect();
+        clipMemoPass_ = memoPass;
+    }
+    return clipMemo_;
+}
+
+Rect RectTransform::computeClipRect() const {
     Rect clip{-1e9f, -1e9f, 2e9f, 2e9f};
     for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
         const RectTransform* rt = rectOf(*o);

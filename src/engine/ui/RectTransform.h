@@ -55,9 +55,13 @@ public:
 
 private:
     Rect computeRect() const;
+    Rect computeClipRect() const;
 
-    mutable std::uint64_t memoPass_ = 0;  // the memo pass that `memo_` belongs to; 0: none
+    // The memo pass that `memo_` and `clipMemo_` belong to (0: none).
+    mutable std::uint64_t memoPass_ = 0;
+    mutable std::uint64_t clipMemoPass_ = 0;
     mutable Rect memo_{};
+    mutable Rect clipMemo_{};
 };
 
 // The RectTransform of `object`, or null.

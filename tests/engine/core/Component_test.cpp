@@ -119,5 +119,38 @@ TEST_F(CoreTest, AComponentThatSkipsTicksGetsNoneAndOneThatResumesGetsThemAll) {
     EXPECT_EQ(resumed->physics, plain->physics);
 }
 
+// The starts are looked at again only after a change that can make one due; each such
+// change must still start the component in the frame that follows it.
+TEST_F(CoreTest, AWaitingComponentStartsInTheFrameAfterWhateverMakesItDue) {
+    GameObject *box = nullptr, *inner = nullptr, *late = nullptr;
+    Probe *hidden = nullptr, *off = nullptr, *moved = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        box = &s.createObject("box");
+        box->setActive(false);
+        hidden = &s.createObject("hidden", box).addComponent<Probe>(journal, "hidden", false);
+        inner = &s.createObject("inner");
+        off = &inner->addComponent<Probe>(journal, "off", false);
+        off->setEnabled(false);
+        late = &s.createObject("late", box);
+        moved = &late->addComponent<Probe>(journal, "moved", false);
+    })});
+    frames(3);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"off", [&] { off->setEnabled(true); }},
+        {"moved", [&] { late->setParent(inner); }},
+        {"hidden", [&] { box->setActive(true); }},
+    };
+    for (const auto& [who, change] : changes) {
+        EXPECT_FALSE(journal.has(std::string(who) + ".start")) << who;
+        frames(2);
+        const std::uint64_t changedAt = time::frameCount();
+        change();
+        frames(2);
+        EXPECT_EQ(journal.framesOf(std::string(who) + ".start"), (std::vector<std::uint64_t>{changedAt + 1}))
+            << who;
+    }
+    EXPECT_TRUE(hidden->started() && off->started() && moved->started());
+}
+
 }  // namespace
 }  // namespace engine
