@@ -19,11 +19,8 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const {
     if (!enabled_ || destroyed_ || !owner_) return false;
-    // Active in the hierarchy and not being removed, in one walk up the parents.
-    for (const GameObject* o = owner_; o; o = o->parent()) {
-        if (!o->activeSelf() || o->isPendingDestroy()) return false;
-    }
-    return true;
+    // Both answers are remembered by the object until the hierarchy changes.
+    return owner_->activeInHierarchy() && !owner_->isBeingDestroyed();
 }
 
 void Component::startRoutine(Routine routine) {
