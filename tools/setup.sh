@@ -31,8 +31,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# CI builds each tree once from nothing, so it compiles a module's files together
+# (CMake's unity build), which takes about a third less time than one file at a time.
+unity=()
+if [ -n "${MR_CI:-}" ]; then unity=(-DCMAKE_UNITY_BUILD=ON); fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" "$@"
 fi
 if [ -n "${TARGETS:-}" ]; then
   # shellcheck disable=SC2086

@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kScriptFrameSeconds = 1.0 / 60.0;
 constexpr double kDefaultUntilTimeout = 120.0;
 constexpr long kMaxFrames = 1000000000;  // over 190 days at 60 frames a second
 
@@ -104,7 +104,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     if (c.name == "wait" || c.name == "frames") {
         double n = 0;
         if (!toDouble(a[0], n) || n < 0) return fail(c, "'" + a[0] + "' is not a non-negative number");
-        const double frames = c.name == "wait" ? n / kFrameSeconds : n;
+        const double frames = c.name == "wait" ? n / kScriptFrameSeconds : n;
         // Past this a count would overflow (and run no frame at all); no script means it.
         if (frames > kMaxFrames)
             return fail(c,

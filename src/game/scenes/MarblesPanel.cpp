@@ -29,10 +29,6 @@ constexpr float kPreviewTop = 200.0f;
 constexpr float kPreviewSide = 400.0f;
 constexpr float kNameTop = 625.0f;
 
-engine::RectTransform& placeTop(GameObject& o, float top, Vec2 size) {
-    return o.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, size, {0, top}, {0.5f, 0.0f});
-}
-
 engine::TextLabel& caption(engine::Scene& scene, GameObject* parent, const std::string& name,
                            const std::string& text, float top, float height, float fontSize,
                            engine::Color color) {
@@ -57,7 +53,7 @@ void marbleDisc(engine::Scene& scene, GameObject& parent, float inset, float out
 GameObject& preview(engine::Scene& scene, GameObject* parent, const std::string& name, float top,
                     float side) {
     GameObject& big = scene.createObject(name, parent);
-    placeTop(big, top, {side, side});
+    PlaceTop(big, top, {side, side});
     auto& halo = big.addComponent<engine::Image>();
     halo.shape = engine::Image::Shape::circle;
     halo.tint = theme::panelLight;
@@ -195,7 +191,7 @@ void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
     m.bigMarbleName = &name;
 
     GameObject& field = scene.createObject("bigMarbleNameInputField", &panel);
-    placeTop(field, kNameTop, {760, 100});
+    PlaceTop(field, kNameTop, {760, 100});
     auto& fieldBack = field.addComponent<engine::Image>();
     fieldBack.shape = engine::Image::Shape::rounded;
     fieldBack.cornerRadius = theme::radius;

@@ -26,16 +26,11 @@ engine::RectTransform& rectAt(GameObject& o) {
     return o.addComponent<engine::RectTransform>();
 }
 
-// A block whose top edge sits `top` pixels below the parent's top, centred across.
-engine::RectTransform& placeTop(GameObject& o, float top, Vec2 size) {
-    return rectAt(o).place({0.5f, 0.0f}, size, {0, top}, {0.5f, 0.0f});
-}
-
 engine::TextLabel& label(engine::Scene& scene, GameObject* parent, const std::string& name,
                          const std::string& text, float top, float height, float fontSize,
                          engine::Color color, bool bold) {
     GameObject& o = scene.createObject(name, parent);
-    placeTop(o, top, {screen::contentWidth, height});
+    PlaceTop(o, top, {screen::contentWidth, height});
     auto& t = o.addComponent<engine::TextLabel>();
     t.text = text;
     t.fontSize = fontSize;
@@ -63,7 +58,7 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
     engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
 
     GameObject& big = scene.createObject("bigMarbleImage", &view);
-    placeTop(big, 200, {460, 460});
+    PlaceTop(big, 200, {460, 460});
     auto& halo = big.addComponent<engine::Image>();
     halo.shape = engine::Image::Shape::circle;
     halo.tint = theme::panelLight;

@@ -137,4 +137,8 @@ void SliderFill::sync() {
     if (RectTransform* r = engine::rectOf(*fill)) r->anchorMax.x = t;
 }
 
+engine::RectTransform& PlaceTop(engine::GameObject& o, float top, engine::Vec2 size) {
+    return o.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, size, {0, top}, {0.5f, 0.0f});
+}
+
 }  // namespace game

@@ -13,6 +13,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 class Scene;
 class Slider;
 }  // namespace engine
@@ -38,6 +39,10 @@ engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject* parent,
 engine::GameObject& MakeLabel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                               const std::string& text, float fontSize = theme::fontBody,
                               engine::Color color = theme::text);
+
+// Gives `o` a RectTransform of `size` whose top edge sits `top` pixels below the parent's
+// top, centred across.
+engine::RectTransform& PlaceTop(engine::GameObject& o, float top, engine::Vec2 size);
 
 // A panel that fills its parent: RectTransform stretched + Image of `fill`.
 engine::GameObject& MakePanel(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
