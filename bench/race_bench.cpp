@@ -95,39 +95,49 @@ SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster) 
 // through the scene's frames (timed); and the same race again up to 8 game seconds, then
 // as many steps of its Box2D world alone, without components, transforms or events
 // (timed apart). Both start from the same world: one seed gives one race.
+//
+// The world stepped alone does not stay the same world: without the components its
+// obstacles stand still and nothing pushes a marble, so its steps do less of the
+// library's work than the scene's. The scene's frames therefore also count the time
+// spent inside the library's step during those same frames (`box2d_in_scene_us_per_step`),
+// and `scene_over_own_box2d` is the frames' cost against exactly those steps.
 void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     installStore();
     auto roster = photoRoster();
     game::SimulateOneRace(1, roster);
-    double sceneSeconds = 0.0, worldSeconds = 0.0;
+    double sceneSeconds = 0.0, worldSeconds = 0.0, libraryInScene = 0.0;
     std::uint64_t seed = 200, steps = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         SceneRace race = startSceneRace(seed, roster);
         while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
+        auto& sceneWorld = engine::PhysicsWorld::of(race.runtime->activeScene());
+        sceneWorld.measureLibraryTime(true);
         const double start = engine::time::now();
-        const std::uint64_t framesBefore = race.runtime->framesRun();
+        const std::uint64_t stepsBefore = sceneWorld.stepCount();
         auto t0 = Clock::now();
         while (engine::time::now() - start < 20.0) race.runtime->runFrame(kFrame);
         auto t1 = Clock::now();
-        const double frames = static_cast<double>(race.runtime->framesRun() - framesBefore);
-        const auto n = static_cast<int>(std::lround(frames * kFrame * 1.4 / 0.02));
+        const std::uint64_t n = sceneWorld.stepCount() - stepsBefore;
+        libraryInScene += sceneWorld.libraryStepSeconds();
 
         SceneRace same = startSceneRace(seed++, roster);
         while (engine::time::now() < 8.0) same.runtime->runFrame(kFrame);
         auto& world = engine::PhysicsWorld::of(same.runtime->activeScene());
         auto t2 = Clock::now();
-        for (int i = 0; i < n; ++i) world.stepWorldOnly(0.02f);
+        for (std::uint64_t i = 0; i < n; ++i) world.stepWorldOnly(0.02f);
         auto t3 = Clock::now();
         const double scene = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(scene);
         sceneSeconds += scene;
         worldSeconds += std::chrono::duration<double>(t3 - t2).count();
-        steps += static_cast<std::uint64_t>(n);
+        steps += n;
     }
     state.counters["scene_us_per_step"] = sceneSeconds * 1e6 / static_cast<double>(steps);
     state.counters["world_us_per_step"] = worldSeconds * 1e6 / static_cast<double>(steps);
     state.counters["scene_over_world"] = sceneSeconds / worldSeconds;
+    state.counters["box2d_in_scene_us_per_step"] = libraryInScene * 1e6 / static_cast<double>(steps);
+    state.counters["scene_over_own_box2d"] = sceneSeconds / libraryInScene;
 }
 BENCHMARK(BM_RaceFramesAgainstWorldAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -127,7 +128,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // The events and stays being delivered (kept from step to step to reuse their room).
     std::vector<Event> delivering;
     std::vector<Pair> stays;
-    std::uint64_t stepSerial = 0;
+    std::uint64_t stepSerial = 0;  // steps taken by step()
+    bool measuring = false;
+    double librarySeconds = 0.0;
     std::uint64_t deliveredSerial = 0;
     bool removing = false;
 
@@ -404,7 +407,13 @@ void PhysicsWorld::step(float dt) {
         }
     }
 
-    im.world.Step(dt, kVelocityIterations, kPositionIterations);
+    if (im.measuring) {
+        const auto start = std::chrono::steady_clock::now();
+        im.world.Step(dt, kVelocityIterations, kPositionIterations);
+        im.librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } else {
+        im.world.Step(dt, kVelocityIterations, kPositionIterations);
+    }
 
     for (auto& owned : im.bodies) {
         PhysicsBody& pb = *owned;
@@ -527,6 +536,16 @@ int PhysicsWorld::bodyCount() const {
 }
 int PhysicsWorld::touchingPairCount() const {
     return static_cast<int>(impl_->touching.size());
+}
+std::uint64_t PhysicsWorld::stepCount() const {
+    return impl_->stepSerial;
+}
+
+void PhysicsWorld::measureLibraryTime(bool on) {
+    impl_->measuring = on;
+}
+double PhysicsWorld::libraryStepSeconds() const {
+    return impl_->librarySeconds;
 }
 
 // ---- body access for Rigidbody2D ----

@@ -6,6 +6,7 @@
 // bodies, a velocity for kinematic ones). After each step it writes the bodies' places
 // back into their transforms and records the step's trigger and contact events, which
 // dispatchEvents() then delivers to the components of both objects.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -59,9 +60,15 @@ public:
     // without recording events and without components (the world's own cost).
     void stepWorldOnly(float dt);
 
+    // Benchmarks: once asked, step() adds up the wall time spent inside the library's own
+    // step (off by default: it reads the clock twice a step).
+    void measureLibraryTime(bool on);
+    double libraryStepSeconds() const;
+
     // Counts for tests and benchmarks.
     int bodyCount() const;
     int touchingPairCount() const;
+    std::uint64_t stepCount() const;  // steps taken by step()
 
     struct Impl;
 

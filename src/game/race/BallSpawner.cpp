@@ -13,6 +13,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/collection/MarblePicture.h"
 #include "game/race/RaceLayers.h"
+#include "game/race/RacePictureCache.h"
 #include "game/store/PreferenceKeys.h"
 #include "game/store/RacingMarblesData.h"
 #include "game/store/SaveSystem.h"
@@ -80,13 +81,19 @@ void BallSpawner::SpawnBalls() {
         if (auto* renderer = copy.getComponent<engine::SpriteRenderer>()) {
             if (auto colour = engine::parseHtmlColor(marble->color)) renderer->tint = *colour;
             if (!marble->imageBase64.empty()) {
-                auto found = preparedPictures.find(marble.get());
-                auto picture =
-                    found != preparedPictures.end() ? found->second : decodePicture(marble->imageBase64);
-                if (picture) {
-                    engine::Vec2 scale = copy.transform().localScale;
-                    auto scaled = ScaleTexture(*picture, PictureSide(scale.x), PictureSide(scale.y));
-                    renderer->sprite = engine::makeSprite(ApplyCircularMask(*scaled));
+                const engine::Vec2 scale = copy.transform().localScale;
+                const int width = PictureSide(scale.x), height = PictureSide(scale.y);
+                if (auto kept = RacePictureCache::Find(marble->imageBase64, width, height)) {
+                    renderer->sprite = kept;
+                } else {
+                    auto found = preparedPictures.find(marble.get());
+                    auto picture =
+                        found != preparedPictures.end() ? found->second : decodePicture(marble->imageBase64);
+                    if (picture) {
+                        renderer->sprite =
+                            engine::makeSprite(ApplyCircularMask(*ScaleTexture(*picture, width, height)));
+                        RacePictureCache::Keep(marble->imageBase64, width, height, renderer->sprite);
+                    }
                 }
             }
         }

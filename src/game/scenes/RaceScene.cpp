@@ -34,6 +34,7 @@
 #include "game/race/MarbleClicks.h"
 #include "game/race/MarbleImpact.h"
 #include "game/race/RaceLayers.h"
+#include "game/race/RacePictureCache.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceSeed.h"
 #include "game/race/SimulateRotation.h"
@@ -73,7 +74,8 @@ public:
         }
         if (marbles_ && next_ < marbles_->size()) {
             const MarbleRef& m = (*marbles_)[next_++];
-            if (m && !m->imageBase64.empty())
+            // A photo whose race picture is kept from an earlier race needs no decoding.
+            if (m && !m->imageBase64.empty() && !RacePictureCache::Has(m->imageBase64))
                 if (auto sprite = DecodePictureStrict(m->imageBase64)) pictures[m.get()] = sprite->picture;
         }
         return done();

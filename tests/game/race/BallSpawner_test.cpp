@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/storage/Base64.h"
+#include "game/race/RacePictureCache.h"
 #include "game/race/RaceTestKit.h"
 #include "game/store/PreferenceKeys.h"
 
@@ -113,6 +114,58 @@ TEST_F(BallSpawnerTest, APhotoIsScaledFromTheTemplateScaleAndCutRoundAnUndecodab
     EXPECT_EQ(photoRenderer->sprite->height(), 38);
     EXPECT_EQ(photoRenderer->sprite->picture->getPixel(0, 0).a, 0);
     EXPECT_FALSE(s.marbles[1]->getComponent<engine::SpriteRenderer>()->sprite);
+}
+
+TEST_F(BallSpawnerTest, ALaterRaceWearsThePictureKeptForAPhotoAndAChangedPhotoIsMadeAnew) {
+    game::RacePictureCache::Clear();
+    auto photoText = [](std::uint8_t shade) {
+        engine::Picture photo(40, 40, engine::PixelFormat::rgb24);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                photo.setPixel(x, y, {shade, static_cast<std::uint8_t>(x * 6), 0, 255});
+        return engine::base64Encode(engine::encodePng(photo));
+    };
+    const std::string first = photoText(10), changed = photoText(200);
+    auto sprite = [&](const std::string& text) {
+        return startRace({marble("Photo", "#FFFFFF", text)})
+            .marbles[0]
+            ->getComponent<engine::SpriteRenderer>()
+            ->sprite;
+    };
+    auto made = sprite(first);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(sprite(first), made) << "the second race finds the first race's picture";
+    auto remade = sprite(changed);
+    ASSERT_TRUE(remade);
+    EXPECT_NE(remade, made);
+    auto centre = [](const engine::Sprite& sp) {
+        return sp.picture->getPixel(sp.width() / 2, sp.height() / 2);
+    };
+    EXPECT_NE(centre(*remade).r, centre(*made).r);
+    EXPECT_EQ(game::RacePictureCache::Size(), 2u);
+}
+
+TEST(RacePictureCache, FindsByPhotoAndSizeAndDropsTheOldestPastItsCapacity) {
+    game::RacePictureCache::Clear();
+    auto sprite = engine::makeSprite(std::make_shared<engine::Picture>(2, 2, engine::PixelFormat::rgba32));
+    game::RacePictureCache::Keep("photo", 10, 12, sprite);
+    struct Case {
+        const char* photo;
+        int width, height;
+        bool found;
+    };
+    for (const Case& c : {Case{"photo", 10, 12, true}, Case{"photo", 12, 10, false},
+                          Case{"photo2", 10, 12, false}, Case{"phot", 10, 12, false}})
+        EXPECT_EQ(game::RacePictureCache::Find(c.photo, c.width, c.height) == sprite, c.found)
+            << c.photo << " " << c.width << "x" << c.height;
+    EXPECT_TRUE(game::RacePictureCache::Has("photo"));
+    EXPECT_FALSE(game::RacePictureCache::Has("photo2"));
+    for (std::size_t i = 0; i < game::RacePictureCache::capacity; ++i)
+        game::RacePictureCache::Keep("other" + std::to_string(i), 10, 12, sprite);
+    EXPECT_EQ(game::RacePictureCache::Size(), game::RacePictureCache::capacity);
+    EXPECT_FALSE(game::RacePictureCache::Has("photo")) << "the oldest went first";
+    EXPECT_TRUE(game::RacePictureCache::Has("other0"));
+    game::RacePictureCache::Clear();
 }
 
 TEST_F(BallSpawnerTest, LeadIsTheLowestMarbleAndTiesKeepRosterOrder) {
