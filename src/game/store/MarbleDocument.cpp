@@ -28,18 +28,28 @@ bool readText(const json& element, const char* key, bool allowNull, std::string&
 }  // namespace
 
 std::string writeMarbleDocument(const Wrapper<MarbleRef>& wrapper) {
-    ordered_json items = ordered_json::array();
+    // Written element by element instead of through a document tree of every record: the
+    // roster is written at every change of it, and a tree of a large one costs more than
+    // the writing. Each text goes through the library's own writer (escapes, and U+FFFD
+    // for what is not UTF-8), so the bytes are those the whole tree would give.
+    auto text = [](std::string& out, const std::string& value) {
+        out += ordered_json(value).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    };
+    std::string out = R"({"items":[)";
+    bool first = true;
     for (const MarbleRef& marble : wrapper.items) {
-        ordered_json element = ordered_json::object();
-        element["selectedBorder"] = nullptr;
-        element["name"] = marble->name;
-        element["color"] = marble->color;
-        element["imageBase64"] = marble->imageBase64;
-        items.push_back(std::move(element));
+        if (!first) out += ',';
+        first = false;
+        out += R"({"selectedBorder":null,"name":)";
+        text(out, marble->name);
+        out += R"(,"color":)";
+        text(out, marble->color);
+        out += R"(,"imageBase64":)";
+        text(out, marble->imageBase64);
+        out += '}';
     }
-    ordered_json document = ordered_json::object();
-    document["items"] = std::move(items);
-    return document.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    out += "]}";
+    return out;
 }
 
 std::optional<Wrapper<MarbleRef>> readMarbleDocument(std::string_view text, std::string* problem) {

@@ -23,6 +23,14 @@ TEST(MarbleDocument, WritesCompactJsonWithMembersInRecordOrder) {
     EXPECT_EQ(writeMarbleDocument({}), R"({"items":[]})");
 }
 
+TEST(MarbleDocument, EscapesQuotesBackslashesAndControlCharactersInEveryText) {
+    Wrapper<MarbleRef> wrapper;
+    wrapper.items = {marble("a\\b\tc\nd\x01\x1f", "\"#1\"", "\r\b\f")};
+    EXPECT_EQ(writeMarbleDocument(wrapper),
+              R"({"items":[{"selectedBorder":null,"name":"a\\b\tc\nd\u0001\u001f","color":"\"#1\"",)"
+              R"("imageBase64":"\r\b\f"}]})");
+}
+
 TEST(MarbleDocument, ReadsBackWhatItWritesAsNewRecords) {
     Wrapper<MarbleRef> wrapper;
     wrapper.items = {marble("Ünïcode ✓", "#123456", "AAAA"), marble("Red", "#FF0000"),
