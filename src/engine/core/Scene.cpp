@@ -77,7 +77,12 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
-    tickListsStale_ = true;
+    // The newest component comes last in creation order, so it joins the end of lists
+    // that are up to date instead of having them rebuilt from the whole registry.
+    if (!tickListsStale_ && c.ticks_) {
+        if (!c.skipsFrame_) frameTicking_.push_back(&c);
+        if (!c.skipsPhysicsTick_) physicsTicking_.push_back(&c);
+    }
     unstarted_.push_back(&c);
     startsDue_ = true;
     if (buildDepth_ > 0) {
@@ -226,27 +231,38 @@ void Scene::refreshTickLists() {
 }
 
 // Both tick loops walk their list as it was when they began: a component made by a tick
-// marks the lists stale and ticks from the next loop on, as it would have in the registry.
+// joins the end of the lists and ticks from the next loop on, as it would have in the
+// registry. One that says it does not use the tick leaves the list after the loop.
 void Scene::runPhysicsTicks() {
     refreshTickLists();
     bool dropped = false;
-    for (Component* c : physicsTicking_) {
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    const std::size_t n = physicsTicking_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = physicsTicking_[i];
+        if (!c || !c->ticks_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->onPhysicsTick();
-        dropped = dropped || c->skipsPhysicsTick_;
+        if (c->skipsPhysicsTick_) {
+            physicsTicking_[i] = nullptr;
+            dropped = true;
+        }
     }
-    if (dropped) tickListsStale_ = true;
+    if (dropped) std::erase(physicsTicking_, nullptr);
 }
 
 void Scene::runFrameTicks() {
     refreshTickLists();
     bool dropped = false;
-    for (Component* c : frameTicking_) {
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    const std::size_t n = frameTicking_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = frameTicking_[i];
+        if (!c || !c->ticks_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->onFrame();
-        dropped = dropped || c->skipsFrame_;
+        if (c->skipsFrame_) {
+            frameTicking_[i] = nullptr;
+            dropped = true;
+        }
     }
-    if (dropped) tickListsStale_ = true;
+    if (dropped) std::erase(frameTicking_, nullptr);
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {
@@ -354,7 +370,6 @@ void Scene::finishObject(GameObject& object) {
         std::replace(frameTicking_.begin(), frameTicking_.end(), c.get(), static_cast<Component*>(nullptr));
         std::replace(physicsTicking_.begin(), physicsTicking_.end(), c.get(),
                      static_cast<Component*>(nullptr));
-        tickListsStale_ = true;
     }
     std::replace(objects_.begin(), objects_.end(), &object, static_cast<GameObject*>(nullptr));
     for (auto& child : object.children_) finishObject(*child);
@@ -400,6 +415,8 @@ void Scene::compactRegistries() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
+    std::erase(frameTicking_, nullptr);
+    std::erase(physicsTicking_, nullptr);
 }
 
 void Scene::registerTree(GameObject& object) {

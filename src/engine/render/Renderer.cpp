@@ -15,6 +15,7 @@
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -177,8 +178,12 @@ void Renderer::drawLayers(Scene& scene) {
 void Renderer::draw(Scene& scene) {
     if (!options_.headless) makeTarget();
     if (!target_) return;
-    // Drawing shows, hides and removes nothing, so one list serves both passes.
+    // Drawing shows, hides and removes nothing, so one list serves both passes; once the
+    // scroll content is placed it moves nothing either, so each rectangle is worked out
+    // once for both.
     shown_ = scene.activeHierarchy();
+    layOutScrollViews();
+    const RectTransform::Memo placed;
     // First only fingerprint what this frame would draw; the same as the frame on screen
     // means nothing to do. Uploads count too: a picture changed in place keeps its texture.
     frameHash_.reset();

@@ -103,6 +103,8 @@ private:
     // UI pass (RendererUi.cpp).
     void drawUi(Scene& scene);
     void drawUiObject(GameObject& object);
+    // Scroll content follows its viewport (once a frame, before anything is placed).
+    void layOutScrollViews();
     void drawImage(GameObject& object, const Rect& r);
     void drawLabel(GameObject& object, const Rect& r);
     void drawSlider(GameObject& object, const Rect& r);

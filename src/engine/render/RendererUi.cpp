@@ -46,13 +46,14 @@ int alignOf(TextLabel::Align a) {
 
 void Renderer::drawUi(Scene& /*scene*/) {
     const std::vector<GameObject*>& objects = shown_;
-    // Scroll content follows the viewport before anything below it is placed.
-    for (GameObject* object : objects)
-        if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();
-    const RectTransform::Memo placed;  // drawing moves nothing
     for (GameObject* object : objects)
         if (rectOf(*object)) drawUiObject(*object);
     setClip(nullptr);
+}
+
+void Renderer::layOutScrollViews() {
+    for (GameObject* object : shown_)
+        if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();
 }
 
 void Renderer::drawUiObject(GameObject& object) {
