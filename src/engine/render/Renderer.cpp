@@ -175,14 +175,29 @@ void Renderer::drawLayers(Scene& scene) {
     setClip(nullptr);
 }
 
+void Renderer::collectShown(Scene& scene) {
+    forgetShown();
+    // One walk of what is shown: each object is looked at once a frame.
+    for (GameObject* object : scene.activeHierarchy()) {
+        collectWorld(*object);
+        collectUi(*object);
+    }
+    sortWorld();
+}
+
+void Renderer::forgetShown() {
+    cameras_.clear();
+    drawables_.clear();
+    uiObjects_.clear();
+}
+
 void Renderer::draw(Scene& scene) {
     if (!options_.headless) makeTarget();
     if (!target_) return;
     // Drawing shows, hides and removes nothing, so one list serves both passes; once the
     // scroll content is placed it moves nothing either, so each rectangle is worked out
     // once for both.
-    shown_ = scene.activeHierarchy();
-    layOutScrollViews();
+    collectShown(scene);
     const RectTransform::Memo placed;
     // First only fingerprint what this frame would draw; the same as the frame on screen
     // means nothing to do. Uploads count too: a picture changed in place keeps its texture.
@@ -197,7 +212,7 @@ void Renderer::draw(Scene& scene) {
     if (drewFrame_ && !redrawAll_ && frameHash_.value() == shownHash_) {
         ++skippedFrames_;
         textures_->prune();
-        shown_.clear();
+        forgetShown();
         return;
     }
     shownHash_ = frameHash_.value();
@@ -220,7 +235,7 @@ void Renderer::draw(Scene& scene) {
                  background);
     }
     drawLayers(scene);
-    shown_.clear();  // removed at the end of the frame
+    forgetShown();
     textures_->prune();
     drewFrame_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -96,15 +96,20 @@ private:
     bool makeTarget();
     // The frame's draw calls: the world, the UI, the overlays.
     void drawLayers(Scene& scene);
+    void collectShown(Scene& scene);
+    void forgetShown();
 
     // World pass (RendererWorld.cpp).
     void drawWorld(Scene& scene);
+    // Adds the object's enabled cameras and world drawables to the frame's lists.
+    void collectWorld(GameObject& object);
+    void sortWorld();  // by sorting order; equal orders keep hierarchy order
     void drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables);
     // UI pass (RendererUi.cpp).
     void drawUi(Scene& scene);
     void drawUiObject(GameObject& object);
-    // Scroll content follows its viewport (once a frame, before anything is placed).
-    void layOutScrollViews();
+    // Lays out the object's scroll content and adds it to the frame's UI objects.
+    void collectUi(GameObject& object);
     void drawImage(GameObject& object, const Rect& r);
     void drawLabel(GameObject& object, const Rect& r);
     void drawSlider(GameObject& object, const Rect& r);
@@ -139,9 +144,13 @@ private:
     Letterbox box_;
     Mesh mesh_;
     std::vector<ScreenOverlay*> overlays_;
-    // The objects of the scene being drawn that are active and not being removed, in
-    // hierarchy order: worked out once per frame for both of its passes.
-    std::vector<GameObject*> shown_;
+    // What the scene being drawn shows, collected once per frame for both of its passes
+    // (drawing shows, hides and removes nothing): its enabled cameras and world drawables
+    // and its UI objects, in hierarchy order. Emptied at the end of the draw: objects go
+    // at the end of the frame.
+    std::vector<const Camera*> cameras_;
+    std::vector<WorldDrawable*> drawables_;
+    std::vector<GameObject*> uiObjects_;
     bool drewFrame_ = false;
     // While set, the draw helpers only mix what they would draw into frameHash_.
     bool hashing_ = false;

@@ -45,15 +45,14 @@ int alignOf(TextLabel::Align a) {
 }  // namespace
 
 void Renderer::drawUi(Scene& /*scene*/) {
-    const std::vector<GameObject*>& objects = shown_;
-    for (GameObject* object : objects)
-        if (rectOf(*object)) drawUiObject(*object);
+    for (GameObject* object : uiObjects_) drawUiObject(*object);
     setClip(nullptr);
 }
 
-void Renderer::layOutScrollViews() {
-    for (GameObject* object : shown_)
-        if (ScrollView* view = enabledComponent<ScrollView>(*object)) view->layout();
+void Renderer::collectUi(GameObject& object) {
+    // Scroll content follows its viewport before anything below it is placed.
+    if (ScrollView* view = enabledComponent<ScrollView>(object)) view->layout();
+    if (rectOf(object)) uiObjects_.push_back(&object);
 }
 
 void Renderer::drawUiObject(GameObject& object) {

@@ -15,25 +15,27 @@
 
 namespace engine {
 
-void Renderer::drawWorld(Scene& /*scene*/) {
-    std::vector<const Camera*> cameras;
-    std::vector<WorldDrawable*> drawables;
-    for (GameObject* object : shown_) {
-        // Most objects of a screen are UI and hold neither (a remembered look-up each).
-        if (!object->getComponent<Camera>() && !object->getComponent<WorldDrawable>()) continue;
-        for (const auto& component : object->components()) {
-            if (!component->enabled()) continue;
-            if (auto* camera = dynamic_cast<const Camera*>(component.get())) cameras.push_back(camera);
-            if (auto* d = dynamic_cast<WorldDrawable*>(component.get())) drawables.push_back(d);
-        }
+void Renderer::collectWorld(GameObject& object) {
+    // Most objects of a screen are UI and hold neither (a remembered look-up each).
+    if (!object.getComponent<Camera>() && !object.getComponent<WorldDrawable>()) return;
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (auto* camera = dynamic_cast<const Camera*>(component.get())) cameras_.push_back(camera);
+        if (auto* d = dynamic_cast<WorldDrawable*>(component.get())) drawables_.push_back(d);
     }
-    if (cameras.empty() || drawables.empty()) return;
-    std::stable_sort(drawables.begin(), drawables.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+}
+
+void Renderer::sortWorld() {
+    std::stable_sort(
+        drawables_.begin(), drawables_.end(),
+        [](const WorldDrawable* a, const WorldDrawable* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void Renderer::drawWorld(Scene& /*scene*/) {
+    if (cameras_.empty() || drawables_.empty()) return;
     const Rect content = box_.content();
     setClip(&content);
-    for (const Camera* camera : cameras) drawWorldFor(*camera, drawables);
+    for (const Camera* camera : cameras_) drawWorldFor(*camera, drawables_);
     setClip(nullptr);
 }
 
