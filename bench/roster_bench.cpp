@@ -1,8 +1,11 @@
 // Roster operations on a very large collection: the lobby's play screen with a roster of
 // 10,000 marbles (and a pool of 10,000 more), stored in a real database file. Each
-// benchmark is one operation as a press makes it plus the frame that follows, drawn with
-// the software renderer, which is what the player waits for. The game holds at most 14
-// marbles; these sizes make any per-tile walk of the siblings show at once.
+// benchmark is one operation as the player makes it -- a press delivered through the UI
+// input (hit test, press handler or button) in the frame that then runs, drawn with the
+// software renderer -- which is what the player waits for. The collection screen's save
+// and delete reach the roster through its rules, as that screen calls them. The game
+// holds at most 14 marbles; these sizes make any per-tile walk of the siblings show at
+// once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,6 +23,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/Widgets.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/PlayScreen.h"
@@ -67,6 +72,13 @@ public:
             {"Lobby", [this](engine::Scene& s, engine::ScenePreparation*) { build(s); }, nullptr});
         runtime_ = std::make_unique<engine::Runtime>(std::move(scenes));
         if (renderer_) runtime_->renderStep = [this] { renderer_->draw(runtime_->activeScene()); };
+        runtime_->inputStep = [this] {
+            for (engine::Vec2 at : presses_) {
+                input_.pointerDown(runtime_->activeScene(), at);
+                input_.pointerUp(runtime_->activeScene(), at);
+            }
+            presses_.clear();
+        };
         runtime_->start(0);
         frame();
     }
@@ -81,7 +93,13 @@ public:
 
     bool drawn() const { return renderer_ != nullptr; }
     void frame() { runtime_->runFrame(1.0f / 60); }
+    // A finger's press and release at the middle of `object`, then the frame that takes it.
+    void press(const engine::GameObject& object) {
+        presses_.push_back(engine::UiInput::middleOf(object));
+        frame();
+    }
     game::RosterRules& rules() { return refs_.racingMarblesManager->rules(); }
+    game::RacingMarblesManager& manager() { return *refs_.racingMarblesManager; }
     std::size_t tileCount() const { return runtime_->activeScene().hierarchy().size(); }
 
 private:
@@ -107,6 +125,8 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
     game::LobbyRefs refs_;
+    engine::UiInput input_;
+    std::vector<engine::Vec2> presses_;
 };
 
 void report(benchmark::State& state, LargeRoster& screen) {
@@ -115,13 +135,15 @@ void report(benchmark::State& state, LargeRoster& screen) {
 }
 
 // A press on a roster tile: the marble becomes the favourite and the big preview shows it.
+// The tiles pressed are those of the first row, which the roster view shows unscrolled.
 void BM_SelectRosterMarble(benchmark::State& state) {
     LargeRoster screen;
-    auto roster = screen.rules().racingMarbles;
+    auto& rules = screen.rules();
     std::size_t i = 0;
     for (auto _ : state) {
-        screen.rules().SelectMarble((*roster)[i++ % roster->size()]);
-        screen.frame();
+        const game::MarbleRef pressed = rules.racingMarbles->at(i++ % 3);
+        screen.press(*rules.tileOf(pressed));
+        if (rules.selectedMarble != pressed) state.SkipWithError("the press did not select the marble");
     }
     report(state, screen);
 }
@@ -138,9 +160,10 @@ void BM_TakeOutSelectedMarble(benchmark::State& state) {
         rules.SelectMarble(taken);
         screen.frame();
         state.ResumeTiming();
-        rules.DeleteSelectedMarble();
-        screen.frame();
+        screen.press(screen.manager().deleteButton->gameObject());
         state.PauseTiming();
+        if (!rules.tileOf(taken) || rules.tileOf(taken)->parent() != screen.manager().addMarbleContainer)
+            state.SkipWithError("the delete button did not take the marble out");
         rules.ToggleMarbleSelection(taken);
         rules.AddSelectedMarblesToRace();
         screen.frame();
@@ -150,14 +173,20 @@ void BM_TakeOutSelectedMarble(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeOutSelectedMarble)->Unit(benchmark::kMillisecond);
 
-// A press on a pool tile picks it for the next add; the next press puts it back.
+// A press on a pool tile picks it for the next add; the next press, on its tile in the
+// picked list, puts it back (at the end of the pool). The pool tile pressed is the first,
+// which the pool view shows unscrolled.
 void BM_TogglePoolPick(benchmark::State& state) {
     LargeRoster screen;
     auto& rules = screen.rules();
-    const game::MarbleRef waiting = rules.allMarbles->at(rules.allMarbles->size() / 2);
+    screen.manager().OpenAddMarblesView();
+    screen.frame();
     for (auto _ : state) {
-        rules.ToggleMarbleSelection(waiting);
-        screen.frame();
+        const bool picked = !rules.selectedMarbles.empty();
+        engine::GameObject& tile = picked ? screen.manager().currentlyRacingContainer->child(0)
+                                          : screen.manager().addMarbleContainer->child(0);
+        screen.press(tile);
+        if (rules.selectedMarbles.empty() != picked) state.SkipWithError("the press did not toggle the pick");
     }
     report(state, screen);
 }
@@ -171,12 +200,13 @@ void BM_AddPickToRace(benchmark::State& state) {
     const game::MarbleRef waiting = rules.allMarbles->at(rules.allMarbles->size() / 2);
     for (auto _ : state) {
         state.PauseTiming();
+        screen.manager().OpenAddMarblesView();
         rules.ToggleMarbleSelection(waiting);
         screen.frame();
         state.ResumeTiming();
-        rules.AddSelectedMarblesToRace();
-        screen.frame();
+        screen.press(screen.manager().addToRaceButton->gameObject());
         state.PauseTiming();
+        if (rules.racingMarbles->back() != waiting) state.SkipWithError("the button did not add the pick");
         rules.SelectMarble(waiting);
         rules.DeleteSelectedMarble();
         screen.frame();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,6 +30,7 @@ class TextureCache;
 class TextCache;
 class Camera;
 class WorldDrawable;
+class RectTransform;
 class ScreenOverlay;
 struct Sprite;
 
@@ -107,7 +109,7 @@ private:
     void drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables);
     // UI pass (RendererUi.cpp).
     void drawUi(Scene& scene);
-    void drawUiObject(GameObject& object);
+    void drawUiObject(GameObject& object, const RectTransform& rt);
     // Lays out the object's scroll content and adds it to the frame's UI objects.
     void collectUi(GameObject& object);
     void drawImage(GameObject& object, const Rect& r);
@@ -150,7 +152,8 @@ private:
     // at the end of the frame.
     std::vector<const Camera*> cameras_;
     std::vector<WorldDrawable*> drawables_;
-    std::vector<GameObject*> uiObjects_;
+    // With its rectangle: an object clipped away is then passed over without a look at it.
+    std::vector<std::pair<GameObject*, const RectTransform*>> uiObjects_;
     bool drewFrame_ = false;
     // While set, the draw helpers only mix what they would draw into frameHash_.
     bool hashing_ = false;

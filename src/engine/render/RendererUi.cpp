@@ -45,18 +45,17 @@ int alignOf(TextLabel::Align a) {
 }  // namespace
 
 void Renderer::drawUi(Scene& /*scene*/) {
-    for (GameObject* object : uiObjects_) drawUiObject(*object);
+    for (const auto& [object, rt] : uiObjects_) drawUiObject(*object, *rt);
     setClip(nullptr);
 }
 
 void Renderer::collectUi(GameObject& object) {
     // Scroll content follows its viewport before anything below it is placed.
     if (ScrollView* view = enabledComponent<ScrollView>(object)) view->layout();
-    if (rectOf(object)) uiObjects_.push_back(&object);
+    if (const RectTransform* rt = rectOf(object)) uiObjects_.emplace_back(&object, rt);
 }
 
-void Renderer::drawUiObject(GameObject& object) {
-    const RectTransform& rt = *rectOf(object);
+void Renderer::drawUiObject(GameObject& object, const RectTransform& rt) {
     const Rect clip = intersect(box_.toWindow(rt.clipRect()), box_.content());
     if (clip.w <= 0 || clip.h <= 0) return;
     const Rect r = box_.toWindow(rt.rect());
