@@ -74,8 +74,9 @@ void UiInput::pointerDown(Scene& scene, Vec2 p) {
 
     // A press elsewhere ends the editing of a focused field.
     InputField* field = upChain<InputField>(hit);
-    for (GameObject* o : scene.hierarchy())
-        if (InputField* f = o->getComponent<InputField>(); f && f != field && f->focused()) f->submit();
+    if (InputField::anyFocused())
+        for (GameObject* o : scene.hierarchy())
+            if (InputField* f = o->getComponent<InputField>(); f && f != field && f->focused()) f->submit();
 
     GameObject* receiver = pressReceiver(hit);
     if (!receiver) return;
@@ -136,6 +137,7 @@ void UiInput::wheel(Scene& scene, Vec2 p, float steps) {
 }
 
 void UiInput::text(Scene& scene, const std::string& utf8) {
+    if (!InputField::anyFocused()) return;
     for (GameObject* o : scene.hierarchy())
         if (InputField* f = o->getComponent<InputField>(); f && f->focused() && o->activeInHierarchy()) {
             f->insert(utf8);
@@ -154,6 +156,7 @@ void UiInput::key(Scene& scene, Key key) {
         backbutton::press();
         return;
     }
+    if (!InputField::anyFocused()) return;
     for (GameObject* o : scene.hierarchy())
         if (InputField* f = o->getComponent<InputField>(); f && f->focused() && o->activeInHierarchy()) {
             if (key == Key::backspace) f->backspace();

@@ -65,15 +65,21 @@ void InputField::submit() {
     blur();
 }
 
+InputField::~InputField() {
+    if (focused_) --focusedCount_;
+}
+
 void InputField::focus() {
     if (focused_) return;
     focused_ = true;
+    ++focusedCount_;
     if (keyboardStart) keyboardStart();
 }
 
 void InputField::blur() {
     if (!focused_) return;
     focused_ = false;
+    --focusedCount_;
     if (keyboardStop) keyboardStop();
 }
 

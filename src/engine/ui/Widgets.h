@@ -114,9 +114,13 @@ public:
     void backspace();
     void submit();  // Enter: ends the edit
 
+    ~InputField() override;
     bool focused() const { return focused_; }
     void focus();
     void blur();
+    // Whether any input field of the process has the focus, so that the input passes
+    // that look for the focused field can skip a large scene at once (main thread).
+    static bool anyFocused() { return focusedCount_ > 0; }
 
     // The phone keyboard: the app sets these to start and stop text input.
     static inline std::function<void()> keyboardStart;
@@ -125,6 +129,7 @@ public:
 private:
     std::string text_;
     bool focused_ = false;
+    static inline int focusedCount_ = 0;
 };
 
 // Counts UTF-8 code points; cuts a string to `limit` of them.

@@ -142,6 +142,30 @@ TEST_F(UiTest, InputFieldLimitsCodePointsEditsAndCallsTheKeyboard) {
     InputField::keyboardStop = nullptr;
 }
 
+// The press passes look for a focused field only while one has the focus; a focused field
+// that is removed, or a hidden one, must not hide the next from them.
+TEST_F(UiTest, APressElsewhereEndsTheEditOfAFocusedFieldEvenHiddenOrAfterAnotherWasRemoved) {
+    auto field = [&](const std::string& name, float y, int& ends) -> InputField& {
+        auto& f = box(name, {0, y, 300, 100}).addComponent<InputField>();
+        f.onEndEdit.addListener([&ends](const std::string&) { ++ends; });
+        return f;
+    };
+    int firstEnds = 0, secondEnds = 0;
+    InputField& first = field("first", 0, firstEnds);
+    InputField& second = field("second", 200, secondEnds);
+    tap({10, 10});
+    ASSERT_TRUE(first.focused());
+    scene.destroy(first.gameObject());
+    scene.destroyPending();
+    tap({10, 210});
+    ASSERT_TRUE(second.focused());
+    second.gameObject().setActive(false);
+    tap({900, 900});
+    EXPECT_FALSE(second.focused());
+    EXPECT_EQ(secondEnds, 1);
+    EXPECT_FALSE(InputField::anyFocused());
+}
+
 TEST_F(UiTest, GridPlacesActiveChildrenInRowsAndSkipsRemovedOnes) {
     GameObject& grid = box("grid", {0, 0, 1000, 800});
     auto& layout = grid.addComponent<LayoutGroup>();
