@@ -233,36 +233,28 @@ void Scene::refreshTickLists() {
 // Both tick loops walk their list as it was when they began: a component made by a tick
 // joins the end of the lists and ticks from the next loop on, as it would have in the
 // registry. One that says it does not use the tick leaves the list after the loop.
-void Scene::runPhysicsTicks() {
+void Scene::runTicks(std::vector<Component*>& list, void (Component::*tick)(), bool Component::*skips) {
     refreshTickLists();
     bool dropped = false;
-    const std::size_t n = physicsTicking_.size();
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = physicsTicking_[i];
+        Component* c = list[i];
         if (!c || !c->ticks_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        c->onPhysicsTick();
-        if (c->skipsPhysicsTick_) {
-            physicsTicking_[i] = nullptr;
+        (c->*tick)();
+        if (c->*skips) {
+            list[i] = nullptr;
             dropped = true;
         }
     }
-    if (dropped) std::erase(physicsTicking_, nullptr);
+    if (dropped) std::erase(list, nullptr);
+}
+
+void Scene::runPhysicsTicks() {
+    runTicks(physicsTicking_, &Component::onPhysicsTick, &Component::skipsPhysicsTick_);
 }
 
 void Scene::runFrameTicks() {
-    refreshTickLists();
-    bool dropped = false;
-    const std::size_t n = frameTicking_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameTicking_[i];
-        if (!c || !c->ticks_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        c->onFrame();
-        if (c->skipsFrame_) {
-            frameTicking_[i] = nullptr;
-            dropped = true;
-        }
-    }
-    if (dropped) std::erase(frameTicking_, nullptr);
+    runTicks(frameTicking_, &Component::onFrame, &Component::skipsFrame_);
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {

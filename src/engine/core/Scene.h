@@ -123,6 +123,9 @@ private:
     void compactRegistries();
     // The tick lists follow the registry: marked stale whenever it gains or loses a component.
     void refreshTickLists();
+    // One tick loop: `tick` for each component of `list` that is started and active;
+    // those whose `skips` flag the tick set leave the list.
+    void runTicks(std::vector<Component*>& list, void (Component::*tick)(), bool Component::*skips);
 
     std::string name_;
     int buildIndex_;
