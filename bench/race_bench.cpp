@@ -1,8 +1,9 @@
 // The race: whole 14-marble races as `simulate` runs them (game seconds per wall-clock
-// second), the race scene's frames against stepping the same Box2D world alone, and the
+// second), the race scene's frames against the same Box2D world replayed alone, and the
 // race drawn by the software renderer at 540 x 960 with 14 photo marbles.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/physics/LayerCollision.h"
+#include "engine/physics/PhysicsJournal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Base64.h"
@@ -91,53 +93,113 @@ SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster) 
     return race;
 }
 
-// Each iteration: a race up to 8 game seconds (not timed), then 20 game seconds of it
-// through the scene's frames (timed); and the same race again up to 8 game seconds, then
-// as many steps of its Box2D world alone, without components, transforms or events
-// (timed apart). Both start from the same world: one seed gives one race.
-//
-// The world stepped alone does not stay the same world: without the components its
-// obstacles stand still and nothing pushes a marble, so its steps do less of the
-// library's work than the scene's. The scene's frames therefore also count the time
-// spent inside the library's step during those same frames (`box2d_in_scene_us_per_step`),
-// and `scene_over_own_box2d` is the frames' cost against exactly those steps.
+// The largest difference between two worlds' body places (positions and angles), or -1
+// when they do not hold the same bodies.
+double largestPlaceDifference(const std::vector<engine::PhysicsWorld::BodyPlace>& a,
+                              const std::vector<engine::PhysicsWorld::BodyPlace>& b) {
+    if (a.size() != b.size()) return -1.0;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].serial != b[i].serial) return -1.0;
+        largest = std::max({largest, std::fabs(double(a[i].position.x) - b[i].position.x),
+                            std::fabs(double(a[i].position.y) - b[i].position.y),
+                            std::fabs(double(a[i].angle) - b[i].angle)});
+    }
+    return largest;
+}
+
+// Each iteration runs one race three times, each up to 8 game seconds (not timed):
+//  - the first then runs 20 game seconds while its world records a journal of every
+//    change the game's code makes to the library's bodies and of every step (not timed:
+//    recording costs a little);
+//  - the second runs the same 20 game seconds through the scene's frames (timed), and
+//    must end where the first did;
+//  - the third replays the journal into its own world alone (timed apart): the same
+//    library calls on the same bodies, without components, transforms or events, so it
+//    does the same Box2D work as the scene's frames, and must end with its bodies
+//    exactly where the first world's are.
+// `scene_over_same_world` is the frames' cost against that replay. `scene_over_world`
+// sets them against plainly stepping the world of the third race alone (its obstacles
+// standing still and nothing pushing a marble, so less of the library's work), and
+// `scene_over_own_box2d` against the time spent inside the library's step during the
+// scene's own frames.
 void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     installStore();
     auto roster = photoRoster();
     game::SimulateOneRace(1, roster);
-    double sceneSeconds = 0.0, worldSeconds = 0.0, libraryInScene = 0.0;
-    std::uint64_t seed = 200, steps = 0;
+    double sceneSeconds = 0.0, worldSeconds = 0.0, replaySeconds = 0.0, libraryInScene = 0.0;
+    std::uint64_t seed = 200, steps = 0, entries = 0;
     using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        SceneRace race = startSceneRace(seed, roster);
+    auto runUpTo8 = [](SceneRace& race) {
         while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
-        auto& sceneWorld = engine::PhysicsWorld::of(race.runtime->activeScene());
-        sceneWorld.measureLibraryTime(true);
-        const double start = engine::time::now();
-        const std::uint64_t stepsBefore = sceneWorld.stepCount();
+        return &engine::PhysicsWorld::of(race.runtime->activeScene());
+    };
+    engine::PhysicsJournal journal;
+    for (auto _ : state) {
+        SceneRace recorded = startSceneRace(seed, roster);
+        engine::PhysicsWorld* recordedWorld = runUpTo8(recorded);
+        journal.clear();
+        recordedWorld->recordJournal(&journal);
+        double start = engine::time::now();
+        while (engine::time::now() - start < 20.0) recorded.runtime->runFrame(kFrame);
+        recordedWorld->recordJournal(nullptr);
+        const auto recordedPlaces = recordedWorld->bodyPlaces();
+
+        SceneRace race = startSceneRace(seed, roster);
+        engine::PhysicsWorld* sceneWorld = runUpTo8(race);
+        sceneWorld->measureLibraryTime(true);
+        start = engine::time::now();
+        const std::uint64_t stepsBefore = sceneWorld->stepCount();
         auto t0 = Clock::now();
         while (engine::time::now() - start < 20.0) race.runtime->runFrame(kFrame);
         auto t1 = Clock::now();
-        const std::uint64_t n = sceneWorld.stepCount() - stepsBefore;
-        libraryInScene += sceneWorld.libraryStepSeconds();
+        const std::uint64_t n = sceneWorld->stepCount() - stepsBefore;
+        libraryInScene += sceneWorld->libraryStepSeconds();
+        if (largestPlaceDifference(sceneWorld->bodyPlaces(), recordedPlaces) != 0.0) {
+            state.SkipWithError("recording the journal changed the race");
+            return;
+        }
+        if (journal.stepCount() != n) {
+            state.SkipWithError("the journal holds another number of steps than the scene took");
+            return;
+        }
 
-        SceneRace same = startSceneRace(seed++, roster);
-        while (engine::time::now() < 8.0) same.runtime->runFrame(kFrame);
-        auto& world = engine::PhysicsWorld::of(same.runtime->activeScene());
+        SceneRace same = startSceneRace(seed, roster);
+        engine::PhysicsWorld* sameWorld = runUpTo8(same);
         auto t2 = Clock::now();
-        for (std::uint64_t i = 0; i < n; ++i) world.stepWorldOnly(0.02f);
+        const bool replayed = sameWorld->replay(journal);
         auto t3 = Clock::now();
+        const double difference = largestPlaceDifference(sameWorld->bodyPlaces(), recordedPlaces);
+        if (!replayed || difference != 0.0) {
+            state.SkipWithError(("the replayed world ends elsewhere than the scene's (largest difference " +
+                                 std::to_string(difference) + ")")
+                                    .c_str());
+            return;
+        }
+
+        SceneRace alone = startSceneRace(seed++, roster);
+        engine::PhysicsWorld* aloneWorld = runUpTo8(alone);
+        auto t4 = Clock::now();
+        for (std::uint64_t i = 0; i < n; ++i) aloneWorld->stepWorldOnly(0.02f);
+        auto t5 = Clock::now();
+
         const double scene = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(scene);
         sceneSeconds += scene;
-        worldSeconds += std::chrono::duration<double>(t3 - t2).count();
+        replaySeconds += std::chrono::duration<double>(t3 - t2).count();
+        worldSeconds += std::chrono::duration<double>(t5 - t4).count();
         steps += n;
+        entries += journal.entries.size();
     }
-    state.counters["scene_us_per_step"] = sceneSeconds * 1e6 / static_cast<double>(steps);
-    state.counters["world_us_per_step"] = worldSeconds * 1e6 / static_cast<double>(steps);
+    const auto perStep = [&](double seconds) { return seconds * 1e6 / static_cast<double>(steps); };
+    state.counters["scene_us_per_step"] = perStep(sceneSeconds);
+    state.counters["same_world_us_per_step"] = perStep(replaySeconds);
+    state.counters["scene_over_same_world"] = sceneSeconds / replaySeconds;
+    state.counters["world_us_per_step"] = perStep(worldSeconds);
     state.counters["scene_over_world"] = sceneSeconds / worldSeconds;
-    state.counters["box2d_in_scene_us_per_step"] = libraryInScene * 1e6 / static_cast<double>(steps);
+    state.counters["box2d_in_scene_us_per_step"] = perStep(libraryInScene);
     state.counters["scene_over_own_box2d"] = sceneSeconds / libraryInScene;
+    state.counters["journal_entries_per_step"] = static_cast<double>(entries) / static_cast<double>(steps);
 }
 BENCHMARK(BM_RaceFramesAgainstWorldAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 

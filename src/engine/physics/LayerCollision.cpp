@@ -29,6 +29,12 @@ void setLayerCollision(int a, int b, bool collide) {
         return;
     }
     if (layersCollide(a, b) == collide) return;
+    setLayerSwitch(a, b, collide);
+    PhysicsWorld::refilterAll(a, b);
+}
+
+void setLayerSwitch(int a, int b, bool collide) {
+    if (!valid(a) || !valid(b)) return;
     auto& rowA = ignored[static_cast<std::size_t>(a)];
     auto& rowB = ignored[static_cast<std::size_t>(b)];
     if (collide) {
@@ -38,7 +44,6 @@ void setLayerCollision(int a, int b, bool collide) {
         rowA |= 1u << b;
         rowB |= 1u << a;
     }
-    PhysicsWorld::refilterAll(a, b);
 }
 
 void resetLayerCollisions() {

@@ -12,6 +12,9 @@ bool layersCollide(int a, int b);
 // Switches collisions between layers a and b on or off (both orders at once).
 // Out-of-range layers write one error line and change nothing.
 void setLayerCollision(int a, int b, bool collide);
+// Sets one switch without refiltering any world: for replaying a physics journal, which
+// records the refiltering itself. Out-of-range layers change nothing.
+void setLayerSwitch(int a, int b, bool collide);
 // Every pair back on (a fresh process; simulate resets this before each race).
 void resetLayerCollisions();
 

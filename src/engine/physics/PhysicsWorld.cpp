@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/LayerCollision.h"
+#include "engine/physics/PhysicsJournal.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeBuilder.h"
 
@@ -69,6 +71,7 @@ PhysicsBody* bodyOf(b2Fixture* f) {
 struct ColliderFixtures {
     Collider2D* collider;
     std::vector<b2Fixture*> fixtures;
+    std::vector<std::uint32_t> serials;  // the world's names of `fixtures`, for a journal
 };
 
 class PhysicsBody {
@@ -76,6 +79,9 @@ public:
     GameObject* object = nullptr;
     Rigidbody2D* rb = nullptr;  // null: a static body for colliders alone
     b2Body* body = nullptr;
+    std::uint32_t serial = 0;  // the world's name of this body, for a journal
+    // The world's journal while one records (null: off, the one check a change costs).
+    PhysicsJournal* const* journal = nullptr;
     std::vector<ColliderFixtures> colliders;
     Vec2 lastPosition;
     float lastRotation = 0.0f;
@@ -98,6 +104,67 @@ public:
     unsigned unusedHooks = 0;
     std::size_t hooksComponentCount = 0;
 };
+
+namespace {
+using Op = PhysicsJournal::Op;
+
+// The journal's new entry for a change of `pb`, or null while nothing records.
+PhysicsJournal::Entry* note(const PhysicsBody& pb, Op op) {
+    PhysicsJournal* j = *pb.journal;
+    if (!j) return nullptr;
+    PhysicsJournal::Entry& e = j->entries.emplace_back();
+    e.op = op;
+    e.body = pb.serial;
+    return &e;
+}
+void noteValue(const PhysicsBody& pb, Op op, float v) {
+    if (auto* e = note(pb, op)) e->v[0] = v;
+}
+void noteFlag(const PhysicsBody& pb, Op op, bool flag) {
+    if (auto* e = note(pb, op)) e->flag = flag;
+}
+void noteVector(const PhysicsBody& pb, Op op, b2Vec2 v, bool flag = false) {
+    if (auto* e = note(pb, op)) {
+        e->v[0] = v.x;
+        e->v[1] = v.y;
+        e->flag = flag;
+    }
+}
+
+// The changes a journal records, each one the library's call and its entry.
+void setLinearVelocity(PhysicsBody& pb, b2Vec2 v) {
+    noteVector(pb, Op::setLinearVelocity, v);
+    pb.body->SetLinearVelocity(v);
+}
+void setAngularVelocity(PhysicsBody& pb, float w) {
+    noteValue(pb, Op::setAngularVelocity, w);
+    pb.body->SetAngularVelocity(w);
+}
+void setAwake(PhysicsBody& pb, bool awake) {
+    noteFlag(pb, Op::setAwake, awake);
+    pb.body->SetAwake(awake);
+}
+void setEnabled(PhysicsBody& pb, bool enabled) {
+    noteFlag(pb, Op::setEnabled, enabled);
+    pb.body->SetEnabled(enabled);
+}
+void setType(PhysicsBody& pb, b2BodyType type) {
+    noteValue(pb, Op::setType, static_cast<float>(type));
+    pb.body->SetType(type);
+}
+void setTransform(PhysicsBody& pb, b2Vec2 p, float angle) {
+    if (auto* e = note(pb, Op::setTransform)) {
+        e->v[0] = p.x;
+        e->v[1] = p.y;
+        e->v[2] = angle;
+    }
+    pb.body->SetTransform(p, angle);
+}
+void destroyFixture(PhysicsBody& pb, b2Fixture* f, std::uint32_t serial) {
+    if (auto* e = note(pb, Op::destroyFixture)) e->fixture = serial;
+    pb.body->DestroyFixture(f);
+}
+}  // namespace
 
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     enum class Kind { begin, end };
@@ -128,7 +195,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // The events and stays being delivered (kept from step to step to reuse their room).
     std::vector<Event> delivering;
     std::vector<Pair> stays;
-    std::uint64_t stepSerial = 0;  // steps taken by step()
+    std::uint64_t stepSerial = 0;       // steps taken by step()
+    PhysicsJournal* journal = nullptr;  // recording while set
+    std::uint32_t nextBodySerial = 0;
+    std::uint32_t nextFixtureSerial = 0;
+    // A replayed world: its bodies and fixtures by serial (null once removed). The
+    // library's world no longer matches the components, so it is only read and dropped.
+    bool replayed = false;
+    std::vector<b2Body*> replayBodies;
+    std::vector<b2Fixture*> replayFixtures;
     bool measuring = false;
     double librarySeconds = 0.0;
     std::uint64_t deliveredSerial = 0;
@@ -183,6 +258,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         if (it != byObject.end()) return *it->second;
         auto body = std::make_unique<PhysicsBody>();
         body->object = &object;
+        body->serial = nextBodySerial++;
+        body->journal = &journal;
         PhysicsBody& ref = *body;
         bodies.push_back(std::move(body));
         byObject[&object] = &ref;
@@ -201,6 +278,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         def.enabled = pb.object->activeInHierarchy();
         def.userData.pointer = reinterpret_cast<uintptr_t>(&pb);
         pb.body = world.CreateBody(&def);
+        if (auto* e = note(pb, Op::createBody)) {
+            e->v[0] = static_cast<float>(def.type);
+            e->v[1] = def.position.x;
+            e->v[2] = def.position.y;
+            e->v[3] = def.angle;
+            e->flag = def.enabled;
+        }
         pb.lastPosition = {p.x, p.y};
         pb.lastRotation = rot;
         if (rb) applySettings(pb, true);
@@ -211,19 +295,25 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         b2Body* b = pb.body;
         if (!rb || !b) return;
         b2BodyType type = toBox2d(rb->bodyType());
-        if (b->GetType() != type) b->SetType(type);
+        if (b->GetType() != type) setType(pb, type);
+        noteValue(pb, Op::setGravityScale, rb->gravityScale());
         b->SetGravityScale(rb->gravityScale());
+        noteFlag(pb, Op::setBullet, rb->isBullet());
         b->SetBullet(rb->isBullet());
+        noteFlag(pb, Op::setFixedRotation, rb->fixedRotation());
         b->SetFixedRotation(rb->fixedRotation());
+        noteFlag(pb, Op::setSleepingAllowed, rb->sleepingAllowed());
         b->SetSleepingAllowed(rb->sleepingAllowed());
+        noteValue(pb, Op::setLinearDamping, rb->linearDamping());
         b->SetLinearDamping(rb->linearDamping());
+        noteValue(pb, Op::setAngularDamping, rb->angularDamping());
         b->SetAngularDamping(rb->angularDamping());
         if (initialVelocity) {
-            b->SetLinearVelocity({pb.ownVelocity.x, pb.ownVelocity.y});
-            b->SetAngularVelocity(pb.ownAngularVelocity * kDegToRad);
+            setLinearVelocity(pb, {pb.ownVelocity.x, pb.ownVelocity.y});
+            setAngularVelocity(pb, pb.ownAngularVelocity * kDegToRad);
         }
         applyMass(pb);
-        if (type != b2_staticBody) b->SetAwake(true);
+        if (type != b2_staticBody) setAwake(pb, true);
     }
 
     void applyMass(PhysicsBody& pb) {
@@ -231,8 +321,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     void rebuildFixtures(PhysicsBody& pb, ColliderFixtures& cf, Vec2 scale) {
-        for (b2Fixture* f : cf.fixtures) pb.body->DestroyFixture(f);
+        for (std::size_t i = 0; i < cf.fixtures.size(); ++i)
+            destroyFixture(pb, cf.fixtures[i], cf.serials[i]);
         cf.fixtures.clear();
+        cf.serials.clear();
         Collider2D& c = *cf.collider;
         for (const BuiltShape& s : buildShapes(c.shape(), c.offset(), scale, c.gameObject().name())) {
             b2FixtureDef def;
@@ -258,9 +350,65 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             def.isSensor = c.isTrigger();
             def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
             cf.fixtures.push_back(pb.body->CreateFixture(&def));
+            cf.serials.push_back(nextFixtureSerial++);
+            if (journal) noteFixture(pb, cf, s, def);
         }
         c.clearDirty();
     }
+
+    void noteFixture(const PhysicsBody& pb, const ColliderFixtures& cf, const BuiltShape& s,
+                     const b2FixtureDef& def) {
+        PhysicsJournal::Entry* e = note(pb, Op::createFixture);
+        e->fixture = cf.serials.back();
+        e->v[0] = def.density;
+        e->v[1] = def.friction;
+        e->v[2] = def.restitution;
+        e->flag = def.isSensor;
+        e->collider = cf.collider;
+        e->extra = static_cast<std::uint32_t>(journal->data.size());
+        journal->data.push_back(static_cast<float>(s.kind));
+        journal->data.push_back(s.radius);
+        journal->data.push_back(static_cast<float>(s.points.size()));
+        for (Vec2 v : s.points) {
+            journal->data.push_back(v.x);
+            journal->data.push_back(v.y);
+        }
+    }
+
+    // Entries not found in this world (a journal of another world) are counted, not applied.
+    std::size_t replay(const PhysicsJournal& j);
+
+    // The fixture a createFixture entry describes (its shapes kept until the next call).
+    b2FixtureDef& replayedFixture(const PhysicsJournal& j, const PhysicsJournal::Entry& e) {
+        const float* d = j.data.data() + e.extra;
+        const auto kind = static_cast<BuiltShape::Kind>(static_cast<int>(d[0]));
+        const int count = static_cast<int>(d[2]);
+        replayPoints.clear();
+        for (int i = 0; i < count; ++i) replayPoints.emplace_back(d[3 + 2 * i], d[4 + 2 * i]);
+        replayDef = b2FixtureDef();
+        if (kind == BuiltShape::Kind::circle) {
+            replayCircle.m_p = replayPoints[0];
+            replayCircle.m_radius = d[1];
+            replayDef.shape = &replayCircle;
+        } else if (kind == BuiltShape::Kind::polygon) {
+            replayPolygon.Set(replayPoints.data(), count);
+            replayDef.shape = &replayPolygon;
+        } else {
+            replayEdge.SetTwoSided(replayPoints[0], replayPoints[1]);
+            replayDef.shape = &replayEdge;
+        }
+        replayDef.density = e.v[0];
+        replayDef.friction = e.v[1];
+        replayDef.restitution = e.v[2];
+        replayDef.isSensor = e.flag;
+        replayDef.userData.pointer = reinterpret_cast<uintptr_t>(e.collider);
+        return replayDef;
+    }
+    std::vector<b2Vec2> replayPoints;
+    b2FixtureDef replayDef;
+    b2CircleShape replayCircle;
+    b2PolygonShape replayPolygon;
+    b2EdgeShape replayEdge;
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -305,14 +453,12 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) {
     rb.attachBody(nullptr);
     if (!pb) return;
     pb->rb = nullptr;
-    if (pb->body) {
-        pb->body->SetType(b2_staticBody);
-    }
+    if (pb->body && !impl_->replayed) setType(*pb, b2_staticBody);
 }
 
 void PhysicsWorld::addCollider(Collider2D& collider) {
     PhysicsBody& pb = impl_->bodyFor(collider.gameObject());
-    pb.colliders.push_back({&collider, {}});
+    pb.colliders.push_back({&collider, {}, {}});
     pb.needsRebuild = true;
     // Built now, so that the body has its mass before the first step; later changes are
     // rebuilt before the next step.
@@ -339,7 +485,9 @@ void PhysicsWorld::removeCollider(Collider2D& collider) {
     for (auto c = pb.colliders.begin(); c != pb.colliders.end(); ++c) {
         if (c->collider != &collider) continue;
         impl_->removing = true;
-        for (b2Fixture* f : c->fixtures) pb.body->DestroyFixture(f);
+        if (!impl_->replayed)
+            for (std::size_t i = 0; i < c->fixtures.size(); ++i)
+                destroyFixture(pb, c->fixtures[i], c->serials[i]);
         impl_->removing = false;
         pb.colliders.erase(c);
         break;
@@ -352,7 +500,10 @@ void PhysicsWorld::objectRemoved(GameObject& object) {
     if (it == impl_->byObject.end()) return;
     PhysicsBody* pb = it->second;
     impl_->removing = true;
-    impl_->world.DestroyBody(pb->body);
+    if (!impl_->replayed) {
+        note(*pb, Op::destroyBody);
+        impl_->world.DestroyBody(pb->body);
+    }
     impl_->removing = false;
     for (auto& cf : pb->colliders) forgetCollider(*impl_, cf.collider);
     if (pb->rb) pb->rb->attachBody(nullptr);
@@ -364,13 +515,14 @@ void PhysicsWorld::objectRemoved(GameObject& object) {
 
 void PhysicsWorld::step(float dt) {
     Impl& im = *impl_;
+    if (im.replayed) return;
     ++im.stepSerial;
     const std::uint64_t marks = Collider2D::dirtyMarks();
     for (auto& owned : im.bodies) {
         PhysicsBody& pb = *owned;
         b2Body* b = pb.body;
         bool active = pb.object->activeInHierarchy();
-        if (b->IsEnabled() != active) b->SetEnabled(active);
+        if (b->IsEnabled() != active) setEnabled(pb, active);
         if (!active) continue;
         Vec2 scale = worldScale(*pb.object);
         bool scaleChanged = scale.x != pb.builtScale.x || scale.y != pb.builtScale.y;
@@ -397,16 +549,17 @@ void PhysicsWorld::step(float dt) {
             pb.moveTargetRotation = rot;
             pb.ownVelocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
             pb.ownAngularVelocity = b->GetAngularVelocity() * kRadToDeg;
-            b->SetLinearVelocity({(p.x - cur.x) / dt, (p.y - cur.y) / dt});
-            b->SetAngularVelocity((rot - pb.lastRotation) * kDegToRad / dt);
+            setLinearVelocity(pb, {(p.x - cur.x) / dt, (p.y - cur.y) / dt});
+            setAngularVelocity(pb, (rot - pb.lastRotation) * kDegToRad / dt);
         } else {
-            b->SetTransform({p.x, p.y}, rot * kDegToRad);
-            b->SetAwake(true);
+            setTransform(pb, {p.x, p.y}, rot * kDegToRad);
+            setAwake(pb, true);
             pb.lastPosition = {p.x, p.y};
             pb.lastRotation = rot;
         }
     }
 
+    if (im.journal) im.journal->entries.push_back({.op = Op::step, .v = {dt, 0.0f, 0.0f, 0.0f}});
     if (im.measuring) {
         const auto start = std::chrono::steady_clock::now();
         im.world.Step(dt, kVelocityIterations, kPositionIterations);
@@ -421,9 +574,9 @@ void PhysicsWorld::step(float dt) {
         if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         if (pb.movedByCode) {
             pb.movedByCode = false;
-            b->SetTransform({pb.moveTarget.x, pb.moveTarget.y}, pb.moveTargetRotation * kDegToRad);
-            b->SetLinearVelocity({pb.ownVelocity.x, pb.ownVelocity.y});
-            b->SetAngularVelocity(pb.ownAngularVelocity * kDegToRad);
+            setTransform(pb, {pb.moveTarget.x, pb.moveTarget.y}, pb.moveTargetRotation * kDegToRad);
+            setLinearVelocity(pb, {pb.ownVelocity.x, pb.ownVelocity.y});
+            setAngularVelocity(pb, pb.ownAngularVelocity * kDegToRad);
         }
         b2Vec2 pos = b->GetPosition();
         GameObject& o = *pb.object;
@@ -517,11 +670,21 @@ void PhysicsWorld::dispatchEvents() {
 }
 
 void PhysicsWorld::refilterLayers(int a, int b) {
+    if (PhysicsJournal* j = impl_->journal) {
+        PhysicsJournal::Entry& e = j->entries.emplace_back();
+        e.op = Op::layerSwitch;
+        e.body = static_cast<std::uint32_t>(a);
+        e.fixture = static_cast<std::uint32_t>(b);
+        e.flag = physics::layersCollide(a, b);
+    }
     for (auto& pb : impl_->bodies)
         for (auto& cf : pb->colliders) {
             int layer = cf.collider->gameObject().layer();
             if (layer != a && layer != b) continue;
-            for (b2Fixture* f : cf.fixtures) f->Refilter();
+            for (std::size_t i = 0; i < cf.fixtures.size(); ++i) {
+                if (auto* e = note(*pb, Op::refilter)) e->fixture = cf.serials[i];
+                cf.fixtures[i]->Refilter();
+            }
         }
 }
 
@@ -529,6 +692,155 @@ void PhysicsWorld::stepWorldOnly(float dt) {
     impl_->world.SetContactListener(nullptr);
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     impl_->world.SetContactListener(impl_.get());
+}
+
+void PhysicsWorld::recordJournal(PhysicsJournal* journal) {
+    impl_->journal = journal;
+}
+
+bool PhysicsWorld::replay(const PhysicsJournal& journal) {
+    Impl& im = *impl_;
+    im.journal = nullptr;
+    if (!im.replayed) {
+        im.replayed = true;
+        im.replayBodies.assign(im.nextBodySerial, nullptr);
+        im.replayFixtures.assign(im.nextFixtureSerial, nullptr);
+        for (auto& pb : im.bodies) {
+            im.replayBodies[pb->serial] = pb->body;
+            for (auto& cf : pb->colliders)
+                for (std::size_t i = 0; i < cf.fixtures.size(); ++i)
+                    im.replayFixtures[cf.serials[i]] = cf.fixtures[i];
+        }
+    }
+    im.world.SetContactListener(nullptr);
+    const std::size_t missing = im.replay(journal);
+    im.world.SetContactListener(&im);
+    if (missing > 0)
+        log::error("physics replay: " + std::to_string(missing) +
+                   " journal entries name a body or fixture this world does not have");
+    return missing == 0;
+}
+
+std::size_t PhysicsWorld::Impl::replay(const PhysicsJournal& j) {
+    std::size_t missing = 0;
+    auto slot = [](auto& list, std::uint32_t serial) -> decltype(list[0])& {
+        if (serial >= list.size()) list.resize(serial + 1, nullptr);
+        return list[serial];
+    };
+    for (const PhysicsJournal::Entry& e : j.entries) {
+        if (e.op == Op::step) {
+            world.Step(e.v[0], kVelocityIterations, kPositionIterations);
+            continue;
+        }
+        if (e.op == Op::layerSwitch) {
+            physics::setLayerSwitch(static_cast<int>(e.body), static_cast<int>(e.fixture), e.flag);
+            continue;
+        }
+        if (e.op == Op::createBody) {
+            b2BodyDef def;
+            def.type = static_cast<b2BodyType>(static_cast<int>(e.v[0]));
+            def.position.Set(e.v[1], e.v[2]);
+            def.angle = e.v[3];
+            def.enabled = e.flag;
+            slot(replayBodies, e.body) = world.CreateBody(&def);
+            continue;
+        }
+        if (e.op == Op::destroyFixture || e.op == Op::refilter) {
+            b2Fixture*& f = slot(replayFixtures, e.fixture);
+            if (!f) {
+                ++missing;
+            } else if (e.op == Op::refilter) {
+                f->Refilter();
+            } else {
+                f->GetBody()->DestroyFixture(f);
+                f = nullptr;
+            }
+            continue;
+        }
+        b2Body*& b = slot(replayBodies, e.body);
+        if (!b) {
+            ++missing;
+            continue;
+        }
+        switch (e.op) {
+            case Op::destroyBody:
+                world.DestroyBody(b);
+                b = nullptr;
+                break;
+            case Op::setType:
+                b->SetType(static_cast<b2BodyType>(static_cast<int>(e.v[0])));
+                break;
+            case Op::setGravityScale:
+                b->SetGravityScale(e.v[0]);
+                break;
+            case Op::setBullet:
+                b->SetBullet(e.flag);
+                break;
+            case Op::setFixedRotation:
+                b->SetFixedRotation(e.flag);
+                break;
+            case Op::setSleepingAllowed:
+                b->SetSleepingAllowed(e.flag);
+                break;
+            case Op::setLinearDamping:
+                b->SetLinearDamping(e.v[0]);
+                break;
+            case Op::setAngularDamping:
+                b->SetAngularDamping(e.v[0]);
+                break;
+            case Op::setLinearVelocity:
+                b->SetLinearVelocity({e.v[0], e.v[1]});
+                break;
+            case Op::setAngularVelocity:
+                b->SetAngularVelocity(e.v[0]);
+                break;
+            case Op::setAwake:
+                b->SetAwake(e.flag);
+                break;
+            case Op::setEnabled:
+                b->SetEnabled(e.flag);
+                break;
+            case Op::setTransform:
+                b->SetTransform({e.v[0], e.v[1]}, e.v[2]);
+                break;
+            case Op::setMassData: {
+                b2MassData md;
+                md.mass = e.v[0];
+                md.center.Set(e.v[1], e.v[2]);
+                md.I = e.v[3];
+                b->SetMassData(&md);
+                break;
+            }
+            case Op::applyForce:
+                b->ApplyForceToCenter({e.v[0], e.v[1]}, e.flag);
+                break;
+            case Op::applyImpulse:
+                b->ApplyLinearImpulseToCenter({e.v[0], e.v[1]}, e.flag);
+                break;
+            case Op::createFixture:
+                slot(replayFixtures, e.fixture) = b->CreateFixture(&replayedFixture(j, e));
+                break;
+            default:
+                break;
+        }
+    }
+    return missing;
+}
+
+std::vector<PhysicsWorld::BodyPlace> PhysicsWorld::bodyPlaces() const {
+    std::vector<BodyPlace> places;
+    auto add = [&](std::uint32_t serial, const b2Body* b) {
+        places.push_back({serial, {b->GetPosition().x, b->GetPosition().y}, b->GetAngle()});
+    };
+    if (impl_->replayed) {
+        for (std::size_t i = 0; i < impl_->replayBodies.size(); ++i)
+            if (impl_->replayBodies[i]) add(static_cast<std::uint32_t>(i), impl_->replayBodies[i]);
+    } else {
+        for (const auto& pb : impl_->bodies) add(pb->serial, pb->body);
+        std::sort(places.begin(), places.end(),
+                  [](const BodyPlace& a, const BodyPlace& b) { return a.serial < b.serial; });
+    }
+    return places;
 }
 
 int PhysicsWorld::bodyCount() const {
@@ -555,20 +867,22 @@ Vec2 PhysicsWorld::bodyVelocity(const PhysicsBody& pb) {
     return {v.x, v.y};
 }
 void PhysicsWorld::setBodyVelocity(PhysicsBody& pb, Vec2 v) {
-    pb.body->SetLinearVelocity({v.x, v.y});
-    if (v.x != 0.0f || v.y != 0.0f) pb.body->SetAwake(true);
+    setLinearVelocity(pb, {v.x, v.y});
+    if (v.x != 0.0f || v.y != 0.0f) setAwake(pb, true);
 }
 float PhysicsWorld::bodyAngularVelocity(const PhysicsBody& pb) {
     return pb.body->GetAngularVelocity() * kRadToDeg;
 }
 void PhysicsWorld::setBodyAngularVelocity(PhysicsBody& pb, float degreesPerSecond) {
-    pb.body->SetAngularVelocity(degreesPerSecond * kDegToRad);
-    if (degreesPerSecond != 0.0f) pb.body->SetAwake(true);
+    setAngularVelocity(pb, degreesPerSecond * kDegToRad);
+    if (degreesPerSecond != 0.0f) setAwake(pb, true);
 }
 void PhysicsWorld::applyForce(PhysicsBody& pb, Vec2 f) {
+    noteVector(pb, Op::applyForce, {f.x, f.y}, true);
     pb.body->ApplyForceToCenter({f.x, f.y}, true);
 }
 void PhysicsWorld::applyImpulse(PhysicsBody& pb, Vec2 i) {
+    noteVector(pb, Op::applyImpulse, {i.x, i.y}, true);
     pb.body->ApplyLinearImpulseToCenter({i.x, i.y}, true);
 }
 float PhysicsWorld::bodyMass(const PhysicsBody& pb) {
@@ -594,6 +908,12 @@ void PhysicsWorld::applyMassOverride(PhysicsBody& pb, float mass) {
     float ratio = md.mass > 0.0f ? mass / md.mass : 1.0f;
     md.I = md.mass > 0.0f ? md.I * ratio : md.I;
     md.mass = mass;
+    if (auto* e = note(pb, Op::setMassData)) {
+        e->v[0] = md.mass;
+        e->v[1] = md.center.x;
+        e->v[2] = md.center.y;
+        e->v[3] = md.I;
+    }
     b->SetMassData(&md);
 }
 

@@ -8,6 +8,7 @@
 // dispatchEvents() then delivers to the components of both objects.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+struct PhysicsJournal;
 
 // The world's record of one body; the adapter keeps the library's types behind it.
 class PhysicsBody;
@@ -64,6 +66,25 @@ public:
     // step (off by default: it reads the clock twice a step).
     void measureLibraryTime(bool on);
     double libraryStepSeconds() const;
+
+    // Benchmarks and tests: while a journal is set, every change this world makes to the
+    // library's bodies and every step is appended to it (null: off, the default).
+    void recordJournal(PhysicsJournal* journal);
+    // Makes the journal's changes and steps, in order, on this world's bodies, without
+    // components, transforms or events, so that a world built like the recording one
+    // does the same library work. Fixtures the journal made are filtered by the layers of
+    // the recording world's colliders, which must still exist. Afterwards this world
+    // no longer follows its components: it is only read (bodyPlaces) and dropped.
+    // False (with one error line) when entries name bodies or fixtures it does not have.
+    bool replay(const PhysicsJournal& journal);
+
+    // Every body's place in the library's world, by the world's body serial.
+    struct BodyPlace {
+        std::uint32_t serial;
+        Vec2 position;
+        float angle;  // radians
+    };
+    std::vector<BodyPlace> bodyPlaces() const;
 
     // Counts for tests and benchmarks.
     int bodyCount() const;
