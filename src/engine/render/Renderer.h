@@ -109,7 +109,8 @@ private:
     void drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables);
     // UI pass (RendererUi.cpp).
     void drawUi(Scene& scene);
-    void drawUiObject(GameObject& object, const RectTransform& rt);
+    // False when the object's clipping leaves nothing of it to draw.
+    bool drawUiObject(GameObject& object, const RectTransform& rt);
     // Lays out the object's scroll content and adds it to the frame's UI objects.
     void collectUi(GameObject& object);
     void drawImage(GameObject& object, const Rect& r);

@@ -45,7 +45,13 @@ int alignOf(TextLabel::Align a) {
 }  // namespace
 
 void Renderer::drawUi(Scene& /*scene*/) {
-    for (const auto& [object, rt] : uiObjects_) drawUiObject(*object, *rt);
+    // The fingerprint pass keeps only what it drew: the drawing pass that follows it places
+    // everything alike, so an object clipped away then (a tile scrolled out of a long list)
+    // is clipped away again and need not be looked at twice.
+    std::size_t kept = 0;
+    for (const auto& entry : uiObjects_)
+        if (drawUiObject(*entry.first, *entry.second) && hashing_) uiObjects_[kept++] = entry;
+    if (hashing_) uiObjects_.resize(kept);
     setClip(nullptr);
 }
 
@@ -55,11 +61,11 @@ void Renderer::collectUi(GameObject& object) {
     if (const RectTransform* rt = rectOf(object)) uiObjects_.emplace_back(&object, rt);
 }
 
-void Renderer::drawUiObject(GameObject& object, const RectTransform& rt) {
+bool Renderer::drawUiObject(GameObject& object, const RectTransform& rt) {
     const Rect clip = intersect(box_.toWindow(rt.clipRect()), box_.content());
-    if (clip.w <= 0 || clip.h <= 0) return;
+    if (clip.w <= 0 || clip.h <= 0) return false;
     const Rect r = box_.toWindow(rt.rect());
-    if (intersect(r, clip).w <= 0 && r.w > 0) return;
+    if (intersect(r, clip).w <= 0 && r.w > 0) return false;
     setClip(&clip);
     if (enabledComponent<Image>(object)) drawImage(object, r);
     if (enabledComponent<Slider>(object)) drawSlider(object, r);
@@ -70,6 +76,7 @@ void Renderer::drawUiObject(GameObject& object, const RectTransform& rt) {
     } else if (enabledComponent<TextLabel>(object)) {
         drawLabel(object, r);
     }
+    return true;
 }
 
 void Renderer::drawImage(GameObject& object, const Rect& r) {

@@ -10,14 +10,6 @@
 namespace game {
 
 void TileNameLabel::onStart() {
-    refresh();
-}
-
-void TileNameLabel::onFrame() {
-    refresh();
-}
-
-void TileNameLabel::refresh() {
     auto* label = gameObject().getComponent<engine::TextLabel>();
     engine::GameObject* tile = gameObject().parent();
     if (label && tile && label->text != tile->name()) label->text = tile->name();

@@ -21,14 +21,11 @@ inline constexpr float kMarbleTileDisc = 200.0f;
 inline constexpr engine::Vec2 kMarbleTileCell{240.0f, 290.0f};
 
 // Shows the name of the label's parent object (the tile): a tile is named after its
-// marble only after the copy is made, and keeps that name.
+// marble only after the copy is made, before it starts, and keeps that name; so the label
+// takes it once, when it starts, and a large roster's tiles cost nothing in later frames.
 class TileNameLabel : public engine::Component {
 public:
     void onStart() override;
-    void onFrame() override;
-
-private:
-    void refresh();
 };
 
 engine::Template MarbleTileTemplate();

@@ -1,5 +1,6 @@
 #include "game/store/MarbleDocument.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -32,8 +33,20 @@ std::string writeMarbleDocument(const Wrapper<MarbleRef>& wrapper) {
     // roster is written at every change of it, and a tree of a large one costs more than
     // the writing. Each text goes through the library's own writer (escapes, and U+FFFD
     // for what is not UTF-8), so the bytes are those the whole tree would give.
+    // Printable ASCII other than the quote and the backslash is written as it is by that
+    // writer too; names, colours and Base64 pictures are nearly always such text, and are
+    // copied straight in instead of through two copies and the writer's stream.
     auto text = [](std::string& out, const std::string& value) {
-        out += ordered_json(value).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+        const bool plain = std::all_of(value.begin(), value.end(), [](char ch) {
+            return ch >= 0x20 && ch <= 0x7E && ch != '"' && ch != '\\';
+        });
+        if (!plain) {
+            out += ordered_json(value).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+            return;
+        }
+        out += '"';
+        out += value;
+        out += '"';
     };
     std::string out = R"({"items":[)";
     bool first = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 namespace {
 
@@ -29,6 +31,36 @@ TEST(MarbleDocument, EscapesQuotesBackslashesAndControlCharactersInEveryText) {
     EXPECT_EQ(writeMarbleDocument(wrapper),
               R"({"items":[{"selectedBorder":null,"name":"a\\b\tc\nd\u0001\u001f","color":"\"#1\"",)"
               R"("imageBase64":"\r\b\f"}]})");
+}
+
+TEST(MarbleDocument, WritesEveryTextAsTheWholeDocumentTreeWould) {
+    // Plain text is copied straight in, the rest goes through the library's writer; both
+    // must give the bytes of the library's writing of the whole tree.
+    const std::string texts[] = {"",
+                                 "Racer 7",
+                                 " ~!#$%&'()*+,-./:;<=>?@[]^_`{|}",
+                                 "iVBORw0KGgo=",
+                                 "a\"b",
+                                 "back\\",
+                                 std::string("nul\0in", 6),
+                                 "tab\there",
+                                 "\x7f",
+                                 "\x1f",
+                                 "Ünïcode ✓",
+                                 "Bad\xff",
+                                 "\xc3",
+                                 "مرحبا",
+                                 "e\xcc\x81",
+                                 std::string(5000, 'A')};
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    Wrapper<MarbleRef> wrapper;
+    for (const std::string& t : texts) {
+        wrapper.items.push_back(marble(t, t, t));
+        items.push_back({{"selectedBorder", nullptr}, {"name", t}, {"color", t}, {"imageBase64", t}});
+    }
+    const nlohmann::ordered_json tree = {{"items", items}};
+    EXPECT_EQ(writeMarbleDocument(wrapper),
+              tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 TEST(MarbleDocument, ReadsBackWhatItWritesAsNewRecords) {
