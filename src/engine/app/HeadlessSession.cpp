@@ -23,6 +23,7 @@ bool resetProcessState() {
         return false;
     }
     time::reset();
+    log::keepFullHistory();
     physics::resetLayerCollisions();
     galleryPicker().reset();
     mainthread::markCurrentAsMain();

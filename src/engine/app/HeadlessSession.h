@@ -24,10 +24,11 @@ namespace engine {
 class PreferencesStore;
 
 // Puts the process-wide state back as a new process has it: game time and the frame count
-// at 0 and the time scale 1, every pair of physics layers colliding, the gallery picker
-// with its default settings and no scripted or waiting answer, the calling thread as the
-// main thread with its queue drained. There must be no runtime alive (Runtime::current):
-// with one, an error line and nothing is reset. Returns whether it reset.
+// at 0 and the time scale 1, the log history keeping every line, every pair of physics
+// layers colliding, the gallery picker with its default settings and no scripted or
+// waiting answer, the calling thread as the main thread with its queue drained. There
+// must be no runtime alive (Runtime::current): with one, an error line and nothing is
+// reset. Returns whether it reset.
 bool resetProcessState();
 
 class HeadlessSession {

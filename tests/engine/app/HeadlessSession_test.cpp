@@ -82,6 +82,7 @@ TEST_F(HeadlessSessionTest, ANewSessionStartsFromANewProcessState) {
         settings.useSystemChooser = false;
         galleryPicker().setSettings(settings);
         galleryPicker().setScriptedAnswer(std::string("a.png"));
+        log::narrowHistoryTo({});
     };
     {
         HeadlessSession first(folderOptions(), {setup("A", leaveMarks)});
@@ -96,6 +97,8 @@ TEST_F(HeadlessSessionTest, ANewSessionStartsFromANewProcessState) {
     EXPECT_TRUE(physics::layersCollide(2, 5));
     EXPECT_FALSE(galleryPicker().hasScriptedAnswer());
     EXPECT_TRUE(galleryPicker().settings().useSystemChooser);
+    log::info("A line after the reset");
+    EXPECT_TRUE(log::historyContains("A line after the reset"));
     EXPECT_EQ(&Runtime::current(), &second.runtime());
 }
 
