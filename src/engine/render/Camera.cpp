@@ -3,9 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/WorldComponents.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+Camera::Camera() {
+    worldcomponents::add(*this);
+}
+
+Camera::~Camera() {
+    worldcomponents::remove(*this);
+}
 
 Vec2 Camera::position() const {
     const Vec3 p = gameObject().worldPosition();

@@ -9,6 +9,8 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
     float orthographicHalfHeight = 5.0f;
 
     // The centre of the view: the object's world position.

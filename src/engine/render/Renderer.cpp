@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShownWalk.h"
 
 namespace engine {
 
@@ -177,28 +179,42 @@ void Renderer::drawLayers(Scene& scene) {
 
 void Renderer::collectShown(Scene& scene) {
     forgetShown();
+    findWorldUnderClips(scene);
+    objectsWalked_ = 0;
     // One walk of what is shown: each object is looked at once a frame.
-    for (GameObject* object : scene.activeHierarchy()) {
-        collectWorld(*object);
-        collectUi(*object);
-    }
+    walkShown(scene, [this](GameObject& object) { return collectObject(object); });
     sortWorld();
+}
+
+bool Renderer::collectObject(GameObject& object) {
+    ++objectsWalked_;
+    collectWorld(object);
+    if (collectUi(object)) return true;
+    // Only the world pass has anything to find below; most such subtrees hold nothing for it.
+    if (std::binary_search(worldUnderClips_.begin(), worldUnderClips_.end(), &object, std::less<>()))
+        walkShownBelow(object, [this](GameObject& below) {
+            ++objectsWalked_;
+            collectWorld(below);
+            return true;
+        });
+    return false;
 }
 
 void Renderer::forgetShown() {
     cameras_.clear();
     drawables_.clear();
     uiObjects_.clear();
+    worldUnderClips_.clear();
 }
 
 void Renderer::draw(Scene& scene) {
     if (!options_.headless) makeTarget();
     if (!target_) return;
-    // Drawing shows, hides and removes nothing, so one list serves both passes; once the
-    // scroll content is placed it moves nothing either, so each rectangle is worked out
-    // once for both.
-    collectShown(scene);
+    // Drawing shows, hides and removes nothing, so one list serves both passes; it moves
+    // nothing either but the scroll content, which each scroll view places before the
+    // walk reaches anything below it, so each rectangle is worked out once for both.
     const RectTransform::Memo placed;
+    collectShown(scene);
     // First only fingerprint what this frame would draw; the same as the frame on screen
     // means nothing to do. Uploads count too: a picture changed in place keeps its texture.
     frameHash_.reset();

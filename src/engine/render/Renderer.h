@@ -63,6 +63,9 @@ public:
     void invalidate() { redrawAll_ = true; }
     // Frames that draw() found unchanged and did not draw.
     std::uint64_t skippedFrames() const { return skippedFrames_; }
+    // The objects the last draw looked at: the shown ones, less those below a clipping UI
+    // object cut away (but for the world objects such a subtree holds).
+    std::size_t objectsWalked() const { return objectsWalked_; }
     // Draws `overlay` above every scene from the next frame on, after the overlays added
     // before it. The overlay must outlive the renderer or be removed first.
     void addOverlay(ScreenOverlay* overlay);
@@ -98,21 +101,38 @@ private:
     bool makeTarget();
     // The frame's draw calls: the world, the UI, the overlays.
     void drawLayers(Scene& scene);
+    // One walk of what the scene shows, for both passes. A UI object that clips its
+    // children and whose rectangle does not meet its clip (a tile scrolled out of its
+    // list) has nothing of its subtree drawn, so the walk does not go below it; the world
+    // objects such a subtree holds are still collected (see worldUnderClips_).
     void collectShown(Scene& scene);
+    // Whether the walk goes on into the object's children.
+    bool collectObject(GameObject& object);
     void forgetShown();
 
     // World pass (RendererWorld.cpp).
     void drawWorld(Scene& scene);
     // Adds the object's enabled cameras and world drawables to the frame's lists.
     void collectWorld(GameObject& object);
+    // Fills worldUnderClips_ for `scene`.
+    void findWorldUnderClips(const Scene& scene);
     void sortWorld();  // by sorting order; equal orders keep hierarchy order
     void drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables);
     // UI pass (RendererUi.cpp).
     void drawUi(Scene& scene);
-    // False when the object's clipping leaves nothing of it to draw.
-    bool drawUiObject(GameObject& object, const RectTransform& rt);
-    // Lays out the object's scroll content and adds it to the frame's UI objects.
-    void collectUi(GameObject& object);
+    struct UiEntry {
+        GameObject* object;
+        Rect clip;  // window pixels, inside the letterbox's content
+        Rect rect;  // window pixels
+    };
+    // Where the object draws, clipped by its clipping ancestors; false when that clipping
+    // leaves nothing of it to draw.
+    bool placeUi(const RectTransform& rt, UiEntry& entry) const;
+    void drawUiObject(const UiEntry& entry);
+    // Lays out the object's scroll content and adds the object to the frame's UI objects
+    // when something of it shows. False when the object clips its children and its
+    // rectangle does not meet its own clip: nothing below it can show.
+    bool collectUi(GameObject& object);
     void drawImage(GameObject& object, const Rect& r);
     void drawLabel(GameObject& object, const Rect& r);
     void drawSlider(GameObject& object, const Rect& r);
@@ -153,8 +173,12 @@ private:
     // at the end of the frame.
     std::vector<const Camera*> cameras_;
     std::vector<WorldDrawable*> drawables_;
-    // With its rectangle: an object clipped away is then passed over without a look at it.
-    std::vector<std::pair<GameObject*, const RectTransform*>> uiObjects_;
+    // Only those that draw something, each with where it draws.
+    std::vector<UiEntry> uiObjects_;
+    // The clipping UI objects of the scene being drawn that hold a camera or a world
+    // drawable somewhere below them (none in most scenes), sorted: the walk still looks
+    // below these for the world pass when their UI is cut away.
+    std::vector<const GameObject*> worldUnderClips_;
     bool drewFrame_ = false;
     // While set, the draw helpers only mix what they would draw into frameHash_.
     bool hashing_ = false;
@@ -162,6 +186,7 @@ private:
     std::uint64_t shownHash_ = 0;
     bool redrawAll_ = true;
     std::uint64_t skippedFrames_ = 0;
+    std::size_t objectsWalked_ = 0;
     bool ownsSdl_ = false;
     bool ownsTtf_ = false;
 };

@@ -45,38 +45,45 @@ int alignOf(TextLabel::Align a) {
 }  // namespace
 
 void Renderer::drawUi(Scene& /*scene*/) {
-    // The fingerprint pass keeps only what it drew: the drawing pass that follows it places
-    // everything alike, so an object clipped away then (a tile scrolled out of a long list)
-    // is clipped away again and need not be looked at twice.
-    std::size_t kept = 0;
-    for (const auto& entry : uiObjects_)
-        if (drawUiObject(*entry.first, *entry.second) && hashing_) uiObjects_[kept++] = entry;
-    if (hashing_) uiObjects_.resize(kept);
+    for (const UiEntry& entry : uiObjects_) drawUiObject(entry);
     setClip(nullptr);
 }
 
-void Renderer::collectUi(GameObject& object) {
+bool Renderer::collectUi(GameObject& object) {
     // Scroll content follows its viewport before anything below it is placed.
     if (ScrollView* view = enabledComponent<ScrollView>(object)) view->layout();
-    if (const RectTransform* rt = rectOf(object)) uiObjects_.emplace_back(&object, rt);
+    const RectTransform* rt = rectOf(object);
+    if (!rt) return true;
+    UiEntry entry{&object, {}, {}};
+    const bool drawn = placeUi(*rt, entry);
+    if (drawn) uiObjects_.push_back(entry);
+    if (!rt->clipsChildren) return true;
+    // Its children are cut to its rectangle inside its own clip: when these do not meet,
+    // nothing below it shows.
+    return drawn && intersect(entry.rect, entry.clip).w > 0;
 }
 
-bool Renderer::drawUiObject(GameObject& object, const RectTransform& rt) {
-    const Rect clip = intersect(box_.toWindow(rt.clipRect()), box_.content());
-    if (clip.w <= 0 || clip.h <= 0) return false;
-    const Rect r = box_.toWindow(rt.rect());
-    if (intersect(r, clip).w <= 0 && r.w > 0) return false;
-    setClip(&clip);
+bool Renderer::placeUi(const RectTransform& rt, UiEntry& entry) const {
+    entry.clip = intersect(box_.toWindow(rt.clipRect()), box_.content());
+    if (entry.clip.w <= 0 || entry.clip.h <= 0) return false;
+    entry.rect = box_.toWindow(rt.rect());
+    // An object of no width still draws what overflows it (a label's text), inside its clip.
+    return intersect(entry.rect, entry.clip).w > 0 || entry.rect.w <= 0;
+}
+
+void Renderer::drawUiObject(const UiEntry& entry) {
+    GameObject& object = *entry.object;
+    const Rect& r = entry.rect;
+    setClip(&entry.clip);
     if (enabledComponent<Image>(object)) drawImage(object, r);
     if (enabledComponent<Slider>(object)) drawSlider(object, r);
     if (enabledComponent<InputField>(object)) {
-        const Rect inner = intersect(r, clip);
+        const Rect inner = intersect(r, entry.clip);
         setClip(&inner);
         drawInputField(object, r);
     } else if (enabledComponent<TextLabel>(object)) {
         drawLabel(object, r);
     }
-    return true;
 }
 
 void Renderer::drawImage(GameObject& object, const Rect& r) {

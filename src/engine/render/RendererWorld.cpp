@@ -2,6 +2,7 @@
 // lowest sorting order first; equal orders keep hierarchy order.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -11,7 +12,9 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WorldComponents.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -23,6 +26,20 @@ void Renderer::collectWorld(GameObject& object) {
         if (auto* camera = dynamic_cast<const Camera*>(component.get())) cameras_.push_back(camera);
         if (auto* d = dynamic_cast<WorldDrawable*>(component.get())) drawables_.push_back(d);
     }
+}
+
+void Renderer::findWorldUnderClips(const Scene& scene) {
+    worldUnderClips_.clear();
+    worldcomponents::forEach([&](const Component& component) {
+        const GameObject& object = component.gameObject();
+        if (&object.scene() != &scene) return;
+        for (const GameObject* above = object.parent(); above; above = above->parent())
+            if (const RectTransform* rt = rectOf(*above); rt && rt->clipsChildren)
+                worldUnderClips_.push_back(above);
+    });
+    std::sort(worldUnderClips_.begin(), worldUnderClips_.end(), std::less<>());
+    worldUnderClips_.erase(std::unique(worldUnderClips_.begin(), worldUnderClips_.end()),
+                           worldUnderClips_.end());
 }
 
 void Renderer::sortWorld() {

@@ -3,8 +3,18 @@
 #include <numbers>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/WorldComponents.h"
 
 namespace engine {
+
+WorldDrawable::WorldDrawable() {
+    skipTicks();
+    worldcomponents::add(*this);
+}
+
+WorldDrawable::~WorldDrawable() {
+    worldcomponents::remove(*this);
+}
 
 Vec2 WorldPlacement::apply(Vec2 local) const {
     const float rad = rotation * std::numbers::pi_v<float> / 180.0f;

@@ -9,7 +9,8 @@ namespace engine {
 
 class WorldDrawable : public Component {
 public:
-    WorldDrawable() { skipTicks(); }
+    WorldDrawable();
+    ~WorldDrawable() override;
     int sortingOrder = 0;
 };
 

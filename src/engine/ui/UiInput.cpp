@@ -7,6 +7,7 @@
 #include "engine/ui/BackButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/ShownWalk.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -38,16 +39,23 @@ GameObject* pressReceiver(GameObject* o) {
 }
 }  // namespace
 
-GameObject* UiInput::hitTest(Scene& scene, Vec2 p) {
+GameObject* UiInput::hitTest(Scene& scene, Vec2 p, std::size_t* lookedAt) {
     GameObject* hit = nullptr;
+    std::size_t looked = 0;
     const RectTransform::Memo placed;  // a hit test moves nothing
-    // Hidden and removed subtrees are skipped whole: a large hidden list costs nothing.
-    for (GameObject* o : scene.activeHierarchy()) {
-        const RectTransform* rt = rectOf(*o);
+    // Hidden and removed subtrees are skipped whole, and so is everything below a clipping
+    // object when the point lies outside its rectangle or its own clip: nothing there can
+    // be hit (a long list costs one look per tile, not one per object of every tile).
+    walkShown(scene, [&](GameObject& o) {
+        ++looked;
+        const RectTransform* rt = rectOf(o);
+        if (!rt) return true;
         // The cheap test first: most objects are nowhere near the pointer.
-        if (!rt || !rt->rect().contains(p) || !takesPointer(*o)) continue;
-        if (rt->clipRect().contains(p)) hit = o;
-    }
+        const bool inside = rt->rect().contains(p);
+        if (inside && takesPointer(o) && rt->clipRect().contains(p)) hit = &o;
+        return !rt->clipsChildren || (inside && rt->clipRect().contains(p));
+    });
+    if (lookedAt) *lookedAt = looked;
     return hit;
 }
 

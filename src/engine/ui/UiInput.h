@@ -7,6 +7,7 @@
 // clicks when the release is on the same button; a Slider follows the pointer; an
 // InputField takes the focus; a drag inside a ScrollView scrolls it and cancels the
 // click.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,8 +35,10 @@ public:
     bool backPressed() const { return backPressed_; }
     void beginFrame();
 
-    // The topmost object that takes pointer input at p, or null.
-    static GameObject* hitTest(Scene& scene, Vec2 p);
+    // The topmost object that takes pointer input at p, or null. With `lookedAt`, the
+    // number of objects the test looked at goes there (hidden subtrees and those below a
+    // clipping object that p lies outside are not).
+    static GameObject* hitTest(Scene& scene, Vec2 p, std::size_t* lookedAt = nullptr);
     // The object whose middle a scripted click uses.
     static Vec2 middleOf(const GameObject& object);
 

@@ -18,7 +18,9 @@ void TileNameLabel::onStart() {
 engine::Template MarbleTileTemplate() {
     return [](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
         engine::GameObject& tile = scene.createObject("MarbleTile", parent);
-        tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kMarbleTileCell);
+        // Nothing of a tile shows outside its cell (a very long name is cut at its edge), so
+        // the drawing and the hit test pass over every tile a long list has scrolled away.
+        tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kMarbleTileCell).clipsChildren = true;
 
         const float ring = kMarbleTileDisc + 24.0f;
         engine::GameObject& border = scene.createObject("selectedBorder", &tile);

@@ -2,7 +2,7 @@
 // The marble tile template: the round list entry that shows one marble on the roster
 // screen (and the collection screen). Its tree:
 //
-//   MarbleTile        RectTransform (kMarbleTileCell), MarbleController
+//   MarbleTile        RectTransform (kMarbleTileCell, clipping its children), MarbleController
 //     selectedBorder  a ring around the marble; hidden when the tile starts
 //     ImageChild      Image, circle, glossy: the marble look rule tints it and gives it
 //                     the marble's picture

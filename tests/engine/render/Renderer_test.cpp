@@ -85,6 +85,70 @@ TEST_F(RendererTest, ClippingAncestorsCutTheirChildren) {
     EXPECT_FALSE(near(at(shot, *renderer, {700, 700}), {0, 0, 255, 255}));
 }
 
+// A clipping object whose rectangle lies outside its own clip (a tile scrolled out of its
+// list) shows nothing of its subtree, so the walk does not go below it; both passes draw
+// from that walk. A child that hangs outside an object that does not clip still shows.
+TEST_F(RendererTest, NothingBelowAClippingObjectCutAwayIsWalkedOrDrawn) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("ui", 0);
+    GameObject& viewport = uiObject(scene, "viewport", {200, 200, 600, 600});
+    rectOf(viewport)->clipsChildren = true;
+    // Below the viewport, with a child that reaches back up into it.
+    GameObject& away = uiObject(scene, "away", {200, 900, 200, 200}, &viewport);
+    rectOf(away)->clipsChildren = true;
+    GameObject& reaching = uiObject(scene, "reaching", {200, 300, 200, 200}, &away);
+    reaching.addComponent<Image>().tint = red;
+    uiObject(scene, "deeper", {250, 350, 100, 100}, &reaching).addComponent<Image>().tint = red;
+    // Below the viewport too, but it does not clip: its child inside the viewport shows.
+    GameObject& loose = uiObject(scene, "loose", {500, 900, 200, 200}, &viewport);
+    uiObject(scene, "hanging", {500, 300, 200, 200}, &loose).addComponent<Image>().tint = blue;
+    // A clipping object in view shows its children.
+    GameObject& shown = uiObject(scene, "shown", {200, 600, 200, 150}, &viewport);
+    rectOf(shown)->clipsChildren = true;
+    uiObject(scene, "inside", {200, 600, 200, 150}, &shown).addComponent<Image>().tint = green;
+
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_FALSE(near(at(shot, *renderer, {300, 400}), {255, 0, 0, 255}, 60));
+    EXPECT_TRUE(near(at(shot, *renderer, {600, 400}), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer, {300, 650}), {0, 255, 0, 255}));
+    // All but `reaching` and `deeper`.
+    EXPECT_EQ(renderer->objectsWalked(), 6u);
+
+    // The fingerprint agrees with the drawing: a change below the cut-away object shows
+    // nothing, so the frame is not drawn again.
+    const auto skipped = renderer->skippedFrames();
+    reaching.getComponent<Image>()->tint = green;
+    renderer->draw(scene);
+    EXPECT_EQ(renderer->skippedFrames(), skipped + 1);
+    // Once it no longer clips, its child that reaches into the viewport shows.
+    rectOf(away)->clipsChildren = false;
+    const Picture unclipped = shoot(*renderer, scene);
+    EXPECT_EQ(renderer->skippedFrames(), skipped + 1);
+    EXPECT_TRUE(near(at(unclipped, *renderer, {220, 400}), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(unclipped, *renderer, {300, 400}), {255, 0, 0, 255}));
+    EXPECT_EQ(renderer->objectsWalked(), 8u);
+}
+
+// The world pass does not depend on the UI's clipping: a camera and a world shape below a
+// clipping UI object that is cut away are still drawn.
+TEST_F(RendererTest, WorldObjectsBelowAClippingObjectCutAwayAreStillDrawn) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("mixed", 0);
+    GameObject& viewport = uiObject(scene, "viewport", {0, 0, 100, 100});
+    rectOf(viewport)->clipsChildren = true;
+    GameObject& away = uiObject(scene, "away", {0, 500, 100, 100}, &viewport);
+    rectOf(away)->clipsChildren = true;
+    scene.createObject("camera", &away).addComponent<Camera>();
+    scene.createObject("ball", &away).addComponent<ShapeRenderer>().setCircle(1.0f, green);
+    uiObject(scene, "label", {0, 520, 100, 50}, &away).addComponent<Image>().tint = red;
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {540, 960}), {0, 255, 0, 255}));
+    EXPECT_EQ(renderer->objectsWalked(), 5u);
+    EXPECT_FALSE(near(at(shot, *renderer, {50, 540}), {255, 0, 0, 255}, 60));
+}
+
 TEST_F(RendererTest, LaterObjectsDrawOnTopAndInactiveOnesNotAtAll) {
     auto renderer = makeRenderer();
     ASSERT_NE(renderer, nullptr);

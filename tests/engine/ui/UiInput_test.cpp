@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -49,6 +52,39 @@ TEST_F(UiTest, ThePressGoesToTheTopmostActiveTarget) {
     EXPECT_EQ(UiInput::hitTest(scene, {900, 900}), nullptr);
     over.getComponent<Image>()->raycastTarget = false;
     EXPECT_EQ(UiInput::hitTest(scene, {150, 150})->name(), "under");
+}
+
+// Below a clipping object that the point lies outside of nothing can be hit, so the hit
+// test does not look there; a child that hangs outside an object that does not clip is
+// still hit.
+TEST_F(UiTest, TheHitTestLooksBelowAClippingObjectOnlyWhenThePointIsInsideIt) {
+    GameObject& viewport = box("viewport", {0, 0, 500, 300});
+    rectOf(viewport)->clipsChildren = true;
+    std::vector<GameObject*> buttons;
+    for (int i = 0; i < 10; ++i) {
+        const float y = 100.0f * static_cast<float>(i);
+        GameObject& row = box("row" + std::to_string(i), {0, y, 500, 100}, &viewport);
+        rectOf(row)->clipsChildren = true;
+        buttons.push_back(&box("button" + std::to_string(i), {0, y, 500, 100}, &row));
+        buttons.back()->addComponent<Button>();
+        // Outside its row and the viewport: never hit.
+        box("outside" + std::to_string(i), {600, y, 100, 100}, &row).addComponent<Button>();
+    }
+    GameObject& loose = box("loose", {700, 700, 100, 100});
+    GameObject& hanging = box("hanging", {900, 900, 100, 100}, &loose);
+    hanging.addComponent<Button>();
+
+    std::size_t looked = 0;
+    EXPECT_EQ(UiInput::hitTest(scene, {50, 150}, &looked), buttons[1]);
+    // The viewport, its ten rows, the two children of the row hit, `loose` and `hanging`.
+    EXPECT_EQ(looked, 15u);
+    EXPECT_EQ(UiInput::hitTest(scene, {650, 150}, &looked), nullptr);
+    EXPECT_EQ(looked, 3u);                                   // nothing below the viewport
+    EXPECT_EQ(UiInput::hitTest(scene, {50, 550}), nullptr);  // a row below the viewport
+    EXPECT_EQ(UiInput::hitTest(scene, {950, 950}), &hanging);
+    // Edges count as inside, as for any rectangle: the viewport's lower edge is row 3's
+    // upper one, and row 3 lies above row 2.
+    EXPECT_EQ(UiInput::hitTest(scene, {500, 300}), buttons[3]);
 }
 
 TEST_F(UiTest, AButtonClicksOnlyWhenPressedAndReleasedInside) {
