@@ -10,6 +10,7 @@
 // onFrame, onPhysicsTick   every frame / fixed step while active
 // onTrigger*, onContact*   physics events, delivered after each physics step
 // onDestroy  when the object is removed (at the end of the frame)
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,8 @@ public:
     bool hasCall(const std::string& name) const { return calls_.count(name) != 0; }
 
     bool started() const { return started_; }
+    // Its place in creation order across the process (later components compare greater).
+    std::uint64_t order() const { return order_; }
     // False for components that never tick (see skipTicks).
     bool ticks() const { return ticks_; }
 
@@ -91,6 +94,11 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    // Not started and left out of the scene's pending starts because its object was not
+    // active when last looked at; the object's activation puts it back.
+    bool dormant_ = false;
+    // Creation order across the process: the order of the registry and of the tick lists.
+    std::uint64_t order_ = 0;
     void skip(PhysicsEvent e) { skippedEvents_ |= 1u << static_cast<unsigned>(e); }
     unsigned skippedEvents_ = 0;
     bool skipsFrame_ = false;

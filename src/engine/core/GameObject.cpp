@@ -15,6 +15,11 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t serial)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    if (!tagged_ && tag_ != kUntagged) scene_->listTagged(*this);
+}
+
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer >= 32) {
         log::error("setLayer: physics layers are 0..31, not " + std::to_string(layer) + "; " + name_ +
@@ -29,6 +34,7 @@ void GameObject::setActive(bool active) {
     active_ = active;
     hierarchyChanged();
     if (parent_) parent_->childrenChanged();
+    if (active) scene_->wakeDormant(*this);
 }
 
 void GameObject::hierarchyChanged() {
@@ -138,16 +144,21 @@ void GameObject::setParent(GameObject* parent) {
                    " belongs to another scene; it stays where it is");
         return;
     }
+    // Only a subtree that was hidden can start showing by the move.
+    const bool wasShown = activeInHierarchy() && !isBeingDestroyed();
     auto& from = siblings();
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& u) { return u.get() == this; });
     assert(it != from.end());
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    for (GameObject* p = parent_; p && dormantBelow_ > 0; p = p->parent_) p->dormantBelow_ -= dormantBelow_;
+    for (GameObject* p = parent; p && dormantBelow_ > 0; p = p->parent_) p->dormantBelow_ += dormantBelow_;
     if (parent_) parent_->childrenChanged();
     parent_ = parent;
     hierarchyChanged();
     if (parent_) parent_->childrenChanged();
     siblings().push_back(std::move(self));
+    if (!wasShown) scene_->wakeDormant(*this);
 }
 
 void GameObject::setAsLastSibling() {

@@ -18,6 +18,9 @@ namespace engine {
 
 class Scene;
 
+// The tag of an object that has not been given one.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 class GameObject {
 public:
     ~GameObject();
@@ -27,7 +30,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     int layer() const { return layer_; }
     void setLayer(int layer);
 
@@ -155,10 +158,15 @@ private:
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
+    bool tagged_ = false;
+    // Dormant components (see Scene::wakeDormant) of this object and everything under it,
+    // so that showing a large subtree wakes only the paths that lead to them.
+    std::size_t dormantBelow_ = 0;  // listed in the scene's tagged objects (it has had a tag of its own)
     int layer_ = 0;
     bool active_ = true;
     bool pendingDestroy_ = false;
+    bool finished_ = false;  // removed: its components have had onDestroy; freed at the end of the removal
     bool survives_ = false;
     std::uint64_t serial_;
     std::shared_ptr<const void> life_ = std::make_shared<char>(0);

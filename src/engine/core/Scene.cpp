@@ -12,6 +12,30 @@ namespace {
 // Serials are process-wide so that objects that move between scenes keep their place
 // in creation order.
 std::atomic<std::uint64_t> serialCounter{1};
+// Components are numbered the same way, so that their creation order survives the move
+// and the lists that must keep it can take a late joiner in its place.
+std::atomic<std::uint64_t> componentCounter{1};
+constexpr auto earlierMade = [](const Component* a, const Component* b) { return a->order() < b->order(); };
+constexpr auto laterMade = [](const Component* a, const Component* b) { return a->order() > b->order(); };
+
+// Takes `gone` out of `list`, which is in the order `key` gives: each is found by a
+// binary search (or, should the list be out of order, by a walk) and cleared, then one
+// sweep closes the gaps without reading what stays.
+template <class T, class Key>
+void dropInOrder(std::vector<T*>& list, const std::vector<T*>& gone, Key key) {
+    if (gone.empty() || list.empty()) return;
+    std::vector<std::size_t> at;
+    at.reserve(gone.size());
+    for (T* g : gone) {
+        auto it = std::lower_bound(list.begin(), list.end(), g,
+                                   [&](const T* e, const T* v) { return e && key(e) < key(v); });
+        if (it == list.end() || *it != g) it = std::find(list.begin(), list.end(), g);
+        if (it != list.end()) at.push_back(static_cast<std::size_t>(it - list.begin()));
+    }
+    if (at.empty()) return;
+    for (std::size_t i : at) list[i] = nullptr;
+    std::erase(list, nullptr);
+}
 constexpr double kTimeEpsilon = 1e-6;
 
 std::vector<std::string_view> splitPath(std::string_view path) {
@@ -76,13 +100,9 @@ Scene::BuildScope::~BuildScope() {
 }
 
 void Scene::registerComponent(Component& c) {
+    c.order_ = componentCounter.fetch_add(1);
     components_.push_back(&c);
-    // The newest component comes last in creation order, so it joins the end of lists
-    // that are up to date instead of having them rebuilt from the whole registry.
-    if (!tickListsStale_ && c.ticks_) {
-        if (!c.skipsFrame_) frameTicking_.push_back(&c);
-        if (!c.skipsPhysicsTick_) physicsTicking_.push_back(&c);
-    }
+    // It joins the tick lists when it starts.
     unstarted_.push_back(&c);
     startsDue_ = true;
     if (buildDepth_ > 0) {
@@ -150,16 +170,24 @@ std::vector<GameObject*> Scene::activeHierarchy() const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
-    for (GameObject* o : objects_)
-        if (o && o->tag_ == tag && o->activeInHierarchy()) return o;
+    for (GameObject* o : tag == kUntagged ? objects_ : tagged_)
+        if (o && !o->finished_ && o->tag_ == tag && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : objects_)
-        if (o && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+    for (GameObject* o : tag == kUntagged ? objects_ : tagged_)
+        if (o && !o->finished_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
     return out;
+}
+
+void Scene::listTagged(GameObject& object) {
+    object.tagged_ = true;
+    const auto it =
+        std::upper_bound(tagged_.begin(), tagged_.end(), &object,
+                         [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    tagged_.insert(it, &object);
 }
 
 GameObject* Scene::findActive(std::string_view name) const {
@@ -185,29 +213,117 @@ void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) {
 }
 
 void Scene::runPendingStarts() {
-    // Only components not yet started are looked at; a started one leaves the list.
+    // Only components not yet started and not dormant are looked at; a started one leaves
+    // the list, and so does one whose object is hidden (see wakeDormant).
     if (!startsDue_ && startsLookedAt_ == hierarchyVersion_) return;
     startsDue_ = false;  // what the starts below change is looked at in the next frame
     startsLookedAt_ = hierarchyVersion_;
-    const std::size_t n = unstarted_.size();
-    bool anyLeft = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = unstarted_[i];
-        if (!c) continue;
-        if (c->started_ || c->destroyed_) {
-            unstarted_[i] = nullptr;
+    std::vector<Component*> pass;
+    pass.swap(unstarted_);  // components made by the starts below wait for the next pass
+    std::erase(pass, nullptr);
+    if (unstartedUnsorted_) std::stable_sort(pass.begin(), pass.end(), earlierMade);
+    unstartedUnsorted_ = false;
+
+    std::vector<Component*> waiting, started;
+    startsRunning_ = true;
+    std::size_t next = 0;
+    for (;;) {
+        Component* c = nullptr;
+        // The pass walks creation order; components woken by a start that come later in it
+        // are taken in their turn.
+        if (!wokenInPass_.empty() &&
+            (next == pass.size() || wokenInPass_.front()->order_ < pass[next]->order_)) {
+            std::pop_heap(wokenInPass_.begin(), wokenInPass_.end(), laterMade);
+            c = wokenInPass_.back();
+            wokenInPass_.pop_back();
+        } else if (next < pass.size()) {
+            c = pass[next++];
+        } else {
+            break;
+        }
+        startingOrder_ = c->order_;
+        if (c->started_ || c->destroyed_) continue;
+        if (!c->created_) {
+            waiting.push_back(c);
             continue;
         }
-        if (!c->created_ || !c->isActiveAndEnabled()) {
-            anyLeft = true;
+        if (!c->isActiveAndEnabled()) {
+            // A disabled component of a shown object is looked at again when it is enabled.
+            if (c->owner_->activeInHierarchy() && !c->owner_->isBeingDestroyed()) {
+                waiting.push_back(c);
+            } else {
+                setDormant(*c, true);
+            }
             continue;
         }
-        unstarted_[i] = nullptr;
         c->started_ = true;
+        started.push_back(c);
         c->onStart();
     }
-    if (!anyLeft || unstarted_.size() > n)
-        unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
+    startsRunning_ = false;
+    waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
+    unstarted_.swap(waiting);
+    addStartedToTickLists(started);
+}
+
+void Scene::queueStart(Component& c) {
+    startsDue_ = true;
+    if (startsRunning_ && c.order_ > startingOrder_) {
+        wokenInPass_.push_back(&c);
+        std::push_heap(wokenInPass_.begin(), wokenInPass_.end(), laterMade);
+    } else {
+        unstarted_.push_back(&c);
+        unstartedUnsorted_ = true;
+    }
+}
+
+void Scene::setDormant(Component& c, bool dormant) {
+    if (c.dormant_ == dormant) return;
+    c.dormant_ = dormant;
+    for (GameObject* o = c.owner_; o; o = o->parent_) dormant ? ++o->dormantBelow_ : --o->dormantBelow_;
+}
+
+void Scene::wakeDormant(GameObject& top) {
+    if (top.dormantBelow_ == 0 || !top.activeInHierarchy() || top.isBeingDestroyed()) return;
+    std::vector<GameObject*> stack{&top};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) {
+            if (!c->dormant_) continue;
+            setDormant(*c, false);
+            if (!c->destroyed_ && !c->started_) queueStart(*c);
+        }
+        // A hidden child stays hidden, and so does everything under it; a child with no
+        // dormant component below it has nothing to wake.
+        for (auto& child : o->children_)
+            if (child->dormantBelow_ > 0 && child->active_ && !child->pendingDestroy_)
+                stack.push_back(child.get());
+    }
+}
+
+void Scene::addStartedToTickLists(const std::vector<Component*>& started) {
+    if (started.empty() || tickListsStale_) return;
+    std::vector<Component*> joining;
+    auto join = [&](std::vector<Component*>& list, bool Component::*skips) {
+        joining.clear();
+        for (Component* c : started)
+            if (c->ticks_ && !(c->*skips) && !c->destroyed_) joining.push_back(c);
+        if (joining.empty()) return;
+        // Mostly the newest components start, and they come last.
+        if (list.empty() || (list.back() && list.back()->order_ < joining.front()->order_)) {
+            list.insert(list.end(), joining.begin(), joining.end());
+            return;
+        }
+        std::erase(list, nullptr);
+        std::vector<Component*> merged;
+        merged.reserve(list.size() + joining.size());
+        std::merge(list.begin(), list.end(), joining.begin(), joining.end(), std::back_inserter(merged),
+                   earlierMade);
+        list.swap(merged);
+    };
+    join(frameTicking_, &Component::skipsFrame_);
+    join(physicsTicking_, &Component::skipsPhysicsTick_);
 }
 
 void Scene::forEachActive(const std::function<void(Component&)>& fn) {
@@ -224,7 +340,7 @@ void Scene::refreshTickLists() {
     frameTicking_.clear();
     physicsTicking_.clear();
     for (Component* c : components_) {
-        if (!c || !c->ticks_) continue;
+        if (!c || !c->ticks_ || !c->started_ || c->destroyed_) continue;
         if (!c->skipsFrame_) frameTicking_.push_back(c);
         if (!c->skipsPhysicsTick_) physicsTicking_.push_back(c);
     }
@@ -351,19 +467,18 @@ void Scene::finishObject(GameObject& object) {
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        setDormant(*c, false);
         object.componentsChanged();
         stopRoutines(*c);
         calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
                                     [&](const DelayedCall& d) { return d.owner == c.get(); }),
                      calls_.end());
         if (c->created_) c->onDestroy();
-        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-        std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
-        std::replace(frameTicking_.begin(), frameTicking_.end(), c.get(), static_cast<Component*>(nullptr));
-        std::replace(physicsTicking_.begin(), physicsTicking_.end(), c.get(),
-                     static_cast<Component*>(nullptr));
+        removedComponents_.push_back(c.get());
     }
-    std::replace(objects_.begin(), objects_.end(), &object, static_cast<GameObject*>(nullptr));
+    // It leaves the registries with the rest of the batch, before anything is freed.
+    object.finished_ = true;
+    removedObjects_.push_back(&object);
     for (auto& child : object.children_) finishObject(*child);
 }
 
@@ -393,6 +508,8 @@ void Scene::destroyPending() {
         };
         for (GameObject* o : top) markTree(markTree, *o);
         for (GameObject* o : top) finishObject(*o);
+        // The registries let go of the whole batch at once, while its objects still exist.
+        forgetRemoved();
         for (GameObject* o : top) {
             if (o->parent_) o->parent_->childrenChanged();
             auto& list = o->siblings();
@@ -400,26 +517,50 @@ void Scene::destroyPending() {
                        list.end());
         }
     }
-    compactRegistries();
+}
+
+void Scene::forgetRemoved() {
+    const auto made = [](const Component* c) { return c->order_; };
+    std::sort(removedComponents_.begin(), removedComponents_.end(), earlierMade);
+    dropInOrder(components_, removedComponents_, made);
+    dropInOrder(frameTicking_, removedComponents_, made);
+    dropInOrder(physicsTicking_, removedComponents_, made);
+    // The pending starts are few (hidden components wait outside them) and may be out of order.
+    std::erase_if(unstarted_, [](const Component* c) { return !c || c->destroyed_; });
+    const auto serial = [](const GameObject* o) { return o->serial_; };
+    std::sort(removedObjects_.begin(), removedObjects_.end(),
+              [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    dropInOrder(objects_, removedObjects_, serial);
+    std::erase_if(tagged_, [](const GameObject* o) { return o->finished_; });
+    removedComponents_.clear();
+    removedObjects_.clear();
 }
 
 void Scene::compactRegistries() {
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
-    std::erase(frameTicking_, nullptr);
-    std::erase(physicsTicking_, nullptr);
+    std::erase_if(objects_, [](const GameObject* o) { return !o || o->finished_; });
+    std::erase_if(tagged_, [](const GameObject* o) { return !o || o->finished_; });
+    const auto gone = [](const Component* c) { return !c || c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(unstarted_, gone);
+    std::erase_if(frameTicking_, gone);
+    std::erase_if(physicsTicking_, gone);
 }
 
 void Scene::registerTree(GameObject& object) {
     object.scene_ = this;
     object.stateVersion_ = 0;  // worked out against the other scene's versions
+    object.dormantBelow_ = 0;  // every component below is looked at again in this scene
     objects_.push_back(&object);
+    if (object.tagged_) listTagged(object);
     tickListsStale_ = true;
     for (auto& c : object.components_)
         if (!c->destroyed_) {
             components_.push_back(c.get());
-            if (!c->started_) unstarted_.push_back(c.get());
+            if (!c->started_) {
+                c->dormant_ = false;  // looked at again in this scene
+                unstarted_.push_back(c.get());
+                unstartedUnsorted_ = true;
+            }
             startsDue_ = true;
         }
     for (auto& child : object.children_) registerTree(*child);
@@ -446,6 +587,8 @@ void Scene::moveSurvivorsTo(Scene& next) {
             // bodies are not left behind in a world that is about to go.
             if (physics_) physics_->objectRemoved(*o);
             std::replace(objects_.begin(), objects_.end(), o, static_cast<GameObject*>(nullptr));
+            if (o->tagged_)
+                std::replace(tagged_.begin(), tagged_.end(), o, static_cast<GameObject*>(nullptr));
             for (auto& c : o->components_) {
                 moved.insert(c.get());
                 std::replace(components_.begin(), components_.end(), c.get(),
@@ -503,9 +646,13 @@ void Scene::unload() {
     calls_.clear();
     components_.clear();
     unstarted_.clear();
+    wokenInPass_.clear();
     frameTicking_.clear();
     physicsTicking_.clear();
     objects_.clear();
+    tagged_.clear();
+    removedObjects_.clear();
+    removedComponents_.clear();
     pendingDestroy_.clear();
     pendingCreate_.clear();
     roots_.clear();

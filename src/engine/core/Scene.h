@@ -114,6 +114,22 @@ private:
     };
 
     std::uint64_t nextSerial();
+    // The subtree of `top` may have just become active: its dormant components join the
+    // pending starts again.
+    void wakeDormant(GameObject& top);
+    // Marks `c` dormant or not, keeping the counts of its object and its ancestors.
+    void setDormant(Component& c, bool dormant);
+    // A component that is due to start: into the pass under way when it comes later in
+    // creation order than the one starting now (the pass reaches it in turn, as it would
+    // have had it been in the list all along), else into the next pass.
+    void queueStart(Component& c);
+    // Components that started in the last pass join the tick lists, in creation order.
+    void addStartedToTickLists(const std::vector<Component*>& started);
+    // `object` has been given a tag: it joins the tagged objects, in creation order.
+    void listTagged(GameObject& object);
+    // Takes the objects and components removed in this batch out of the registries, each
+    // found by its place in creation order.
+    void forgetRemoved();
     void registerComponent(Component& c);
     void registerTree(GameObject& object);
     void flushCreates();
@@ -130,11 +146,27 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<GameObject*> objects_;    // creation order; null once removed
+    std::vector<GameObject*> objects_;  // creation order; null once removed
+    // The objects that have a tag of their own, in creation order: tag look-ups walk only
+    // these (a screen of many untagged tiles would otherwise be walked on every click).
+    std::vector<GameObject*> tagged_;
+    // Removed in the batch under way, until forgetRemoved.
+    std::vector<GameObject*> removedObjects_;
+    std::vector<Component*> removedComponents_;
     std::vector<Component*> components_;  // creation order; null once removed
-    std::vector<Component*> unstarted_;   // creation order; components whose onStart is due
-    // The components that may use the frame or the physics tick, in creation order: the
-    // registry less those that never tick or have said they do not use that tick.
+    // Components whose onStart is due, in creation order (unless `unstartedUnsorted_`).
+    // One whose object is hidden leaves the list (it is dormant) until the object shows: a
+    // large hidden list would otherwise be asked about at every change of the hierarchy.
+    std::vector<Component*> unstarted_;
+    bool unstartedUnsorted_ = false;
+    // While the pending starts run: the creation order of the component starting now, and
+    // the woken components that come after it, as a heap of the earliest first.
+    bool startsRunning_ = false;
+    std::uint64_t startingOrder_ = 0;
+    std::vector<Component*> wokenInPass_;
+    // The started components that may use the frame or the physics tick, in creation order:
+    // the registry less those not yet started, those that never tick and those that have
+    // said they do not use that tick.
     std::vector<Component*> frameTicking_;
     std::vector<Component*> physicsTicking_;
     bool tickListsStale_ = true;

@@ -33,7 +33,8 @@ TEST_F(Objects, TagLookUpsFollowCreationOrderAndSkipInactiveObjects) {
     GameObject& box = s.createObject("box");
     GameObject& t3 = s.createObject("t3", &box);
     s.createObject("untagged");
-    for (GameObject* o : {&t1, &t2, &t3}) o->setTag("Marble");
+    // Tagged in another order than made: the look-ups still follow creation order.
+    for (GameObject* o : {&t3, &t1, &t2}) o->setTag("Marble");
     t1.setParent(&t3);  // hierarchy order is now t2, box/t3/t1: creation order must not change
     ASSERT_EQ(names(s.hierarchy()),
               (std::vector<std::string>{"t2", "box", "box/t3", "box/t3/t1", "untagged"}));
@@ -52,6 +53,12 @@ TEST_F(Objects, TagLookUpsFollowCreationOrderAndSkipInactiveObjects) {
     EXPECT_EQ(names(s.findAllWithTag("Marble")), (std::vector<std::string>{"t2"}));
     box.setActive(true);
     EXPECT_EQ(s.findAllWithTag("Marble").size(), 3u);
+
+    t1.setTag("Untagged");
+    t2.setTag("Other");
+    EXPECT_EQ(names(s.findAllWithTag("Marble")), (std::vector<std::string>{"box/t3"}));
+    EXPECT_EQ(names(s.findAllWithTag("Other")), (std::vector<std::string>{"t2"}));
+    EXPECT_EQ(s.findAllWithTag("Untagged").size(), 3u) << "box, box/t3/t1 and untagged";
 }
 
 struct FindCase {

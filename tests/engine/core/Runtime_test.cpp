@@ -128,6 +128,72 @@ TEST_F(FrameOrder, ActivatedDuringAFrameStartsAtTheNextFrameBeforeAnyTick) {
     EXPECT_EQ(journal.frame(4), (Entries{"late.start", "late.physics", "late.physics", "late.frame"}));
 }
 
+TEST_F(FrameOrder, HiddenComponentsThatShowLaterStartAndTickInCreationOrder) {
+    GameObject* box = nullptr;
+    GameObject* moved = nullptr;
+    GameObject* shown = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        s.createObject("a").addComponent<Probe>(journal, "a");
+        box = &s.createObject("box");
+        box->setActive(false);
+        moved = &s.createObject("moved", box);
+        moved->addComponent<Probe>(journal, "m");
+        s.createObject("b").addComponent<Probe>(journal, "b");
+        shown = &s.createObject("shown");
+        shown->setActive(false);
+        s.createObject("kid", shown).addComponent<Probe>(journal, "k");
+        s.createObject("c").addComponent<Probe>(journal, "c");
+    })});
+    frames(3, 0.02f);  // one fixed step a frame
+    EXPECT_EQ(journal.frame(3),
+              (Entries{"a.physics", "b.physics", "c.physics", "a.frame", "b.frame", "c.frame"}));
+
+    // Shown by a move out of the hidden box and by showing the parent, in the other order.
+    shown->setActive(true);
+    moved->setParent(nullptr);
+    frames(1, 0.02f);
+    EXPECT_EQ(journal.frame(4),
+              (Entries{"m.start", "k.start", "a.physics", "m.physics", "b.physics", "k.physics", "c.physics",
+                       "a.frame", "m.frame", "b.frame", "k.frame", "c.frame"}));
+
+    // Hidden and shown again: no second start, and the place in the ticks is kept.
+    shown->setActive(false);
+    frames(1, 0.02f);
+    shown->setActive(true);
+    moved->setParent(box);  // hidden again by the move
+    frames(1, 0.02f);
+    EXPECT_EQ(journal.frame(6), (Entries{"a.physics", "b.physics", "k.physics", "c.physics", "a.frame",
+                                         "b.frame", "k.frame", "c.frame"}));
+}
+
+TEST_F(FrameOrder, AStartThatShowsObjectsStartsThoseMadeAfterItInTheSamePass) {
+    GameObject* early = nullptr;
+    GameObject* trigger = nullptr;
+    GameObject* late = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        early = &s.createObject("early");
+        early->setActive(false);
+        early->addComponent<Probe>(journal, "e", false);
+        trigger = &s.createObject("trigger");
+        trigger->setActive(false);
+        auto& t = trigger->addComponent<Probe>(journal, "t", false);
+        t.whenStarted = [&](Probe&) {
+            early->setActive(true);
+            late->setActive(true);
+        };
+        late = &s.createObject("late");
+        late->setActive(false);
+        late->addComponent<Probe>(journal, "l", false);
+    })});
+    frames(2);
+    trigger->setActive(true);
+    frames(2);
+    // The pass walks creation order: the late component's turn comes after the start that
+    // showed it, the early one's had passed.
+    EXPECT_EQ(journal.frame(3), (Entries{"t.start", "l.start"}));
+    EXPECT_EQ(journal.frame(4), (Entries{"e.start"}));
+}
+
 // A component that looks, in onCreate, at an object wired to it after it was added.
 class Wired : public Component {
 public:
