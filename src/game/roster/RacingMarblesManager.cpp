@@ -60,6 +60,10 @@ void RacingMarblesManager::onFrame() {
     if (rules_.selectedMarble)
         if (auto it = rules_.tileMap().find(rules_.selectedMarble); it != rules_.tileMap().end())
             selectedTile = it->second;
+    const RingState now{selectedTile, racingMarblesContainer->childrenVersion(), selectionRingWidth,
+                        selectionRing};
+    if (now == rings_) return;
+    rings_ = now;
     for (engine::GameObject* tile : racingMarblesContainer->children()) {
         engine::GameObject* disc = tile->findChild(kImageChild);
         auto* image = disc ? disc->getComponent<engine::Image>() : nullptr;

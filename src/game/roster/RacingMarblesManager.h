@@ -3,6 +3,7 @@
 // rules, carries out their screen calls on the scene objects, and wires the buttons and
 // the tiles to the rules' operations. Every change to the lists, the store or the
 // selection goes through rules().
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -92,6 +93,16 @@ private:
 
     RosterRules rules_{*this};
     bool setUp_ = false;
+    // What the rings were last drawn for: the selected tile, the roster list's children
+    // and the ring's look. Only a change among them needs the tiles walked again.
+    struct RingState {
+        const engine::GameObject* selectedTile = nullptr;
+        std::uint64_t tiles = 0;  // the roster container's children version (0: never drawn)
+        float width = 0.0f;
+        engine::Color color{};
+        friend bool operator==(const RingState&, const RingState&) = default;
+    };
+    RingState rings_;
 };
 
 }  // namespace game
