@@ -16,6 +16,7 @@
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShownWalk.h"
 
@@ -179,7 +180,7 @@ void Renderer::drawLayers(Scene& scene) {
 
 void Renderer::collectShown(Scene& scene) {
     forgetShown();
-    findWorldUnderClips(scene);
+    findWorldInUi(scene);
     objectsWalked_ = 0;
     // One walk of what is shown: each object is looked at once a frame.
     walkShown(scene, [this](GameObject& object) { return collectObject(object); });
@@ -189,22 +190,50 @@ void Renderer::collectShown(Scene& scene) {
 bool Renderer::collectObject(GameObject& object) {
     ++objectsWalked_;
     collectWorld(object);
-    if (collectUi(object)) return true;
-    // Only the world pass has anything to find below; most such subtrees hold nothing for it.
-    if (std::binary_search(worldUnderClips_.begin(), worldUnderClips_.end(), &object, std::less<>()))
-        walkShownBelow(object, [this](GameObject& below) {
-            ++objectsWalked_;
-            collectWorld(below);
-            return true;
-        });
-    return false;
+    if (!collectUi(object)) {
+        // Only the world pass has anything to find below; most such subtrees hold nothing for it.
+        if (holdsWorld(object))
+            walkShownBelow(object, [this](GameObject& below) {
+                ++objectsWalked_;
+                collectWorld(below);
+                return true;
+            });
+        return false;
+    }
+    return !collectGrid(object);
+}
+
+bool Renderer::collectGrid(GameObject& object) {
+    const LayoutGroup* grid = object.getComponent<LayoutGroup>();
+    const RectTransform* rt = grid ? rectOf(object) : nullptr;
+    if (!rt) return false;
+    // The heights of the screen where the grid's children can show.
+    Rect clip = rt->clipRect();
+    if (rt->clipsChildren) clip = intersect(clip, rt->rect());
+    const float top = std::max(clip.y, 0.0f), bottom = std::min(clip.y + clip.h, kReferenceHeight);
+    LayoutGroup::IndexRange near;
+    if (!grid->rowsNear(rt->rect(), top, bottom, near)) return false;
+    // A tile a row or more from there draws nothing itself, and nothing below it when it
+    // clips its children: a long list's tiles cost one look each, not a placing each.
+    walkGridChildren(
+        object, near,
+        [this](const GameObject& child) {
+            const RectTransform* tile = rectOf(child);
+            return tile && tile->clipsChildren && !holdsWorld(child);
+        },
+        [this](GameObject& child) { return collectObject(child); });
+    return true;
+}
+
+bool Renderer::holdsWorld(const GameObject& object) const {
+    return std::binary_search(worldInUi_.begin(), worldInUi_.end(), &object, std::less<>());
 }
 
 void Renderer::forgetShown() {
     cameras_.clear();
     drawables_.clear();
     uiObjects_.clear();
-    worldUnderClips_.clear();
+    worldInUi_.clear();
 }
 
 void Renderer::draw(Scene& scene) {

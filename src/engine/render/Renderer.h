@@ -104,18 +104,23 @@ private:
     // One walk of what the scene shows, for both passes. A UI object that clips its
     // children and whose rectangle does not meet its clip (a tile scrolled out of its
     // list) has nothing of its subtree drawn, so the walk does not go below it; the world
-    // objects such a subtree holds are still collected (see worldUnderClips_).
+    // objects such a subtree holds are still collected (see worldInUi_).
     void collectShown(Scene& scene);
     // Whether the walk goes on into the object's children.
     bool collectObject(GameObject& object);
+    // When the object is a grid that can tell which of its tiles lie far from where its
+    // children can show, walks its children itself, passing over those far tiles that
+    // clip their children: true then.
+    bool collectGrid(GameObject& object);
+    bool holdsWorld(const GameObject& object) const;
     void forgetShown();
 
     // World pass (RendererWorld.cpp).
     void drawWorld(Scene& scene);
     // Adds the object's enabled cameras and world drawables to the frame's lists.
     void collectWorld(GameObject& object);
-    // Fills worldUnderClips_ for `scene`.
-    void findWorldUnderClips(const Scene& scene);
+    // Fills worldInUi_ for `scene`.
+    void findWorldInUi(const Scene& scene);
     void sortWorld();  // by sorting order; equal orders keep hierarchy order
     void drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables);
     // UI pass (RendererUi.cpp).
@@ -175,10 +180,10 @@ private:
     std::vector<WorldDrawable*> drawables_;
     // Only those that draw something, each with where it draws.
     std::vector<UiEntry> uiObjects_;
-    // The clipping UI objects of the scene being drawn that hold a camera or a world
-    // drawable somewhere below them (none in most scenes), sorted: the walk still looks
-    // below these for the world pass when their UI is cut away.
-    std::vector<const GameObject*> worldUnderClips_;
+    // The UI objects of the scene being drawn that hold a camera or a world drawable,
+    // themselves or below them (none in most scenes), sorted: the walk still looks at
+    // these and below them for the world pass when their UI is cut away.
+    std::vector<const GameObject*> worldInUi_;
     bool drewFrame_ = false;
     // While set, the draw helpers only mix what they would draw into frameHash_.
     bool hashing_ = false;

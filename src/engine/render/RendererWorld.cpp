@@ -28,18 +28,16 @@ void Renderer::collectWorld(GameObject& object) {
     }
 }
 
-void Renderer::findWorldUnderClips(const Scene& scene) {
-    worldUnderClips_.clear();
+void Renderer::findWorldInUi(const Scene& scene) {
+    worldInUi_.clear();
     worldcomponents::forEach([&](const Component& component) {
         const GameObject& object = component.gameObject();
         if (&object.scene() != &scene) return;
-        for (const GameObject* above = object.parent(); above; above = above->parent())
-            if (const RectTransform* rt = rectOf(*above); rt && rt->clipsChildren)
-                worldUnderClips_.push_back(above);
+        for (const GameObject* o = &object; o; o = o->parent())
+            if (rectOf(*o)) worldInUi_.push_back(o);
     });
-    std::sort(worldUnderClips_.begin(), worldUnderClips_.end(), std::less<>());
-    worldUnderClips_.erase(std::unique(worldUnderClips_.begin(), worldUnderClips_.end()),
-                           worldUnderClips_.end());
+    std::sort(worldInUi_.begin(), worldInUi_.end(), std::less<>());
+    worldInUi_.erase(std::unique(worldInUi_.begin(), worldInUi_.end()), worldInUi_.end());
 }
 
 void Renderer::sortWorld() {

@@ -70,6 +70,24 @@ Rect LayoutGroup::childRect(const Rect& own, const GameObject& child) const {
             own.y + paddingTop + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x, cellSize.y};
 }
 
+bool LayoutGroup::rowsNear(const Rect& own, float top, float bottom, IndexRange& range) const {
+    const double pitch = static_cast<double>(cellSize.y) + spacing.y;
+    if (kind != Kind::grid || cellSize.x <= 0 || cellSize.y <= 0 || spacing.y < 0) return false;
+    const int count = static_cast<int>(gridIndex().size());
+    const int cols = columns(own.w);
+    const int rows = (count + cols - 1) / cols;
+    // Row r covers [start + r * pitch, start + r * pitch + cellSize.y]; the bounds are kept
+    // within the rows before they become whole numbers (a clip can be a billion pixels).
+    const double start = static_cast<double>(own.y) + paddingTop;
+    auto row = [&](double y) { return std::clamp(y / pitch, -1.0, static_cast<double>(rows)); };
+    const int firstRow = static_cast<int>(std::ceil(row(top - start - cellSize.y))) - 1;
+    const int lastRow = static_cast<int>(std::floor(row(bottom - start))) + 1;
+    range.first = std::clamp(firstRow, 0, rows) * cols;
+    range.last = std::min(count, std::clamp(lastRow + 1, 0, rows) * cols);
+    if (range.last < range.first) range.last = range.first;
+    return true;
+}
+
 float LayoutGroup::preferredHeight(float width) const {
     if (kind == Kind::grid) {
         const int count = static_cast<int>(gridIndex().size());

@@ -31,6 +31,20 @@ public:
     float preferredHeight(float width) const;
     int columns(float width) const;
 
+    // Placed children by their index among the placed ones, from `first` up to `last`.
+    struct IndexRange {
+        int first = 0;
+        int last = 0;
+        bool contains(int index) const { return index >= first && index < last; }
+    };
+    // The placed children of a grid whose rows meet the heights [top, bottom] (reference
+    // pixels) inside `own`, the group's rectangle, and one row more on each side: every
+    // other placed child's cell lies a whole row or more from those heights, so a pass
+    // over a long list can tell which tiles are far from its view without placing them.
+    // False when the group cannot tell: a stack, or cells without area or rows that
+    // overlap.
+    bool rowsNear(const Rect& own, float top, float bottom, IndexRange& range) const;
+
 private:
     // The grid places: each placed child's index among the placed children.
     const std::unordered_map<const GameObject*, int>& gridIndex() const;

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 
@@ -48,6 +49,30 @@ void walkShownBelow(const GameObject& object, Visit&& visit) {
     std::vector<GameObject*> stack;
     detail::pushShownChildren(stack, object);
     detail::walkStack(stack, visit);
+}
+
+// `object` (shown or not) and the shown objects below it.
+template <class Visit>
+void walkShownFrom(GameObject& object, Visit&& visit) {
+    std::vector<GameObject*> stack{&object};
+    detail::walkStack(stack, visit);
+}
+
+// For a visitor that has reached a grid and answers that the walk is not to go into its
+// children: walks the grid's shown children, each with its subtree, in their order,
+// passing over each child outside `near` (see LayoutGroup::rowsNear) for which
+// `passOver(child)` holds. The look at each child is one question; placing the far ones
+// is what this saves.
+template <class PassOver, class Visit>
+void walkGridChildren(const GameObject& grid, LayoutGroup::IndexRange near, PassOver&& passOver,
+                      Visit&& visit) {
+    int placed = 0;
+    for (std::size_t i = 0; i < grid.childCount(); ++i) {
+        GameObject& child = grid.child(i);
+        if (!detail::shown(child)) continue;
+        if (!near.contains(placed++) && passOver(child)) continue;
+        walkShownFrom(child, visit);
+    }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/BackButton.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ShownWalk.h"
@@ -39,24 +40,49 @@ GameObject* pressReceiver(GameObject* o) {
 }
 }  // namespace
 
-GameObject* UiInput::hitTest(Scene& scene, Vec2 p, std::size_t* lookedAt) {
+namespace {
+// One hit test: looks at the shown objects in hierarchy order, the last one that takes the
+// pointer at `at` being on top.
+struct HitTest {
+    Vec2 at;
     GameObject* hit = nullptr;
     std::size_t looked = 0;
-    const RectTransform::Memo placed;  // a hit test moves nothing
-    // Hidden and removed subtrees are skipped whole, and so is everything below a clipping
-    // object when the point lies outside its rectangle or its own clip: nothing there can
-    // be hit (a long list costs one look per tile, not one per object of every tile).
-    walkShown(scene, [&](GameObject& o) {
+
+    // Whether the walk goes on into the object's children.
+    bool operator()(GameObject& o) {
         ++looked;
         const RectTransform* rt = rectOf(o);
         if (!rt) return true;
         // The cheap test first: most objects are nowhere near the pointer.
-        const bool inside = rt->rect().contains(p);
-        if (inside && takesPointer(o) && rt->clipRect().contains(p)) hit = &o;
-        return !rt->clipsChildren || (inside && rt->clipRect().contains(p));
-    });
-    if (lookedAt) *lookedAt = looked;
-    return hit;
+        const bool inside = rt->rect().contains(at) && rt->clipRect().contains(at);
+        if (inside && takesPointer(o)) hit = &o;
+        // Nothing below a clipping object lies outside its rectangle or its own clip.
+        if (rt->clipsChildren && !inside) return false;
+        // Nor can a grid's tile a row or more from the point be hit, or anything below
+        // one that clips its children.
+        LayoutGroup::IndexRange near;
+        const LayoutGroup* grid = o.getComponent<LayoutGroup>();
+        if (!grid || !grid->rowsNear(rt->rect(), at.y, at.y, near)) return true;
+        walkGridChildren(
+            o, near,
+            [](const GameObject& child) {
+                const RectTransform* tile = rectOf(child);
+                return tile && tile->clipsChildren;
+            },
+            *this);
+        return false;
+    }
+};
+}  // namespace
+
+GameObject* UiInput::hitTest(Scene& scene, Vec2 p, std::size_t* lookedAt) {
+    const RectTransform::Memo placed;  // a hit test moves nothing
+    // Hidden and removed subtrees are skipped whole, and so is what lies below a clipping
+    // object that the point is outside of: a long list costs a look at each tile at most.
+    HitTest test{p};
+    walkShown(scene, test);
+    if (lookedAt) *lookedAt = test.looked;
+    return test.hit;
 }
 
 Vec2 UiInput::middleOf(const GameObject& object) {

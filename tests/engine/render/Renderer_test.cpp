@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/image/Sprite.h"
@@ -12,6 +14,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
 
@@ -147,6 +150,45 @@ TEST_F(RendererTest, WorldObjectsBelowAClippingObjectCutAwayAreStillDrawn) {
     EXPECT_TRUE(near(at(shot, *renderer, {540, 960}), {0, 255, 0, 255}));
     EXPECT_EQ(renderer->objectsWalked(), 5u);
     EXPECT_FALSE(near(at(shot, *renderer, {50, 540}), {255, 0, 0, 255}, 60));
+}
+
+// A grid tells which of its tiles lie a row or more from its view: those that clip their
+// children show nothing and are not looked at. A far tile that does not clip, or that
+// holds a world object, still is.
+TEST_F(RendererTest, AGridPassesOverTheClippingTilesFarFromItsView) {
+    auto renderer = makeRenderer();
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("mixed", 0);
+    scene.createObject("camera").addComponent<Camera>();
+    GameObject& viewport = uiObject(scene, "viewport", {0, 0, 1080, 400});
+    rectOf(viewport)->clipsChildren = true;
+    GameObject& grid = uiObject(scene, "grid", {0, 0, 1080, 2000}, &viewport);
+    auto& layout = grid.addComponent<LayoutGroup>();
+    layout.cellSize = {200, 100};
+    layout.spacing = {0, 0};
+    layout.centreRows = false;
+    // Five to a row, twenty rows; the viewport shows rows 0 to 3.
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < 100; ++i) {
+        tiles.push_back(&scene.createObject("tile" + std::to_string(i), &grid));
+        tiles.back()->addComponent<RectTransform>().clipsChildren = i != 99;
+        GameObject& face = scene.createObject("face", tiles.back());
+        face.addComponent<RectTransform>().stretch();
+        face.addComponent<Image>().tint = red;
+    }
+    // The last tile, at the bottom right, does not clip: its child reaches up into view.
+    uiObject(scene, "hanging", {900, 50, 100, 100}, tiles[99]).addComponent<Image>().tint = blue;
+    // A tile far down holds a world shape.
+    scene.createObject("ball", tiles[50]).addComponent<ShapeRenderer>().setCircle(0.5f, green);
+
+    const Picture shot = shoot(*renderer, scene);
+    EXPECT_TRUE(near(at(shot, *renderer, {100, 350}), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer, {950, 100}), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(shot, *renderer, {540, 960}), {0, 255, 0, 255}));
+    // The camera, the viewport, the grid; the tiles of rows 0 to 5 (row 4 touches the
+    // viewport's edge, row 5 is the one more) and the faces of rows 0 to 3; the last tile,
+    // its face and the hanging child; the tile with the ball, its face and the ball.
+    EXPECT_EQ(renderer->objectsWalked(), 3u + 30u + 20u + 3u + 3u);
 }
 
 TEST_F(RendererTest, LaterObjectsDrawOnTopAndInactiveOnesNotAtAll) {

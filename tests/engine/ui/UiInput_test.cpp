@@ -87,6 +87,38 @@ TEST_F(UiTest, TheHitTestLooksBelowAClippingObjectOnlyWhenThePointIsInsideIt) {
     EXPECT_EQ(UiInput::hitTest(scene, {500, 300}), buttons[3]);
 }
 
+// In a grid the hit test looks only at the rows near the point, and below none of those
+// tiles but the one hit when they clip their children; a far tile that does not clip is
+// still looked at, and its child that hangs out of it is hit.
+TEST_F(UiTest, TheHitTestPassesOverTheClippingTilesOfAGridFarFromThePoint) {
+    GameObject& viewport = box("viewport", {0, 0, 1000, 400});
+    rectOf(viewport)->clipsChildren = true;
+    GameObject& grid = box("grid", {0, 0, 1000, 2000}, &viewport);
+    auto& layout = grid.addComponent<LayoutGroup>();
+    layout.cellSize = {200, 100};
+    layout.spacing = {0, 0};
+    std::vector<GameObject*> buttons;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& tile = scene.createObject("tile" + std::to_string(i), &grid);
+        tile.addComponent<RectTransform>().clipsChildren = i != 99;
+        GameObject& face = scene.createObject("button" + std::to_string(i), &tile);
+        face.addComponent<RectTransform>().stretch();
+        face.addComponent<Image>();
+        buttons.push_back(&face);
+    }
+    GameObject& hanging = box("hanging", {850, 50, 100, 100}, &grid.child(99));
+    hanging.addComponent<Button>();
+
+    std::size_t looked = 0;
+    EXPECT_EQ(UiInput::hitTest(scene, {450, 150}, &looked), buttons[7]);
+    // The viewport and the grid; the tiles of rows 0 to 2 and the face of the one hit; the
+    // last tile, its face and the hanging child.
+    EXPECT_EQ(looked, 2u + 15u + 1u + 3u);
+    EXPECT_EQ(UiInput::hitTest(scene, {900, 100}), &hanging);
+    EXPECT_EQ(UiInput::hitTest(scene, {450, 450}), nullptr);      // below the viewport
+    EXPECT_EQ(UiInput::hitTest(scene, {450, 400}), buttons[22]);  // on its edge
+}
+
 TEST_F(UiTest, AButtonClicksOnlyWhenPressedAndReleasedInside) {
     int clicks = 0;
     Button& b = button("b", {100, 100, 200, 100}, clicks);
