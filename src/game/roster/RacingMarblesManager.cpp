@@ -172,8 +172,12 @@ std::vector<engine::GameObject*> RacingMarblesManager::tilesOf(TileList list) {
 
 engine::GameObject* RacingMarblesManager::firstTileNamed(TileList list, std::string_view a,
                                                          const std::string* b) {
-    for (engine::GameObject* tile : tilesOf(list))
-        if (tile->name() == a || (b && tile->name() == *b)) return tile;
+    engine::GameObject* container = containerOf(list);
+    if (!container) return nullptr;
+    for (std::size_t i = 0; i < container->childCount(); ++i) {
+        engine::GameObject& tile = container->child(i);
+        if (!tile.isPendingDestroy() && (tile.name() == a || (b && tile.name() == *b))) return &tile;
+    }
     return nullptr;
 }
 

@@ -58,11 +58,14 @@ void RosterRules::showTile(TileList list, const MarbleRef& marble) {
 
 void RosterRules::enterTile(const MarbleRef& marble, engine::GameObject& tile) {
     auto [it, inserted] = tileMap_.try_emplace(marble, &tile);
-    if (inserted || it->second == &tile) return;
+    if (!inserted && it->second == &tile) return;
+    recordOfTile_[&tile] = marble;
+    if (inserted) return;
     // One tile per record: a record that already shows elsewhere (a pick of a marble the
     // collection just changed, or the other record of a shared name) loses the older tile.
     engine::GameObject* older = it->second;
     it->second = &tile;
+    recordOfTile_.erase(older);
     screen_.destroyTile(*older);
 }
 
@@ -71,11 +74,16 @@ void RosterRules::dropTileOf(const MarbleRef& marble) {
     if (it == tileMap_.end()) return;
     engine::GameObject* tile = it->second;
     tileMap_.erase(it);
+    recordOfTile_.erase(tile);
     screen_.destroyTile(*tile);
 }
 
 void RosterRules::dropTile(engine::GameObject& tile) {
-    std::erase_if(tileMap_, [&](const auto& entry) { return entry.second == &tile; });
+    if (auto record = recordOfTile_.find(&tile); record != recordOfTile_.end()) {
+        if (auto entry = tileMap_.find(record->second); entry != tileMap_.end() && entry->second == &tile)
+            tileMap_.erase(entry);
+        recordOfTile_.erase(record);
+    }
     screen_.destroyTile(tile);
 }
 

@@ -105,6 +105,9 @@ private:
 
     RosterScreen& screen_;
     std::unordered_map<MarbleRef, engine::GameObject*> tileMap_;
+    // The same pairs the other way round (each tile shows one record), so that dropping a
+    // tile does not walk the whole map.
+    std::unordered_map<const engine::GameObject*, MarbleRef> recordOfTile_;
 };
 
 }  // namespace game

@@ -31,6 +31,10 @@ engine::Template MarbleTileTemplate() {
         borderImage.outlineWidth = 10.0f;
         borderImage.outlineColor = theme::accent;
         borderImage.raycastTarget = false;
+        // Hidden from the start, as the tile's controller would hide it when it starts: a
+        // border shown until then would start with the tile and, hidden before its first
+        // tick, stay in the scene's tick lists for as long as the tile lives.
+        border.setActive(false);
 
         engine::GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
         disc.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {kMarbleTileDisc, kMarbleTileDisc},
