@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -19,17 +20,50 @@ int LayoutGroup::columns(float width) const {
     return std::max(1, n);
 }
 
-const std::unordered_map<const GameObject*, int>& LayoutGroup::gridIndex() const {
-    if (indexedVersion_ != gameObject().childrenVersion()) {
-        gridIndex_.clear();
-        int index = 0;
-        for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
-            const GameObject& child = gameObject().child(i);
-            if (placed(child)) gridIndex_.emplace(&child, index++);
-        }
-        indexedVersion_ = gameObject().childrenVersion();
+namespace {
+// Fibonacci hashing of an address: the product's top bits are well mixed.
+std::size_t placeSlot(const GameObject* child, int shift) {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(child));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift);
+}
+}  // namespace
+
+void LayoutGroup::indexPlaces() const {
+    if (indexedVersion_ == gameObject().childrenVersion()) return;
+    const std::size_t children = gameObject().childCount();
+    std::size_t size = 16;
+    int power = 4;
+    while (size < 2 * children) {
+        size *= 2;
+        ++power;
     }
-    return gridIndex_;
+    places_.assign(size, Place{nullptr, 0});
+    shift_ = 64 - power;
+    int index = 0;
+    for (std::size_t i = 0; i < children; ++i) {
+        const GameObject& child = gameObject().child(i);
+        if (!placed(child)) continue;
+        std::size_t slot = placeSlot(&child, shift_);
+        while (places_[slot].child) slot = (slot + 1) & (size - 1);
+        places_[slot] = {&child, index++};
+    }
+    placedCount_ = index;
+    indexedVersion_ = gameObject().childrenVersion();
+}
+
+int LayoutGroup::placedCount() const {
+    indexPlaces();
+    return placedCount_;
+}
+
+int LayoutGroup::placeOf(const GameObject& child) const {
+    indexPlaces();
+    // At most half the slots are taken, so an empty one ends every search.
+    for (std::size_t slot = placeSlot(&child, shift_);; slot = (slot + 1) & (places_.size() - 1)) {
+        const Place& place = places_[slot];
+        if (place.child == &child) return place.index;
+        if (!place.child) return placedCount_;
+    }
 }
 
 Rect LayoutGroup::childRect(const Rect& own, const GameObject& child) const {
@@ -54,11 +88,9 @@ Rect LayoutGroup::childRect(const Rect& own, const GameObject& child) const {
         float h = own.h - paddingTop - paddingBottom;
         return {own.x + paddingLeft + offset, own.y + paddingTop, size.x, h};
     }
-    const auto& places = gridIndex();
-    const int count = static_cast<int>(places.size());
     // A child that takes no part in the layout sits after the last placed one.
-    auto at = places.find(&child);
-    const int index = at != places.end() ? at->second : count;
+    const int index = placeOf(child);
+    const int count = placedCount_;
     int cols = columns(own.w);
     int row = index / cols, col = index % cols;
     // Every row starts where a full row would, so a short last row stays aligned.
@@ -73,13 +105,13 @@ Rect LayoutGroup::childRect(const Rect& own, const GameObject& child) const {
 bool LayoutGroup::rowsNear(const Rect& own, float top, float bottom, IndexRange& range) const {
     const double pitch = static_cast<double>(cellSize.y) + spacing.y;
     if (kind != Kind::grid || cellSize.x <= 0 || cellSize.y <= 0 || spacing.y < 0) return false;
-    const int count = static_cast<int>(gridIndex().size());
+    const int count = placedCount();
     const int cols = columns(own.w);
     const int rows = (count + cols - 1) / cols;
     // Row r covers [start + r * pitch, start + r * pitch + cellSize.y]; the bounds are kept
     // within the rows before they become whole numbers (a clip can be a billion pixels).
     const double start = static_cast<double>(own.y) + paddingTop;
-    auto row = [&](double y) { return std::clamp(y / pitch, -1.0, static_cast<double>(rows)); };
+    auto row = [&](double y) { return std::clamp(y / pitch, -2.0, static_cast<double>(rows) + 1); };
     const int firstRow = static_cast<int>(std::ceil(row(top - start - cellSize.y))) - 1;
     const int lastRow = static_cast<int>(std::floor(row(bottom - start))) + 1;
     range.first = std::clamp(firstRow, 0, rows) * cols;
@@ -90,7 +122,7 @@ bool LayoutGroup::rowsNear(const Rect& own, float top, float bottom, IndexRange&
 
 float LayoutGroup::preferredHeight(float width) const {
     if (kind == Kind::grid) {
-        const int count = static_cast<int>(gridIndex().size());
+        const int count = placedCount();
         if (count == 0) return paddingTop + paddingBottom;
         int cols = columns(width);
         int rows = (count + cols - 1) / cols;

@@ -7,7 +7,7 @@
 // a large grid costs one walk of the children, not one walk per child. Stacks depend on
 // their children's sizes, which change without notice, and walk the children each time.
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -46,11 +46,22 @@ public:
     bool rowsNear(const Rect& own, float top, float bottom, IndexRange& range) const;
 
 private:
-    // The grid places: each placed child's index among the placed children.
-    const std::unordered_map<const GameObject*, int>& gridIndex() const;
+    // The grid places: each placed child's index among the placed children, in a table
+    // keyed by the child's address with room for twice the children (open addressing), so
+    // that placing it anew after a change of a large grid's children allocates nothing.
+    struct Place {
+        const GameObject* child;
+        int index;
+    };
+    void indexPlaces() const;
+    int placedCount() const;
+    // The child's index among the placed children; placedCount() when it is not placed.
+    int placeOf(const GameObject& child) const;
 
-    mutable std::uint64_t indexedVersion_ = 0;  // children version of gridIndex_; 0: none yet
-    mutable std::unordered_map<const GameObject*, int> gridIndex_;
+    mutable std::uint64_t indexedVersion_ = 0;  // children version of places_; 0: none yet
+    mutable std::vector<Place> places_;         // a power of two long
+    mutable int shift_ = 0;                     // 64 less the power
+    mutable int placedCount_ = 0;
 };
 
 }  // namespace engine

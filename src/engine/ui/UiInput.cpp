@@ -90,11 +90,9 @@ Vec2 UiInput::middleOf(const GameObject& object) {
     return rt ? rt->rect().centre() : Vec2{kReferenceWidth * 0.5f, kReferenceHeight * 0.5f};
 }
 
-GameObject* UiInput::bySerial(Scene& scene, std::uint64_t serial) const {
-    if (serial == 0) return nullptr;
-    for (GameObject* o : scene.hierarchy())
-        if (o->serial() == serial) return o;
-    return nullptr;
+GameObject* UiInput::Held::in(const Scene& scene) const {
+    GameObject* object = object_.get();
+    return object && &object->scene() == &scene ? object : nullptr;
 }
 
 void UiInput::pointerDown(Scene& scene, Vec2 p) {
@@ -102,9 +100,11 @@ void UiInput::pointerDown(Scene& scene, Vec2 p) {
     dragging_ = false;
     pressAt_ = p;
     lastY_ = p.y;
-    pressedButton_ = draggedSlider_ = scrollView_ = 0;
+    pressedButton_.release();
+    draggedSlider_.release();
+    scrollView_.release();
     GameObject* hit = hitTest(scene, p);
-    if (ScrollView* sv = upChain<ScrollView>(hit)) scrollView_ = sv->gameObject().serial();
+    if (ScrollView* sv = upChain<ScrollView>(hit)) scrollView_.take(&sv->gameObject());
 
     // A press elsewhere ends the editing of a focused field.
     InputField* field = upChain<InputField>(hit);
@@ -118,10 +118,10 @@ void UiInput::pointerDown(Scene& scene, Vec2 p) {
         if (h->enabled() && h->onPress) h->onPress();
     if (Button* b = receiver->getComponent<Button>(); b && b->interactable) {
         b->pressed_ = true;
-        pressedButton_ = receiver->serial();
+        pressedButton_.take(receiver);
     }
     if (Slider* s = receiver->getComponent<Slider>()) {
-        draggedSlider_ = receiver->serial();
+        draggedSlider_.take(receiver);
         Rect r = rectOf(*receiver)->rect();
         s->setFromPosition(p.x, r.x, r.w);
     }
@@ -130,21 +130,21 @@ void UiInput::pointerDown(Scene& scene, Vec2 p) {
 
 void UiInput::pointerMove(Scene& scene, Vec2 p) {
     if (!down_) return;
-    if (GameObject* o = bySerial(scene, draggedSlider_)) {
+    if (GameObject* o = draggedSlider_.in(scene)) {
         if (Slider* s = o->getComponent<Slider>()) {
             Rect r = rectOf(*o)->rect();
             s->setFromPosition(p.x, r.x, r.w);
         }
         return;
     }
-    if (!dragging_ && std::fabs(p.y - pressAt_.y) > kDragThreshold && scrollView_) {
+    if (!dragging_ && std::fabs(p.y - pressAt_.y) > kDragThreshold && scrollView_.taken()) {
         dragging_ = true;
-        if (GameObject* b = bySerial(scene, pressedButton_))
+        if (GameObject* b = pressedButton_.in(scene))
             if (Button* button = b->getComponent<Button>()) button->pressed_ = false;
-        pressedButton_ = 0;
+        pressedButton_.release();
     }
     if (dragging_)
-        if (GameObject* o = bySerial(scene, scrollView_))
+        if (GameObject* o = scrollView_.in(scene))
             if (ScrollView* sv = o->getComponent<ScrollView>()) sv->scrollBy(lastY_ - p.y);
     lastY_ = p.y;
 }
@@ -152,8 +152,10 @@ void UiInput::pointerMove(Scene& scene, Vec2 p) {
 void UiInput::pointerUp(Scene& scene, Vec2 p) {
     if (!down_) return;
     down_ = false;
-    GameObject* pressed = bySerial(scene, pressedButton_);
-    pressedButton_ = draggedSlider_ = scrollView_ = 0;
+    GameObject* pressed = pressedButton_.in(scene);
+    pressedButton_.release();
+    draggedSlider_.release();
+    scrollView_.release();
     if (!pressed) return;
     Button* button = pressed->getComponent<Button>();
     if (!button) return;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 
@@ -43,11 +44,27 @@ public:
     static Vec2 middleOf(const GameObject& object);
 
 private:
-    GameObject* bySerial(Scene& scene, std::uint64_t serial) const;
+    // An object a press took hold of, found again without a walk of the scene.
+    class Held {
+    public:
+        void take(GameObject* object) {
+            object_ = object;
+            taken_ = object != nullptr;
+        }
+        void release() { take(nullptr); }
+        // Something was taken, whether or not it is still there.
+        bool taken() const { return taken_; }
+        // The object while it exists in `scene` (during the frame of its removal too).
+        GameObject* in(const Scene& scene) const;
 
-    std::uint64_t pressedButton_ = 0;
-    std::uint64_t draggedSlider_ = 0;
-    std::uint64_t scrollView_ = 0;
+    private:
+        ObjectRef object_;
+        bool taken_ = false;
+    };
+
+    Held pressedButton_;
+    Held draggedSlider_;
+    Held scrollView_;
     Vec2 pressAt_{};
     float lastY_ = 0.0f;
     bool dragging_ = false;

@@ -75,6 +75,54 @@ TEST_F(GridTest, EveryChangeOfTheChildrenPlacesThemAgain) {
     EXPECT_FLOAT_EQ(other.getComponent<LayoutGroup>()->preferredHeight(300), 0);
 }
 
+// A large grid: its table of places grows with the children and every child keeps its
+// place among the placed ones.
+TEST_F(GridTest, ALargeGridPlacesEachChildByItsPlaceAmongThePlacedOnes) {
+    std::vector<GameObject*> t;
+    for (int i = 0; i < 1000; ++i) t.push_back(&tile("t" + std::to_string(i), grid));
+    for (int i = 0; i < 1000; i += 7) t[static_cast<std::size_t>(i)]->setActive(false);
+    std::vector<int> expected;
+    int placed = 0;
+    for (int i = 0; i < 1000; ++i) expected.push_back(i % 7 == 0 ? -1 : placed++);
+    for (int& e : expected)
+        if (e < 0) e = placed;  // a hidden child sits after the last placed one
+    EXPECT_EQ(cells(grid), expected);
+    EXPECT_FLOAT_EQ(grid.getComponent<LayoutGroup>()->preferredHeight(300), 100.0f * ((placed + 2) / 3));
+}
+
+// rowsNear names the placed children whose rows meet the heights asked about, with one
+// row more on each side; every other one lies a whole row or more away.
+TEST_F(GridTest, RowsNearNamesTheRowsThatMeetTheHeightsAndOneMoreOnEachSide) {
+    for (int i = 0; i < 30; ++i) tile("t" + std::to_string(i), grid);  // ten rows of three
+    const auto& layout = *grid.getComponent<LayoutGroup>();
+    const Rect own = rectOf(grid)->rect();
+    struct Case {
+        float top, bottom;
+        int first, last;
+    };
+    for (const Case c :
+         {Case{250, 250, 3, 12}, Case{300, 300, 3, 15}, Case{0, 0, 0, 6}, Case{-1e9f, 1e9f, 0, 30},
+          Case{950, 2000, 24, 30}, Case{5000, 6000, 30, 30}, Case{-900, -500, 0, 0}, Case{410, 390, 9, 15}}) {
+        SCOPED_TRACE(testing::Message() << c.top << ".." << c.bottom);
+        LayoutGroup::IndexRange near;
+        ASSERT_TRUE(layout.rowsNear(own, c.top, c.bottom, near));
+        EXPECT_EQ(near.first, c.first);
+        EXPECT_EQ(near.last, c.last);
+        for (int i = 0; i < 30; ++i) {
+            if (near.contains(i)) continue;
+            const Rect cell = rectOf(grid.child(static_cast<std::size_t>(i)))->rect();
+            EXPECT_TRUE(cell.y + cell.h <= c.top - 100 || cell.y >= c.bottom + 100) << "cell " << i;
+        }
+    }
+    LayoutGroup::IndexRange near;
+    auto& flat = *other.getComponent<LayoutGroup>();
+    flat.cellSize.y = 0;
+    EXPECT_FALSE(flat.rowsNear(own, 0, 100, near));
+    flat.cellSize.y = 100;
+    flat.kind = LayoutGroup::Kind::vertical;
+    EXPECT_FALSE(flat.rowsNear(own, 0, 100, near));
+}
+
 TEST(StackLayout, FollowsItsChildrensSizesAsTheyChange) {
     Scene scene{"stack", 0};
     GameObject& list = scene.createObject("list");

@@ -167,6 +167,27 @@ TEST_F(UiTest, ARemovedButtonDoesNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+// What a press took hold of is found again only while it exists in the scene: a button
+// removed for good between press and release, or a release given to another scene, clicks
+// nothing.
+TEST_F(UiTest, AReleaseClicksOnlyAPressedButtonStillInItsScene) {
+    int clicks = 0;
+    Button& gone = button("gone", {100, 100, 200, 100}, clicks);
+    input.pointerDown(scene, {150, 150});
+    scene.destroy(gone.gameObject());
+    scene.destroyPending();
+    button("next", {100, 100, 200, 100}, clicks);
+    input.pointerUp(scene, {150, 150});
+    EXPECT_EQ(clicks, 0);
+
+    Scene other{"other", 1};
+    input.pointerDown(scene, {150, 150});
+    input.pointerUp(other, {150, 150});
+    EXPECT_EQ(clicks, 0);
+    tap({150, 150});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, SliderClampsNotifiesOnChangeAndFollowsTheDrag) {
     auto& slider = box("s", {100, 100, 400, 50}).addComponent<Slider>();
     std::vector<float> seen;
