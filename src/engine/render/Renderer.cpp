@@ -180,7 +180,6 @@ void Renderer::drawLayers(Scene& scene) {
 
 void Renderer::collectShown(Scene& scene) {
     forgetShown();
-    findWorldInUi(scene);
     objectsWalked_ = 0;
     // One walk of what is shown: each object is looked at once a frame.
     walkShown(scene, [this](GameObject& object) { return collectObject(object); });
@@ -225,7 +224,9 @@ bool Renderer::collectGrid(GameObject& object) {
     return true;
 }
 
-bool Renderer::holdsWorld(const GameObject& object) const {
+bool Renderer::holdsWorld(const GameObject& object) {
+    // Looked for once a frame, and only in a frame that passes over something.
+    if (worldInUiFor_ != &object.scene()) findWorldInUi(object.scene());
     return std::binary_search(worldInUi_.begin(), worldInUi_.end(), &object, std::less<>());
 }
 
@@ -234,6 +235,7 @@ void Renderer::forgetShown() {
     drawables_.clear();
     uiObjects_.clear();
     worldInUi_.clear();
+    worldInUiFor_ = nullptr;
 }
 
 void Renderer::draw(Scene& scene) {

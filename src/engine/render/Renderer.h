@@ -112,14 +112,14 @@ private:
     // children can show, walks its children itself, passing over those far tiles that
     // clip their children: true then.
     bool collectGrid(GameObject& object);
-    bool holdsWorld(const GameObject& object) const;
+    bool holdsWorld(const GameObject& object);
     void forgetShown();
 
     // World pass (RendererWorld.cpp).
     void drawWorld(Scene& scene);
     // Adds the object's enabled cameras and world drawables to the frame's lists.
     void collectWorld(GameObject& object);
-    // Fills worldInUi_ for `scene`.
+    // Fills worldInUi_ for `scene` (worldInUiFor_).
     void findWorldInUi(const Scene& scene);
     void sortWorld();  // by sorting order; equal orders keep hierarchy order
     void drawWorldFor(const Camera& camera, const std::vector<WorldDrawable*>& drawables);
@@ -184,6 +184,7 @@ private:
     // themselves or below them (none in most scenes), sorted: the walk still looks at
     // these and below them for the world pass when their UI is cut away.
     std::vector<const GameObject*> worldInUi_;
+    const Scene* worldInUiFor_ = nullptr;  // null: not looked for in this frame yet
     bool drewFrame_ = false;
     // While set, the draw helpers only mix what they would draw into frameHash_.
     bool hashing_ = false;

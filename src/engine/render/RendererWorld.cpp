@@ -30,6 +30,7 @@ void Renderer::collectWorld(GameObject& object) {
 
 void Renderer::findWorldInUi(const Scene& scene) {
     worldInUi_.clear();
+    worldInUiFor_ = &scene;
     worldcomponents::forEach([&](const Component& component) {
         const GameObject& object = component.gameObject();
         if (&object.scene() != &scene) return;

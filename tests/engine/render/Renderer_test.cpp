@@ -23,7 +23,15 @@ namespace {
 
 using rendertest::near;
 
-class RendererTest : public rendertest::RenderTest {};
+class RendererTest : public rendertest::RenderTest {
+protected:
+    // A UI object that clips its children.
+    static GameObject& clipping(Scene& scene, const std::string& name, Rect r, GameObject* parent = nullptr) {
+        GameObject& o = uiObject(scene, name, r, parent);
+        rectOf(o)->clipsChildren = true;
+        return o;
+    }
+};
 
 const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
 
@@ -79,8 +87,7 @@ TEST_F(RendererTest, ClippingAncestorsCutTheirChildren) {
     auto renderer = makeRenderer();
     ASSERT_NE(renderer, nullptr);
     Scene scene("ui", 0);
-    GameObject& viewport = uiObject(scene, "viewport", {200, 200, 400, 400});
-    rectOf(viewport)->clipsChildren = true;
+    GameObject& viewport = clipping(scene, "viewport", {200, 200, 400, 400});
     uiObject(scene, "child", {100, 100, 800, 800}, &viewport).addComponent<Image>().tint = blue;
     const Picture shot = shoot(*renderer, scene);
     EXPECT_TRUE(near(at(shot, *renderer, {400, 400}), {0, 0, 255, 255}));
@@ -95,11 +102,9 @@ TEST_F(RendererTest, NothingBelowAClippingObjectCutAwayIsWalkedOrDrawn) {
     auto renderer = makeRenderer();
     ASSERT_NE(renderer, nullptr);
     Scene scene("ui", 0);
-    GameObject& viewport = uiObject(scene, "viewport", {200, 200, 600, 600});
-    rectOf(viewport)->clipsChildren = true;
+    GameObject& viewport = clipping(scene, "viewport", {200, 200, 600, 600});
     // Below the viewport, with a child that reaches back up into it.
-    GameObject& away = uiObject(scene, "away", {200, 900, 200, 200}, &viewport);
-    rectOf(away)->clipsChildren = true;
+    GameObject& away = clipping(scene, "away", {200, 900, 200, 200}, &viewport);
     GameObject& reaching = uiObject(scene, "reaching", {200, 300, 200, 200}, &away);
     reaching.addComponent<Image>().tint = red;
     uiObject(scene, "deeper", {250, 350, 100, 100}, &reaching).addComponent<Image>().tint = red;
@@ -107,8 +112,7 @@ TEST_F(RendererTest, NothingBelowAClippingObjectCutAwayIsWalkedOrDrawn) {
     GameObject& loose = uiObject(scene, "loose", {500, 900, 200, 200}, &viewport);
     uiObject(scene, "hanging", {500, 300, 200, 200}, &loose).addComponent<Image>().tint = blue;
     // A clipping object in view shows its children.
-    GameObject& shown = uiObject(scene, "shown", {200, 600, 200, 150}, &viewport);
-    rectOf(shown)->clipsChildren = true;
+    GameObject& shown = clipping(scene, "shown", {200, 600, 200, 150}, &viewport);
     uiObject(scene, "inside", {200, 600, 200, 150}, &shown).addComponent<Image>().tint = green;
 
     const Picture shot = shoot(*renderer, scene);
@@ -139,10 +143,8 @@ TEST_F(RendererTest, WorldObjectsBelowAClippingObjectCutAwayAreStillDrawn) {
     auto renderer = makeRenderer();
     ASSERT_NE(renderer, nullptr);
     Scene scene("mixed", 0);
-    GameObject& viewport = uiObject(scene, "viewport", {0, 0, 100, 100});
-    rectOf(viewport)->clipsChildren = true;
-    GameObject& away = uiObject(scene, "away", {0, 500, 100, 100}, &viewport);
-    rectOf(away)->clipsChildren = true;
+    GameObject& viewport = clipping(scene, "viewport", {0, 0, 100, 100});
+    GameObject& away = clipping(scene, "away", {0, 500, 100, 100}, &viewport);
     scene.createObject("camera", &away).addComponent<Camera>();
     scene.createObject("ball", &away).addComponent<ShapeRenderer>().setCircle(1.0f, green);
     uiObject(scene, "label", {0, 520, 100, 50}, &away).addComponent<Image>().tint = red;
@@ -160,8 +162,7 @@ TEST_F(RendererTest, AGridPassesOverTheClippingTilesFarFromItsView) {
     ASSERT_NE(renderer, nullptr);
     Scene scene("mixed", 0);
     scene.createObject("camera").addComponent<Camera>();
-    GameObject& viewport = uiObject(scene, "viewport", {0, 0, 1080, 400});
-    rectOf(viewport)->clipsChildren = true;
+    GameObject& viewport = clipping(scene, "viewport", {0, 0, 1080, 400});
     GameObject& grid = uiObject(scene, "grid", {0, 0, 1080, 2000}, &viewport);
     auto& layout = grid.addComponent<LayoutGroup>();
     layout.cellSize = {200, 100};
