@@ -360,7 +360,12 @@ void Renderer::drawTexture(SDL_Texture* texture, const Rect& dst, const Color& t
     SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(texture, s.a);
     SDL_FRect fr{dst.x, dst.y, dst.w, dst.h};
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &fr, angle, nullptr, flip);
+    // An unturned copy takes the plain path: the software renderer's turning one works
+    // through a surface of its own for each copy.
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, nullptr, &fr);
+    else
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &fr, angle, nullptr, flip);
 }
 
 void Renderer::drawText(const std::string& text, float pixelSize, bool bold, const Color& color,
