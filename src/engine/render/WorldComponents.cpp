@@ -6,14 +6,15 @@
 namespace engine::worldcomponents {
 namespace {
 // Objects belong to the main thread; the lock keeps the list whole should a component be
-// made or destroyed elsewhere (a test's own thread).
+// made or destroyed elsewhere (a test's own thread). Both live as long as the process, so
+// that a component destroyed during the process's exit still finds them.
 std::mutex& lock() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::unordered_set<const Component*>& live() {
-    static std::unordered_set<const Component*> set;
-    return set;
+    static auto* set = new std::unordered_set<const Component*>;
+    return *set;
 }
 }  // namespace
 
