@@ -63,14 +63,23 @@ void RacingMarblesManager::onFrame() {
     const RingState now{selectedTile, racingMarblesContainer->childrenVersion(), selectionRingWidth,
                         selectionRing};
     if (now == rings_) return;
+    const RingState before = rings_;
     rings_ = now;
-    for (engine::GameObject* tile : racingMarblesContainer->children()) {
-        engine::GameObject* disc = tile->findChild(kImageChild);
+    auto ring = [&](engine::GameObject& tile) {
+        engine::GameObject* disc = tile.findChild(kImageChild);
         auto* image = disc ? disc->getComponent<engine::Image>() : nullptr;
-        if (!image) continue;
-        image->outlineWidth = tile == selectedTile ? selectionRingWidth : 0.0f;
+        if (!image) return;
+        image->outlineWidth = &tile == selectedTile ? selectionRingWidth : 0.0f;
         image->outlineColor = selectionRing;
+    };
+    // With the same tiles and the same look, only the tiles losing and gaining the ring
+    // change.
+    if (before.tiles == now.tiles && before.width == now.width && before.color == now.color) {
+        for (engine::GameObject* tile : {before.selectedTile, selectedTile})
+            if (tile && tile->parent() == racingMarblesContainer) ring(*tile);
+        return;
     }
+    for (engine::GameObject* tile : racingMarblesContainer->children()) ring(*tile);
 }
 
 void RacingMarblesManager::ApplyMarbleProperties(const MarbleRef& marble, engine::GameObject& marbleObject,

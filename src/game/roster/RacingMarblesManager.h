@@ -96,7 +96,7 @@ private:
     // What the rings were last drawn for: the selected tile, the roster list's children
     // and the ring's look. Only a change among them needs the tiles walked again.
     struct RingState {
-        const engine::GameObject* selectedTile = nullptr;
+        engine::GameObject* selectedTile = nullptr;
         std::uint64_t tiles = 0;  // the roster container's children version (0: never drawn)
         float width = 0.0f;
         engine::Color color{};

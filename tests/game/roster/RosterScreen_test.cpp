@@ -219,18 +219,30 @@ TEST_F(ScreenTest, DeleteRightAfterSetUpTakesTheFirstMarbleOut) {
 
 // The screen marks the selected roster tile with a ring and names it under the preview.
 TEST_F(ScreenTest, TheSelectedTileWearsTheRingAndThePreviewNamesIt) {
-    MarbleList roster{marble("Ruby", "#FF0000"), marble("Jade", "#00FF00")};
+    MarbleList roster{marble("Ruby", "#FF0000"), marble("Jade", "#00FF00"), marble("Onyx", "#111111")};
     open(roster, &roster);
     frame();
     auto ring = [&](const char* name) { return imageOf(tile("racingMarblesContainer", name)).outlineWidth; };
-    EXPECT_GT(ring("Ruby"), 0.0f);
-    EXPECT_EQ(ring("Jade"), 0.0f);
+    auto rings = [&] { return std::vector<float>{ring("Ruby"), ring("Jade"), ring("Onyx")}; };
+    const float width = manager().selectionRingWidth;
+    EXPECT_EQ(rings(), (std::vector<float>{width, 0, 0}));
     EXPECT_EQ(named("favouriteCaption").getComponent<engine::TextLabel>()->text, "Favourite: Ruby");
     pressDown(tile("racingMarblesContainer", "Jade"));
     frame();
-    EXPECT_EQ(ring("Ruby"), 0.0f);
-    EXPECT_GT(ring("Jade"), 0.0f);
+    EXPECT_EQ(rings(), (std::vector<float>{0, width, 0}));
     EXPECT_EQ(named("favouriteCaption").getComponent<engine::TextLabel>()->text, "Favourite: Jade");
+    pressDown(tile("racingMarblesContainer", "Onyx"));
+    frame();
+    EXPECT_EQ(rings(), (std::vector<float>{0, 0, width})) << "the ring leaves the tile that had it";
+    // A new look reaches every tile.
+    manager().selectionRingWidth = 6.0f;
+    frame();
+    EXPECT_EQ(rings(), (std::vector<float>{0, 0, 6.0f}));
+    // Taking Onyx out changes the tiles; the ring goes to the marble before it.
+    click("deleteButton");
+    frame();
+    EXPECT_EQ(ring("Ruby"), 0.0f);
+    EXPECT_EQ(ring("Jade"), 6.0f);
 }
 
 TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
