@@ -97,6 +97,11 @@ private:
     // Not started and left out of the scene's pending starts because its object was not
     // active when last looked at; the object's activation puts it back.
     bool dormant_ = false;
+    // Started, and out of the frame or physics tick list because its object was hidden when
+    // the list's loop came to it; the object's showing puts it back in its place.
+    bool offFrameTicks_ = false;
+    bool offPhysicsTicks_ = false;
+    bool waitsToShow() const { return dormant_ || offFrameTicks_ || offPhysicsTicks_; }
     // Creation order across the process: the order of the registry and of the tick lists.
     std::uint64_t order_ = 0;
     void skip(PhysicsEvent e) { skippedEvents_ |= 1u << static_cast<unsigned>(e); }

@@ -36,6 +36,22 @@ void dropInOrder(std::vector<T*>& list, const std::vector<T*>& gone, Key key) {
     for (std::size_t i : at) list[i] = nullptr;
     std::erase(list, nullptr);
 }
+// Puts `joining` (in creation order) into `list` (in creation order) in their places.
+void mergeInOrder(std::vector<Component*>& list, const std::vector<Component*>& joining) {
+    if (joining.empty()) return;
+    // Mostly the newest components join, and they come last.
+    if (list.empty() || (list.back() && list.back()->order() < joining.front()->order())) {
+        list.insert(list.end(), joining.begin(), joining.end());
+        return;
+    }
+    std::erase(list, nullptr);
+    std::vector<Component*> merged;
+    merged.reserve(list.size() + joining.size());
+    std::merge(list.begin(), list.end(), joining.begin(), joining.end(), std::back_inserter(merged),
+               earlierMade);
+    list.swap(merged);
+}
+
 constexpr double kTimeEpsilon = 1e-6;
 
 std::vector<std::string_view> splitPath(std::string_view path) {
@@ -252,7 +268,7 @@ void Scene::runPendingStarts() {
             if (c->owner_->activeInHierarchy() && !c->owner_->isBeingDestroyed()) {
                 waiting.push_back(c);
             } else {
-                setDormant(*c, true);
+                setWaiting(*c, &Component::dormant_, true);
             }
             continue;
         }
@@ -277,10 +293,12 @@ void Scene::queueStart(Component& c) {
     }
 }
 
-void Scene::setDormant(Component& c, bool dormant) {
-    if (c.dormant_ == dormant) return;
-    c.dormant_ = dormant;
-    for (GameObject* o = c.owner_; o; o = o->parent_) dormant ? ++o->dormantBelow_ : --o->dormantBelow_;
+void Scene::setWaiting(Component& c, bool Component::*flag, bool value) {
+    if (c.*flag == value) return;
+    const bool before = c.waitsToShow();
+    c.*flag = value;
+    if (c.waitsToShow() == before) return;
+    for (GameObject* o = c.owner_; o; o = o->parent_) before ? --o->dormantBelow_ : ++o->dormantBelow_;
 }
 
 void Scene::wakeDormant(GameObject& top) {
@@ -290,9 +308,16 @@ void Scene::wakeDormant(GameObject& top) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components_) {
-            if (!c->dormant_) continue;
-            setDormant(*c, false);
-            if (!c->destroyed_ && !c->started_) queueStart(*c);
+            if (!c->waitsToShow()) continue;
+            if (c->dormant_) {
+                setWaiting(*c, &Component::dormant_, false);
+                if (!c->destroyed_ && !c->started_) queueStart(*c);
+            }
+            for (TickList* ticks : {&physicsTicks_, &frameTicks_})
+                if (c.get()->*(ticks->off)) {
+                    setWaiting(*c, ticks->off, false);
+                    if (!c->destroyed_) rejoinTicks(*ticks, *c);
+                }
         }
         // A hidden child stays hidden, and so does everything under it; a child with no
         // dormant component below it has nothing to wake.
@@ -305,25 +330,21 @@ void Scene::wakeDormant(GameObject& top) {
 void Scene::addStartedToTickLists(const std::vector<Component*>& started) {
     if (started.empty() || tickListsStale_) return;
     std::vector<Component*> joining;
-    auto join = [&](std::vector<Component*>& list, bool Component::*skips) {
+    for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
         joining.clear();
         for (Component* c : started)
-            if (c->ticks_ && !(c->*skips) && !c->destroyed_) joining.push_back(c);
-        if (joining.empty()) return;
-        // Mostly the newest components start, and they come last.
-        if (list.empty() || (list.back() && list.back()->order_ < joining.front()->order_)) {
-            list.insert(list.end(), joining.begin(), joining.end());
-            return;
-        }
-        std::erase(list, nullptr);
-        std::vector<Component*> merged;
-        merged.reserve(list.size() + joining.size());
-        std::merge(list.begin(), list.end(), joining.begin(), joining.end(), std::back_inserter(merged),
-                   earlierMade);
-        list.swap(merged);
-    };
-    join(frameTicking_, &Component::skipsFrame_);
-    join(physicsTicking_, &Component::skipsPhysicsTick_);
+            if (c->ticks_ && !(c->*(ticks->skips)) && !c->destroyed_) joining.push_back(c);
+        mergeInOrder(ticks->list, joining);
+    }
+}
+
+void Scene::rejoinTicks(TickList& ticks, Component& c) {
+    if (ticks.running && c.order_ > ticks.order) {
+        ticks.woken.push_back(&c);
+        std::push_heap(ticks.woken.begin(), ticks.woken.end(), laterMade);
+    } else {
+        ticks.rejoining.push_back(&c);
+    }
 }
 
 void Scene::forEachActive(const std::function<void(Component&)>& fn) {
@@ -337,40 +358,82 @@ void Scene::forEachActive(const std::function<void(Component&)>& fn) {
 void Scene::refreshTickLists() {
     if (!tickListsStale_) return;
     tickListsStale_ = false;
-    frameTicking_.clear();
-    physicsTicking_.clear();
-    for (Component* c : components_) {
-        if (!c || !c->ticks_ || !c->started_ || c->destroyed_) continue;
-        if (!c->skipsFrame_) frameTicking_.push_back(c);
-        if (!c->skipsPhysicsTick_) physicsTicking_.push_back(c);
+    for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
+        ticks->list.clear();
+        ticks->rejoining.clear();  // the rebuilt list holds them
+        for (Component* c : components_)
+            if (c && c->ticks_ && c->started_ && !c->destroyed_ && !(c->*(ticks->skips)) &&
+                !(c->*(ticks->off)))
+                ticks->list.push_back(c);
     }
 }
 
-// Both tick loops walk their list as it was when they began: a component made by a tick
-// joins the end of the lists and ticks from the next loop on, as it would have in the
-// registry. One that says it does not use the tick leaves the list after the loop.
-void Scene::runTicks(std::vector<Component*>& list, void (Component::*tick)(), bool Component::*skips) {
+// Both tick loops walk their list as it was when they began, in creation order: a
+// component made by a tick, or shown by one when its turn had passed, ticks from the
+// next loop on; one shown by a tick before its turn ticks in its turn, as it would have
+// had it stayed in the list. One that says it does not use the tick leaves the list after
+// the loop, and so does one whose object is hidden, until the object shows.
+void Scene::runTicks(TickList& ticks) {
     refreshTickLists();
+    std::vector<Component*>& list = ticks.list;
+    if (!ticks.rejoining.empty()) {
+        std::sort(ticks.rejoining.begin(), ticks.rejoining.end(), earlierMade);
+        mergeInOrder(list, ticks.rejoining);
+        ticks.rejoining.clear();
+    }
+    std::vector<Component*> stayed;  // taken from `woken` and still ticking
     bool dropped = false;
+    ticks.running = true;
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->ticks_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        (c->*tick)();
-        if (c->*skips) {
-            list[i] = nullptr;
+    std::size_t next = 0;
+    for (;;) {
+        Component* c = nullptr;
+        bool fromList = false;
+        if (!ticks.woken.empty() &&
+            (next == n || !list[next] || ticks.woken.front()->order_ < list[next]->order_)) {
+            std::pop_heap(ticks.woken.begin(), ticks.woken.end(), laterMade);
+            c = ticks.woken.back();
+            ticks.woken.pop_back();
+        } else if (next < n) {
+            c = list[next];
+            fromList = true;
+            ++next;
+        } else {
+            break;
+        }
+        if (!c) continue;
+        ticks.order = c->order_;
+        bool leaves = false;
+        if (!c->ticks_ || !c->started_) {
+            continue;
+        } else if (!c->isActiveAndEnabled()) {
+            // Disabled but shown: it stays and is asked again. Hidden: it waits for the show.
+            if (c->destroyed_ || !c->owner_->activeInHierarchy() || c->owner_->isBeingDestroyed()) {
+                if (!c->destroyed_) setWaiting(*c, ticks.off, true);
+                leaves = true;
+            }
+        } else {
+            (c->*(ticks.tick))();
+            leaves = c->*(ticks.skips);
+        }
+        if (fromList && leaves) {
+            list[next - 1] = nullptr;
             dropped = true;
+        } else if (!fromList && !leaves) {
+            stayed.push_back(c);
         }
     }
+    ticks.running = false;
     if (dropped) std::erase(list, nullptr);
+    mergeInOrder(list, stayed);
 }
 
 void Scene::runPhysicsTicks() {
-    runTicks(physicsTicking_, &Component::onPhysicsTick, &Component::skipsPhysicsTick_);
+    runTicks(physicsTicks_);
 }
 
 void Scene::runFrameTicks() {
-    runTicks(frameTicking_, &Component::onFrame, &Component::skipsFrame_);
+    runTicks(frameTicks_);
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {
@@ -467,7 +530,9 @@ void Scene::finishObject(GameObject& object) {
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
-        setDormant(*c, false);
+        for (bool Component::*flag :
+             {&Component::dormant_, &Component::offFrameTicks_, &Component::offPhysicsTicks_})
+            setWaiting(*c, flag, false);
         object.componentsChanged();
         stopRoutines(*c);
         calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
@@ -523,8 +588,10 @@ void Scene::forgetRemoved() {
     const auto made = [](const Component* c) { return c->order_; };
     std::sort(removedComponents_.begin(), removedComponents_.end(), earlierMade);
     dropInOrder(components_, removedComponents_, made);
-    dropInOrder(frameTicking_, removedComponents_, made);
-    dropInOrder(physicsTicking_, removedComponents_, made);
+    dropInOrder(frameTicks_.list, removedComponents_, made);
+    dropInOrder(physicsTicks_.list, removedComponents_, made);
+    for (TickList* ticks : {&physicsTicks_, &frameTicks_})
+        std::erase_if(ticks->rejoining, [](const Component* c) { return c->destroyed_; });
     // The pending starts are few (hidden components wait outside them) and may be out of order.
     std::erase_if(unstarted_, [](const Component* c) { return !c || c->destroyed_; });
     const auto serial = [](const GameObject* o) { return o->serial_; };
@@ -542,8 +609,10 @@ void Scene::compactRegistries() {
     const auto gone = [](const Component* c) { return !c || c->destroyed_; };
     std::erase_if(components_, gone);
     std::erase_if(unstarted_, gone);
-    std::erase_if(frameTicking_, gone);
-    std::erase_if(physicsTicking_, gone);
+    std::erase_if(frameTicks_.list, gone);
+    std::erase_if(physicsTicks_.list, gone);
+    std::erase_if(frameTicks_.rejoining, gone);
+    std::erase_if(physicsTicks_.rejoining, gone);
 }
 
 void Scene::registerTree(GameObject& object) {
@@ -556,6 +625,7 @@ void Scene::registerTree(GameObject& object) {
     for (auto& c : object.components_)
         if (!c->destroyed_) {
             components_.push_back(c.get());
+            c->offFrameTicks_ = c->offPhysicsTicks_ = false;  // the rebuilt tick lists take them
             if (!c->started_) {
                 c->dormant_ = false;  // looked at again in this scene
                 unstarted_.push_back(c.get());
@@ -594,10 +664,9 @@ void Scene::moveSurvivorsTo(Scene& next) {
                 std::replace(components_.begin(), components_.end(), c.get(),
                              static_cast<Component*>(nullptr));
                 std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
-                std::replace(frameTicking_.begin(), frameTicking_.end(), c.get(),
-                             static_cast<Component*>(nullptr));
-                std::replace(physicsTicking_.begin(), physicsTicking_.end(), c.get(),
-                             static_cast<Component*>(nullptr));
+                for (TickList* ticks : {&physicsTicks_, &frameTicks_})
+                    for (std::vector<Component*>* list : {&ticks->list, &ticks->rejoining})
+                        std::replace(list->begin(), list->end(), c.get(), static_cast<Component*>(nullptr));
                 tickListsStale_ = true;
             }
             for (auto& child : o->children_) stack.push_back(child.get());
@@ -647,8 +716,11 @@ void Scene::unload() {
     components_.clear();
     unstarted_.clear();
     wokenInPass_.clear();
-    frameTicking_.clear();
-    physicsTicking_.clear();
+    for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
+        ticks->list.clear();
+        ticks->rejoining.clear();
+        ticks->woken.clear();
+    }
     objects_.clear();
     tagged_.clear();
     removedObjects_.clear();

@@ -102,6 +102,21 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    struct TickList {
+        TickList(void (Component::*tickHook)(), bool Component::*skipFlag, bool Component::*offFlag)
+            : tick(tickHook), skips(skipFlag), off(offFlag) {}
+        std::vector<Component*> list;
+        void (Component::*tick)();
+        bool Component::*skips;  // set by a component that does not use this tick
+        bool Component::*off;    // set while it is out of the list for a hidden object
+        // Shown again since the last loop, in no order: they go back in before the next.
+        std::vector<Component*> rejoining;
+        // While the loop runs: the creation order of the component ticking now, and those
+        // shown during the loop that come after it, as a heap of the earliest first.
+        bool running = false;
+        std::uint64_t order = 0;
+        std::vector<Component*> woken;
+    };
     struct RoutineEntry {
         Component* owner;
         Routine::Handle handle;
@@ -115,16 +130,22 @@ private:
 
     std::uint64_t nextSerial();
     // The subtree of `top` may have just become active: its dormant components join the
-    // pending starts again.
+    // pending starts again, and its started components that left a tick list for being
+    // hidden go back into it.
     void wakeDormant(GameObject& top);
-    // Marks `c` dormant or not, keeping the counts of its object and its ancestors.
-    void setDormant(Component& c, bool dormant);
+    // Sets one of the flags of a component waiting for its object to show (dormant_,
+    // offFrameTicks_, offPhysicsTicks_), keeping the counts of its object and its ancestors.
+    void setWaiting(Component& c, bool Component::*flag, bool value);
     // A component that is due to start: into the pass under way when it comes later in
     // creation order than the one starting now (the pass reaches it in turn, as it would
     // have had it been in the list all along), else into the next pass.
     void queueStart(Component& c);
     // Components that started in the last pass join the tick lists, in creation order.
     void addStartedToTickLists(const std::vector<Component*>& started);
+    // A component shown again goes back into the tick list it left: into the loop under
+    // way when it comes later in creation order than the one ticking now, else into the
+    // list before its next loop.
+    void rejoinTicks(TickList& ticks, Component& c);
     // `object` has been given a tag: it joins the tagged objects, in creation order.
     void listTagged(GameObject& object);
     // Takes the objects and components removed in this batch out of the registries, each
@@ -139,9 +160,10 @@ private:
     void compactRegistries();
     // The tick lists follow the registry: marked stale whenever it gains or loses a component.
     void refreshTickLists();
-    // One tick loop: `tick` for each component of `list` that is started and active;
-    // those whose `skips` flag the tick set leave the list.
-    void runTicks(std::vector<Component*>& list, void (Component::*tick)(), bool Component::*skips);
+    // One tick loop: the tick for each component of the list that is started and active;
+    // those whose skip flag the tick set leave the list, and so do those whose object is
+    // hidden (until it shows).
+    void runTicks(TickList& ticks);
 
     std::string name_;
     int buildIndex_;
@@ -165,10 +187,11 @@ private:
     std::uint64_t startingOrder_ = 0;
     std::vector<Component*> wokenInPass_;
     // The started components that may use the frame or the physics tick, in creation order:
-    // the registry less those not yet started, those that never tick and those that have
-    // said they do not use that tick.
-    std::vector<Component*> frameTicking_;
-    std::vector<Component*> physicsTicking_;
+    // the registry less those not yet started, those that never tick, those that have said
+    // they do not use that tick and those whose object was hidden when the loop came to them.
+    TickList frameTicks_{&Component::onFrame, &Component::skipsFrame_, &Component::offFrameTicks_};
+    TickList physicsTicks_{&Component::onPhysicsTick, &Component::skipsPhysicsTick_,
+                           &Component::offPhysicsTicks_};
     bool tickListsStale_ = true;
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;

@@ -31,9 +31,8 @@ engine::Template MarbleTileTemplate() {
         borderImage.outlineWidth = 10.0f;
         borderImage.outlineColor = theme::accent;
         borderImage.raycastTarget = false;
-        // Hidden from the start, as the tile's controller would hide it when it starts: a
-        // border shown until then would start with the tile and, hidden before its first
-        // tick, stay in the scene's tick lists for as long as the tile lives.
+        // Hidden from the start, as the tile's controller would hide it when the tile
+        // starts: its components then do not start with every tile only to be hidden.
         border.setActive(false);
 
         engine::GameObject& disc = scene.createObject(std::string(kImageChild), &tile);

@@ -166,6 +166,49 @@ TEST_F(FrameOrder, HiddenComponentsThatShowLaterStartAndTickInCreationOrder) {
                                          "b.frame", "k.frame", "c.frame"}));
 }
 
+TEST_F(FrameOrder, AHiddenTickingComponentComesBackInItsTurnWhenShown) {
+    GameObject* x = nullptr;
+    GameObject* y = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        auto& a = s.createObject("a").addComponent<Probe>(journal, "a");
+        x = &s.createObject("x");
+        x->addComponent<Probe>(journal, "x");
+        auto& b = s.createObject("b").addComponent<Probe>(journal, "b");
+        y = &s.createObject("y");
+        y->addComponent<Probe>(journal, "y");
+        // In frame 4, a shows y, whose turn is still to come, and b shows x, whose turn has passed.
+        a.whenFrame = [&](Probe&) {
+            if (time::frameCount() == 4) y->setActive(true);
+        };
+        b.whenFrame = [&](Probe&) {
+            if (time::frameCount() == 4) x->setActive(true);
+        };
+    })});
+    frames(1, 0.02f);  // one fixed step a frame
+    x->setActive(false);
+    y->setActive(false);
+    frames(3, 0.02f);
+    EXPECT_EQ(journal.frame(3), (Entries{"a.physics", "b.physics", "a.frame", "b.frame"}));
+    EXPECT_EQ(journal.frame(4), (Entries{"a.physics", "b.physics", "a.frame", "b.frame", "y.frame"}));
+    frames(1, 0.02f);
+    EXPECT_EQ(journal.frame(5), (Entries{"a.physics", "x.physics", "b.physics", "y.physics", "a.frame",
+                                         "x.frame", "b.frame", "y.frame"}));
+    // Hidden and shown by moves, and removed while hidden.
+    GameObject& box = scene().createObject("box");
+    box.setActive(false);
+    x->setParent(&box);
+    y->setActive(false);
+    frames(1, 0.02f);
+    EXPECT_EQ(journal.frame(6), (Entries{"a.physics", "b.physics", "a.frame", "b.frame"}));
+    x->setParent(nullptr);
+    scene().destroy(*y);
+    frames(2, 0.02f);
+    EXPECT_EQ(journal.frame(7),
+              (Entries{"a.physics", "x.physics", "b.physics", "a.frame", "x.frame", "b.frame", "y.destroy"}));
+    EXPECT_EQ(journal.frame(8),
+              (Entries{"a.physics", "x.physics", "b.physics", "a.frame", "x.frame", "b.frame"}));
+}
+
 TEST_F(FrameOrder, AStartThatShowsObjectsStartsThoseMadeAfterItInTheSamePass) {
     GameObject* early = nullptr;
     GameObject* trigger = nullptr;
