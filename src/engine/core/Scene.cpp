@@ -169,22 +169,6 @@ std::vector<GameObject*> Scene::hierarchy() const {
     return out;
 }
 
-std::vector<GameObject*> Scene::activeHierarchy() const {
-    std::vector<GameObject*> out;
-    std::vector<GameObject*> stack;
-    auto push = [&](GameObject* o) {
-        if (o->active_ && !o->pendingDestroy_) stack.push_back(o);
-    };
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) push(it->get());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        out.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) push(it->get());
-    }
-    return out;
-}
-
 GameObject* Scene::findWithTag(std::string_view tag) const {
     for (GameObject* o : tag == kUntagged ? objects_ : tagged_)
         if (o && !o->finished_ && o->tag_ == tag && o->activeInHierarchy()) return o;

@@ -64,10 +64,6 @@ public:
     std::vector<GameObject*> roots() const;
     // Every object, depth-first in hierarchy order.
     std::vector<GameObject*> hierarchy() const;
-    // The objects that are active in the hierarchy and not being removed, in hierarchy
-    // order. A hidden or removed object's subtree is skipped whole, so a large hidden
-    // list costs nothing to the passes that only look at what is shown.
-    std::vector<GameObject*> activeHierarchy() const;
 
     // Tag look-ups over active objects, in creation order.
     GameObject* findWithTag(std::string_view tag) const;

@@ -1,7 +1,7 @@
 #pragma once
 // A depth-first walk, in hierarchy order, over the objects of a scene that are shown:
-// active and not marked for removal, below parents that are too (the objects of
-// Scene::activeHierarchy, in its order). `visit(object)` answers whether to go on into
+// active and not marked for removal, below parents that are too; a hidden or removed
+// object's subtree is skipped whole. `visit(object)` answers whether to go on into
 // the object's children, so a pass can pass over a whole subtree it knows it has nothing
 // to do with: the tiles of a long list that lie outside its viewport cost the drawing
 // and the hit test one look each instead of one for every object they hold.
