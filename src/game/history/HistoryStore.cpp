@@ -13,8 +13,9 @@ namespace {
 // Long enough to ride out a flush of the preferences through the other connection.
 constexpr int kBusyTimeoutMs = 2000;
 
-// Schema steps: step i takes the schema from version i to version i + 1, in one
-// transaction. A new file runs them all, an older one the ones it lacks.
+// Schema steps: step i takes the schema from version i to version i + 1. A new file runs
+// them all, an older one the ones it lacks, all in the one transaction that read the
+// version.
 constexpr const char* kSteps[] = {
     // 0 -> 1: the races and their marbles in roster order.
     "CREATE TABLE race_history ("
@@ -134,9 +135,10 @@ bool HistoryStore::exec(const char* sql, std::string* problem) {
     return code == SQLITE_OK;
 }
 
-int HistoryStore::readVersion() const {
+std::optional<int> HistoryStore::readVersion() const {
     Statement s(db_, "PRAGMA user_version");
-    return s.ok() && s.step() == SQLITE_ROW ? sqlite3_column_int(s.get(), 0) : -1;
+    if (!s.ok() || s.step() != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int(s.get(), 0);
 }
 
 bool HistoryStore::hasTables() const {
@@ -144,10 +146,16 @@ bool HistoryStore::hasTables() const {
     return s.ok() && s.step() == SQLITE_ROW && sqlite3_column_int(s.get(), 0) == 1;
 }
 
-bool HistoryStore::prepareSchema(std::string& problem) {
-    versionFound_ = readVersion();
-    if (versionFound_ < 0) {
+bool HistoryStore::checkVersion(std::string& problem) {
+    const std::optional<int> found = readVersion();
+    if (!found) {
         problem = path_ + ": cannot read the race history's version (" + sqlite3_errmsg(db_) + ")";
+        return false;
+    }
+    versionFound_ = *found;
+    if (versionFound_ < 0) {
+        problem = path_ + ": user_version " + std::to_string(versionFound_) +
+                  ", which no version of the game writes: not a race history";
         return false;
     }
     // A version without the tables (another program's use of the number) is no history.
@@ -155,41 +163,64 @@ bool HistoryStore::prepareSchema(std::string& problem) {
         problem = path_ + ": user_version " + std::to_string(versionFound_) + " but no race history tables";
         return false;
     }
-    version_ = versionFound_;
-    tooNew_ = versionFound_ > schemaVersion;
-    if (mode_ == Mode::read) {
-        empty_ = versionFound_ == 0;
-        return true;
-    }
-    if (tooNew_) {
-        engine::log::error("The race history in " + path_ + " has version " + std::to_string(versionFound_) +
-                           ", newer than this game's " + std::to_string(schemaVersion) +
-                           "; it is shown but no race is added to it");
-        return true;
-    }
     if (versionFound_ == 0 && hasTables()) {
         problem = path_ + ": race history tables without a version";
         return false;
     }
-    if (exec("PRAGMA synchronous=FULL") && versionFound_ < schemaVersion && !migrate(versionFound_, problem))
-        return false;
+    version_ = versionFound_;
+    tooNew_ = versionFound_ > schemaVersion;
     return true;
 }
 
-bool HistoryStore::migrate(int from, std::string& problem) {
-    for (int version = from; version < schemaVersion; ++version) {
+bool HistoryStore::prepareSchema(std::string& problem) {
+    if (mode_ == Mode::read) {
+        if (!checkVersion(problem)) return false;
+        empty_ = versionFound_ == 0;
+        return true;
+    }
+    std::string why;
+    if (!exec("PRAGMA synchronous=FULL", &why)) {
+        problem = path_ + ": cannot open the race history (" + why + ")";
+        return false;
+    }
+    // The version is read only once the write lock is held, and the steps run under the
+    // same lock: another game or tool opening the file at the same moment either sees
+    // the finished schema or waits for it, and never starts a migration that is done.
+    if (!exec("BEGIN IMMEDIATE", &why)) {
+        problem = path_ + ": cannot open the race history (" + why + ")";
+        return false;
+    }
+    const bool ok = checkVersion(problem) && (tooNew_ || migrate(problem));
+    if (!ok || version_ == versionFound_) {
+        exec("ROLLBACK");
+    } else if (!exec("COMMIT", &why)) {
+        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        problem = path_ + ": cannot bring the race history from version " + std::to_string(versionFound_) +
+                  " to " + std::to_string(version_) + " (" + why + ")";
+        return false;
+    }
+    if (!ok) return false;
+    if (tooNew_) {
+        engine::log::error("The race history in " + path_ + " has version " + std::to_string(versionFound_) +
+                           ", newer than this game's " + std::to_string(schemaVersion) +
+                           "; it is shown but no race is added to it");
+    } else if (version_ != versionFound_) {
+        engine::log::info("Race history in " + path_ + " is now at version " + std::to_string(version_));
+    }
+    return true;
+}
+
+bool HistoryStore::migrate(std::string& problem) {
+    for (int version = versionFound_; version < schemaVersion; ++version) {
         std::string why;
         const std::string setVersion = "PRAGMA user_version = " + std::to_string(version + 1);
-        const bool ok = exec("BEGIN IMMEDIATE", &why) && exec(kSteps[version], &why) &&
-                        exec(setVersion.c_str(), &why) && exec("COMMIT", &why);
-        if (!ok) {
-            if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        if (!exec(kSteps[version], &why) || !exec(setVersion.c_str(), &why)) {
             problem = path_ + ": cannot bring the race history from version " + std::to_string(version) +
                       " to " + std::to_string(version + 1) + " (" + why + ")";
+            version_ = versionFound_;
             return false;
         }
         version_ = version + 1;
-        engine::log::info("Race history in " + path_ + " is now at version " + std::to_string(version_));
     }
     return true;
 }

@@ -3,9 +3,11 @@
 // preferences' database file (the preferences table is never read or written here).
 //
 // The schema carries its version in PRAGMA user_version. Opening for writing creates the
-// tables in a new file and migrates an older schema step by step, each step in one
-// transaction, so a player's history survives every later version of the game. A schema
-// newer than this program knows is read but never written.
+// tables in a new file and migrates an older schema step by step, so a player's history
+// survives every later version of the game. The steps run in one transaction that reads
+// the version after taking the write lock, so two processes opening one file at once
+// never both migrate it. A schema newer than this program knows is read but never
+// written.
 //
 // Recording a race is one transaction: a failure rolls it back, writes one error line
 // and returns false; the caller goes on.
@@ -65,9 +67,12 @@ public:
 private:
     HistoryStore(std::string path, sqlite3* db, Mode mode) : path_(std::move(path)), db_(db), mode_(mode) {}
     bool prepareSchema(std::string& problem);
-    bool migrate(int from, std::string& problem);
+    // Reads and checks the version found in the file (inside the write lock when writing).
+    bool checkVersion(std::string& problem);
+    // Runs the steps from versionFound_ to schemaVersion inside the caller's transaction.
+    bool migrate(std::string& problem);
     bool exec(const char* sql, std::string* problem = nullptr);
-    int readVersion() const;
+    std::optional<int> readVersion() const;
     bool hasTables() const;
 
     std::string path_;

@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferencesStore.h"
@@ -215,6 +218,52 @@ TEST_F(HistoryStoreTest, AReadOnlyOrNewerHistoryIsShownButNotWritten) {
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->races().empty());
     EXPECT_FALSE(std::filesystem::exists(temp.file("absent.sqlite3")));
+}
+
+TEST_F(HistoryStoreTest, StoresOpenedAtOnceOnAFreshFileAllGetTheSchemaAndNoneMigratesTwice) {
+    // Each connection is its own, as in separate processes; they start together on a file
+    // that has no history yet, so every one of them finds version 0 unless it looks
+    // again after taking the lock.
+    constexpr int kFiles = 20;
+    constexpr int kOpeners = 6;
+    engine::log::LogCapture capture;
+    for (int f = 0; f < kFiles; ++f) {
+        const std::string file = temp.file("fresh" + std::to_string(f) + ".sqlite3");
+        std::latch start(kOpeners);
+        std::vector<std::string> problems(kOpeners);
+        std::vector<int> opened(kOpeners, 0);
+        std::vector<std::thread> openers;
+        for (int i = 0; i < kOpeners; ++i)
+            openers.emplace_back([&, i] {
+                start.arrive_and_wait();
+                auto store = HistoryStore::open(file, HistoryStore::Mode::write, problems[i]);
+                opened[i] = store && store->writable() ? 1 : 0;
+            });
+        for (std::thread& t : openers) t.join();
+        for (int i = 0; i < kOpeners; ++i) EXPECT_EQ(opened[i], 1) << problems[i];
+        Raw raw(file);
+        EXPECT_EQ(raw.number("PRAGMA user_version"), HistoryStore::schemaVersion);
+    }
+    EXPECT_EQ(capture.errorCount(), 0u);
+    std::size_t migrations = 0;
+    for (const std::string& line : capture.texts())
+        migrations += line.find("is now at version") != std::string::npos;
+    EXPECT_EQ(migrations, static_cast<std::size_t>(kFiles)) << "a file was migrated twice";
+}
+
+TEST_F(HistoryStoreTest, ANegativeVersionIsNamedAndTheFileIsLeftAsItWas) {
+    {
+        Raw raw(path);
+        ASSERT_EQ(raw.exec("PRAGMA user_version = -7"), SQLITE_OK);
+    }
+    for (const HistoryStore::Mode mode : {HistoryStore::Mode::write, HistoryStore::Mode::read}) {
+        std::string problem;
+        EXPECT_EQ(HistoryStore::open(path, mode, problem), nullptr);
+        EXPECT_NE(problem.find("user_version -7"), std::string::npos) << problem;
+    }
+    Raw raw(path);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), -7);
+    EXPECT_EQ(raw.number("SELECT count(*) FROM sqlite_schema"), 0);
 }
 
 TEST_F(HistoryStoreTest, ARenameMovesTheCareerAndKeepsTheNamesTheRacesWereRunUnder) {
