@@ -9,7 +9,11 @@ expect-text "lobbyPanel/titleText" "Marble Race"
 dump $WORK/lobby.json
 quit
 SCRIPT
-json_check "$WORK/lobby.json" 'list(d) == ["scene", "buildIndex", "timeScale", "gameTime", "objects"] and d["timeScale"] == 1'
+json_check "$WORK/lobby.json" 'list(d) == ["scene", "buildIndex", "timeScale", "gameTime", "adShowing", "objects"] and d["timeScale"] == 1 and d["adShowing"] is False'
+# Every text says how high it stands on screen: the 540 x 960 window halves the reference
+# font size of an unshrunk label.
+json_check "$WORK/lobby.json" 'all(o.get("screenPx", 0) > 0 for o in d["objects"] if "text" in o and o["text"])'
+json_check "$WORK/lobby.json" 'at("playButton/Text")["screenPx"] * 2 in (40, 44, 48, 52, 56, 60, 64, 72)'
 json_check "$WORK/lobby.json" 'all(set(["path","name","tag","layer","active","activeInHierarchy","position"]) <= set(o) for o in d["objects"])'
 json_check "$WORK/lobby.json" 'obj("playButton")["path"] == "canvas/lobbyPanel/playButton" and len(obj("playButton")["position"]) == 3'
 json_check "$WORK/lobby.json" '"tint" in obj("playButton") and obj("playButton")["hasSprite"] in (True, False)'

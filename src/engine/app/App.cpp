@@ -15,6 +15,7 @@
 #include "engine/app/AdOverlay.h"
 #include "engine/app/HeadlessSession.h"
 #include "engine/app/InputQueue.h"
+#include "engine/app/SceneDump.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,7 @@ private:
     void deliverInput();
     void pointer(InputEvent::Kind kind, Vec2 p);
     bool screenshot(const std::string& path, std::string& why);
+    DumpView dumpView();
     int startIndex() const;
 
     AppOptions options_;
@@ -251,6 +253,15 @@ bool App::screenshot(const std::string& path, std::string& why) {
     return true;
 }
 
+DumpView App::dumpView() {
+    DumpView view;
+    view.adShowing = ads::currentAdOverlay().visible;
+    // Texts are measured as the renderer would draw them, in this window; a headless run
+    // opens its renderer for it, as for a screenshot.
+    if (openRenderer()) view.screenPx = [this](const GameObject& o) { return renderer_->textScreenPx(o); };
+    return view;
+}
+
 int App::run() {
     if (options_.logFile && !log::addFile(*options_.logFile)) return 1;
     if (options_.headless) {
@@ -281,6 +292,7 @@ int App::run() {
         hooks.queueInput = [this](const InputEvent& e) { queue_.push_back(e); };
         hooks.screenshot = [this](const std::string& p, std::string& why) { return screenshot(p, why); };
         hooks.clockSeconds = [this] { return session_.clock(); };
+        hooks.dumpView = [this] { return dumpView(); };
         script = std::make_unique<ScriptRunner>(std::move(parsed.commands), std::move(hooks));
         // Nothing but the script reads the history: kept whole, a run of hundreds of races
         // would hold every line it wrote.

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/image/HtmlColor.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json objectEntry(const GameObject& o) {
+Json objectEntry(const GameObject& o, const DumpView& view) {
     Json e;
     e["path"] = o.path();
     e["name"] = o.name();
@@ -33,6 +34,13 @@ Json objectEntry(const GameObject& o) {
         e["text"] = label->text;
     else if (const InputField* field = o.getComponent<InputField>())
         e["text"] = field->text();
+    if (view.screenPx && e.contains("text"))
+        if (std::optional<float> px = view.screenPx(o)) e["screenPx"] = *px;
+    if (const WorldText* text = o.getComponent<WorldText>()) {
+        e["text"] = text->text;
+        if (view.screenPx)
+            if (std::optional<float> px = view.screenPx(o)) e["screenPx"] = *px;
+    }
     if (const Image* image = o.getComponent<Image>()) {
         e["tint"] = toHtmlColor(image->tint);
         e["hasSprite"] = image->sprite != nullptr;
@@ -53,14 +61,15 @@ Json objectEntry(const GameObject& o) {
 
 }  // namespace
 
-std::string dumpScene(const Scene& scene) {
+std::string dumpScene(const Scene& scene, const DumpView& view) {
     Json root;
     root["scene"] = scene.name();
     root["buildIndex"] = scene.buildIndex();
     root["timeScale"] = time::timeScale();
     root["gameTime"] = time::now();
+    root["adShowing"] = view.adShowing;
     Json objects = Json::array();
-    for (const GameObject* o : scene.hierarchy()) objects.push_back(objectEntry(*o));
+    for (const GameObject* o : scene.hierarchy()) objects.push_back(objectEntry(*o, view));
     root["objects"] = std::move(objects);
     // Names and texts need not be valid UTF-8 (a stored marble name, a picked file name);
     // such bytes are written as U+FFFD instead of failing the whole dump.

@@ -194,7 +194,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     if (c.name == "dump") {
         std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
         if (!out) return fail(c, "cannot write " + a[0]);
-        out << dumpScene(scene()) << '\n';
+        out << dumpScene(scene(), hooks_.dumpView ? hooks_.dumpView() : DumpView{}) << '\n';
         if (!out) return fail(c, "cannot write " + a[0]);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/InputQueue.h"
+#include "engine/app/SceneDump.h"
 #include "engine/app/Script.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ public:
         std::function<void(const InputEvent&)> queueInput;
         std::function<bool(const std::string& path, std::string& why)> screenshot;
         std::function<double()> clockSeconds;  // clock time of the run so far
+        // What the dump adds to the scene: the ad on screen and the texts' sizes.
+        std::function<DumpView()> dumpView;
     };
 
     ScriptRunner(std::vector<ScriptCommand> commands, Hooks hooks);

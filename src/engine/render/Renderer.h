@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,12 @@ public:
     // Writes the last drawn frame as PNG, at the window's pixel size. False (with one
     // error line) when it cannot be read or written.
     bool screenshot(const std::string& path);
+
+    // The height on screen, in window pixels, of the text the object shows as the next
+    // draw would draw it: a UI label's font size (less when one line is shrunk to fit its
+    // box), an input field's, or a world text's size through the scene's first camera.
+    // Nothing for an object that holds no text (or a world text with no camera).
+    std::optional<float> textScreenPx(const GameObject& object);
 
     // A window position (points, as mouse events give it) in reference pixels.
     Vec2 windowToReference(int x, int y) const;
