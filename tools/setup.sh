@@ -10,7 +10,9 @@ shift || true
 packages=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
           libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
-          libgtest-dev libgmock-dev libbenchmark-dev python3)
+          libgtest-dev libgmock-dev libbenchmark-dev python3
+          file dpkg-dev)
+# file and dpkg-dev are what `cpack -G DEB` calls to find the package's dependencies.
 # CI (MR_CI=1, set by .ci/run) also checks the formatting.
 if [ -n "${MR_CI:-}" ]; then packages+=(clang-format); fi
 missing=()
