@@ -73,7 +73,8 @@ else chmod 0000 "$DATA"/*-wal "$DATA"/*-shm; fi
 cp "$DATA/preferences.sqlite3" "$WORK/before"
 run_as_player companions <<< "${SCRIPT_LINES//NAME/companions}"
 check_run companions
-[ "$(ls "$DATA" | tr '\n' ' ')" = "preferences.sqlite3 preferences.sqlite3-shm preferences.sqlite3-wal " ] \
+# The folder itself is writable, so the game's lock file is made there; nothing else is.
+[ "$(ls "$DATA" | tr '\n' ' ')" = "marble-race.lock preferences.sqlite3 preferences.sqlite3-shm preferences.sqlite3-wal " ] \
   || fail "files were moved or made: $(ls "$DATA")"
 cmp -s "$DATA/preferences.sqlite3" "$WORK/before" || fail "the read-only store was written"
 chmod 0644 "$DATA"/*-wal "$DATA"/*-shm

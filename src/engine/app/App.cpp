@@ -298,7 +298,13 @@ int App::run() {
         // would hold every line it wrote.
         log::narrowHistoryTo(script->logTexts());
     }
-    if (!session_.open()) return 1;
+    if (!session_.open()) {
+        // The player started the game a second time: say so where they look, the window.
+        if (session_.folderInUse() && !options_.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marble Race",
+                                     "Marble Race is already running with this data folder.", nullptr);
+        return 1;
+    }
     const std::filesystem::path assets = assetFolder();
     log::info("Asset folder: " + (assets.empty() ? std::string("(none found)") : assets.string()));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -10,6 +10,7 @@
 #include "engine/services/GalleryPicker.h"
 #include "engine/services/HouseAdSdk.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
 
@@ -83,6 +84,22 @@ bool HeadlessSession::open() {
             break;
         case Store::dataFolder: {
             std::string problem;
+            // Two games on one folder would each write the collection whole, and the
+            // last one would silently win.
+            try {
+                lock_ = std::make_unique<DataFolderLock>(dataFolder(options_.dataDir), problem);
+            } catch (const std::exception& e) {
+                problem = std::string("Cannot use the data folder: ") + e.what();
+                log::error(problem);
+                return false;
+            }
+            if (lock_->state() == DataFolderLock::State::inUse) {
+                folderInUse_ = true;
+                log::error(problem);
+                return false;
+            }
+            if (lock_->state() == DataFolderLock::State::unlockable) log::info(problem);
+            problem.clear();
             store = openStore(options_.dataDir, StoreUse::play, problem);
             if (!store) {
                 log::error(problem);

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class DataFolderLock;
 class PreferencesStore;
 
 // Puts the process-wide state back as a new process has it: game time and the frame count
@@ -68,9 +69,13 @@ public:
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-    // Opens the store the options ask for and makes it the process-wide one. False, with
-    // one error line, when the data folder cannot be used at all.
+    // Opens the store the options ask for and makes it the process-wide one. A data
+    // folder's store is opened only after its lock (DataFolderLock) is taken, and the
+    // session holds the lock until it ends. False, with one error line, when the data
+    // folder cannot be used at all or another game holds it (folderInUse()).
     bool open();
+    // True when open() failed because another process holds the data folder.
+    bool folderInUse() const { return folderInUse_; }
     // Builds scene `buildIndex` (false, with an error line, when it is not in the list).
     bool start(int buildIndex);
     // One frame of `clockSeconds` clock time (the virtual clock's 1/60 s unless told).
@@ -95,6 +100,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     double clock_ = 0.0;
     bool ownsStore_ = false;
+    bool folderInUse_ = false;
+    std::unique_ptr<DataFolderLock> lock_;
 };
 
 }  // namespace engine
