@@ -1,4 +1,6 @@
 # mr_module(NAME DIR DEPS...): a static library of every .cpp in DIR (recursively).
+# Files in a `linked` subfolder are left out of the library: each one is an object that
+# every program linking the module must hold (see mr_linked_objects).
 # A folder without sources yet becomes an interface library, so the graph stays whole
 # while subsystems are being filled in.
 #
@@ -9,6 +11,7 @@
 # a game file that includes a module its library does not link.
 function(mr_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/linked/[^/]*\\.cpp$")
   string(REGEX REPLACE "^src/" "" relative ${dir})
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   get_filename_component(parent ${root}/${relative} DIRECTORY)
@@ -23,6 +26,19 @@ function(mr_module name dir)
     target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
+endfunction()
+
+# mr_linked_objects(MODULE DIR DEPS...): DIR/linked/*.cpp as an object library whose
+# objects go onto the link line of every program that links MODULE, directly or not. A
+# static archive hands the linker only the members that define a symbol still missing;
+# these objects define symbols the program never calls itself (they take the place of a
+# shared library's own), so they would be left out of an archive.
+function(mr_linked_objects module dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/linked/*.cpp)
+  add_library(${module}_linked OBJECT ${sources})
+  target_include_directories(${module}_linked PRIVATE ${CMAKE_BINARY_DIR}/layers/${module})
+  target_link_libraries(${module}_linked PRIVATE ${ARGN})
+  target_link_libraries(${module} INTERFACE ${module}_linked $<TARGET_OBJECTS:${module}_linked>)
 endfunction()
 
 # mr_tests(NAME DIR DEPS...): one GoogleTest program of every *_test.cpp in tests/DIR; it

@@ -1,0 +1,79 @@
+#pragma once
+// The physics world's insides, shared by the files of the physics module: the library's
+// world, the bodies it made for the scene's objects, the contacts it reported, the
+// journal it records and the replayer that plays one back.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsReplayer.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+struct BuiltShape;
+
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
+    enum class Kind { begin, end };
+    struct Event {
+        Kind kind;
+        Collider2D* a;
+        Collider2D* b;
+        PhysicsBody* bodyA;
+        PhysicsBody* bodyB;
+        bool trigger;
+        Vec2 point;
+        Vec2 normal;  // from a towards b
+    };
+    struct Pair {
+        Collider2D* a;
+        Collider2D* b;
+        PhysicsBody* bodyA;
+        PhysicsBody* bodyB;
+        bool trigger;
+        std::uint64_t since;  // the step in which it began
+    };
+
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;              // creation order
+    std::unordered_map<const GameObject*, PhysicsBody*> byObject;  // look-up only, never iterated
+    std::vector<Event> events;
+    std::vector<Pair> touching;  // begin order
+    // The events and stays being delivered (kept from step to step to reuse their room).
+    std::vector<Event> delivering;
+    std::vector<Pair> stays;
+    std::uint64_t stepSerial = 0;       // steps taken by step()
+    PhysicsJournal* journal = nullptr;  // recording while set
+    std::uint32_t nextBodySerial = 0;
+    std::uint32_t nextFixtureSerial = 0;
+    // A replayed world: the library's world no longer matches the components, so it is
+    // only read and dropped.
+    bool replayed = false;
+    PhysicsReplayer replayer;
+    // Benchmarks: the wall time spent in the library's steps, while measuring.
+    bool measuring = false;
+    double librarySeconds = 0.0;
+    bool removing = false;
+
+    // The library's contact filter and listener.
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    // The record of `object`'s body, made (with the library's body) on first use.
+    PhysicsBody& bodyFor(GameObject& object);
+    void createB2Body(PhysicsBody& pb);
+    // The Rigidbody2D's settings onto the library's body (and its own velocity, at first).
+    void applySettings(PhysicsBody& pb, bool initialVelocity);
+    void applyMass(PhysicsBody& pb);
+    // `cf`'s fixtures made anew from its collider's shape at `scale`.
+    void rebuildFixtures(PhysicsBody& pb, ColliderFixtures& cf, Vec2 scale);
+    // One step of the library's world (timed while measuring).
+    void stepLibrary(float dt);
+};
+
+}  // namespace engine
