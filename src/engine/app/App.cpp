@@ -27,6 +27,7 @@
 #include "engine/services/PictureThumbnails.h"
 #include "engine/storage/AssetFolder.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
@@ -130,38 +131,42 @@ void App::deliverInput() {
     InputQueue events;
     events.swap(queue_);
     for (const InputEvent& e : events) {
+        // The ad lies above every scene: while it shows, the press is its own and nothing
+        // else reaches the scene; Escape closes it only as its close control would.
+        const bool adShown = ads::currentAdOverlay().visible;
         switch (e.kind) {
             case InputEvent::Kind::down:
-                // The ad overlay lies above every scene and takes the press first.
                 pointerOnAd_ =
                     ads::pressAdOverlay(e.position.x / kReferenceWidth, e.position.y / kReferenceHeight);
                 if (!pointerOnAd_) ui_.pointerDown(scene, e.position);
                 break;
             case InputEvent::Kind::move:
-                if (!pointerOnAd_) ui_.pointerMove(scene, e.position);
+                if (!pointerOnAd_ && !adShown) ui_.pointerMove(scene, e.position);
                 break;
             case InputEvent::Kind::up:
-                if (!pointerOnAd_) ui_.pointerUp(scene, e.position);
+                if (!pointerOnAd_ && !adShown) ui_.pointerUp(scene, e.position);
                 pointerOnAd_ = false;
                 break;
             case InputEvent::Kind::wheel:
-                ui_.wheel(scene, e.position, e.amount);
+                if (!adShown) ui_.wheel(scene, e.position, e.amount);
                 break;
             case InputEvent::Kind::text:
-                ui_.text(scene, e.text);
+                if (!adShown) ui_.text(scene, e.text);
                 break;
             case InputEvent::Kind::key:
-                ui_.key(scene, e.key);
+                if (e.key == Key::escape && ads::backAdOverlay()) break;
+                if (!adShown) ui_.key(scene, e.key);
                 break;
             case InputEvent::Kind::setText:
-                if (GameObject* o = scene.findActive(e.text))
+                // As typing would: not into a field that an ad or a dialog covers.
+                if (GameObject* o = scene.findActive(e.text); o && !adShown && ModalLayer::reaches(scene, o))
                     if (InputField* f = o->getComponent<InputField>()) {
                         f->setText(e.value);
                         f->onEndEdit.invoke(f->text());
                     }
                 break;
             case InputEvent::Kind::setSlider:
-                if (GameObject* o = scene.findActive(e.text))
+                if (GameObject* o = scene.findActive(e.text); o && !adShown && ModalLayer::reaches(scene, o))
                     if (Slider* s = o->getComponent<Slider>()) s->setValue(e.amount);
                 break;
         }

@@ -329,6 +329,14 @@ bool HouseAdSdk::press(float u, float v) {
     return true;
 }
 
+bool HouseAdSdk::back() {
+    std::lock_guard lock(core_->mutex);
+    Core& c = *core_;
+    if (!c.showing) return false;
+    if (c.closeAvailable()) c.closeShowing();
+    return true;
+}
+
 void HouseAdSdk::waitForCallbacks() {
     ClockWorker* worker;
     {
@@ -363,6 +371,11 @@ void updateAdOverlay(float clockSeconds) {
 bool pressAdOverlay(float u, float v) {
     HouseAdSdk* house = houseAds();
     return house && house->press(u, v);
+}
+
+bool backAdOverlay() {
+    HouseAdSdk* house = houseAds();
+    return house && house->back();
 }
 
 }  // namespace engine::ads

@@ -63,6 +63,10 @@ public:
     // press while an ad is visible. On the available close control it closes the ad; on
     // the ad's body it raises the clicked event.
     bool press(float u, float v);
+    // The back button (Escape) while an ad is visible: it closes the ad as the close
+    // control does once that is offered, and does nothing before. True when an ad is
+    // visible (it takes the key either way).
+    bool back();
 
     // Blocks until every callback due at the current clock has run (tests, shutdown order).
     // Returns at once when called from one of the SDK's callbacks.
@@ -84,5 +88,6 @@ HouseAdSdk* houseAds();
 AdOverlayState currentAdOverlay();
 void updateAdOverlay(float clockSeconds);
 bool pressAdOverlay(float u, float v);
+bool backAdOverlay();
 
 }  // namespace engine::ads

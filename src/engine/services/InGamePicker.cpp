@@ -9,6 +9,7 @@
 #include "engine/services/PictureFiles.h"
 #include "engine/services/PictureThumbnails.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
@@ -94,6 +95,9 @@ void build(Scene& scene, const GalleryPicker::PendingRequest& request) {
     root.addComponent<RectTransform>().stretch();
     root.addComponent<Image>().tint = kDim;
     auto& picker = root.addComponent<InGamePicker>();
+    // Nothing beneath may be pressed or take Escape while the picker waits; Escape is its
+    // Cancel.
+    root.addComponent<ModalLayer>().onBack = [] { galleryPicker().answerPending(std::nullopt); };
 
     GameObject& panel = scene.createObject("galleryPickerPanel", &root);
     panel.addComponent<RectTransform>().stretch(50, 140, 50, 140);

@@ -5,7 +5,8 @@
 // scene. It opens in the pictures folder and lists its subfolders, then its pictures:
 // pressing a folder opens it, "Up" goes back to the folder above (never above the home
 // folder, or the pictures folder itself when that lies outside home), pressing a file
-// answers the request with it; "Cancel" answers none.
+// answers the request with it; "Cancel" answers none, and so does Escape. While it shows
+// it holds the input (a ModalLayer): nothing beneath it is pressed or sees Escape.
 //
 // It is made of ordinary UI objects so that it draws, scrolls and is pressed like any
 // other screen (and an automation script can click a file by its name). The app calls

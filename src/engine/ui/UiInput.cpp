@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/BackButton.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ShownWalk.h"
@@ -104,6 +105,8 @@ void UiInput::pointerDown(Scene& scene, Vec2 p) {
     draggedSlider_.release();
     scrollView_.release();
     GameObject* hit = hitTest(scene, p);
+    // Under a dialog or a picker the press lands on nothing of the screen beneath.
+    if (!ModalLayer::reaches(scene, hit)) hit = nullptr;
     if (ScrollView* sv = upChain<ScrollView>(hit)) scrollView_.take(&sv->gameObject());
 
     // A press elsewhere ends the editing of a focused field.
@@ -131,6 +134,7 @@ void UiInput::pointerDown(Scene& scene, Vec2 p) {
 void UiInput::pointerMove(Scene& scene, Vec2 p) {
     if (!down_) return;
     if (GameObject* o = draggedSlider_.in(scene)) {
+        if (!ModalLayer::reaches(scene, o)) return;
         if (Slider* s = o->getComponent<Slider>()) {
             Rect r = rectOf(*o)->rect();
             s->setFromPosition(p.x, r.x, r.w);
@@ -144,7 +148,7 @@ void UiInput::pointerMove(Scene& scene, Vec2 p) {
         pressedButton_.release();
     }
     if (dragging_)
-        if (GameObject* o = scrollView_.in(scene))
+        if (GameObject* o = scrollView_.in(scene); o && ModalLayer::reaches(scene, o))
             if (ScrollView* sv = o->getComponent<ScrollView>()) sv->scrollBy(lastY_ - p.y);
     lastY_ = p.y;
 }
@@ -160,6 +164,8 @@ void UiInput::pointerUp(Scene& scene, Vec2 p) {
     Button* button = pressed->getComponent<Button>();
     if (!button) return;
     button->pressed_ = false;
+    // A dialog that opened since the press holds the input now.
+    if (!ModalLayer::reaches(scene, pressed)) return;
     // The click needs the release on the same button, and the button still live.
     for (GameObject* o = hitTest(scene, p); o; o = o->parent())
         if (o == pressed) {
@@ -169,14 +175,16 @@ void UiInput::pointerUp(Scene& scene, Vec2 p) {
 }
 
 void UiInput::wheel(Scene& scene, Vec2 p, float steps) {
-    if (ScrollView* sv = upChain<ScrollView>(hitTest(scene, p))) sv->scrollBy(-steps * kWheelStep);
+    GameObject* hit = hitTest(scene, p);
+    if (!ModalLayer::reaches(scene, hit)) return;
+    if (ScrollView* sv = upChain<ScrollView>(hit)) sv->scrollBy(-steps * kWheelStep);
 }
 
 void UiInput::text(Scene& scene, const std::string& utf8) {
     if (!InputField::anyFocused()) return;
     for (GameObject* o : scene.hierarchy())
         if (InputField* f = o->getComponent<InputField>(); f && f->focused() && o->activeInHierarchy()) {
-            f->insert(utf8);
+            if (ModalLayer::reaches(scene, o)) f->insert(utf8);
             return;
         }
 }
@@ -188,6 +196,11 @@ void UiInput::beginFrame() {
 
 void UiInput::key(Scene& scene, Key key) {
     if (key == Key::escape) {
+        // A dialog or picker on top answers Escape itself; the screens beneath never see it.
+        if (ModalLayer* layer = ModalLayer::topmost(scene)) {
+            if (layer->onBack) layer->onBack();
+            return;
+        }
         backPressed_ = true;
         backbutton::press();
         return;
@@ -195,6 +208,7 @@ void UiInput::key(Scene& scene, Key key) {
     if (!InputField::anyFocused()) return;
     for (GameObject* o : scene.hierarchy())
         if (InputField* f = o->getComponent<InputField>(); f && f->focused() && o->activeInHierarchy()) {
+            if (!ModalLayer::reaches(scene, o)) return;
             if (key == Key::backspace) f->backspace();
             if (key == Key::enter) f->submit();
             return;

@@ -7,6 +7,9 @@
 // clicks when the release is on the same button; a Slider follows the pointer; an
 // InputField takes the focus; a drag inside a ScrollView scrolls it and cancels the
 // click.
+//
+// While a ModalLayer is shown, every press, drag, wheel turn, text and key goes to it
+// alone (see ModalLayer.h): Escape calls its onBack and is no back-button press.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

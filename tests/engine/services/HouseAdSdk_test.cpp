@@ -252,6 +252,36 @@ TEST_F(HouseAdSdkTest, OverlayTakesEveryPressAndClosesOnlyOnTheAvailableControl)
               (std::vector<std::string>{"loaded", "opened", "impression", "clicked", "closed"}));
 }
 
+// Escape (the back button) is the close control's twin: nothing before the close is
+// offered, the close once it is; a rewarded ad offers it from the start, so Escape there
+// closes it without the reward.
+TEST_F(HouseAdSdkTest, BackClosesTheAdOnlyOnceItsCloseIsOffered) {
+    Recorder rec;
+    EXPECT_FALSE(sdk.back()) << "nothing on screen: the scene gets the key";
+    auto interstitial = loadInterstitial(rec);
+    ASSERT_TRUE(interstitial);
+    interstitial->show();
+    run(1.0f);
+    EXPECT_TRUE(sdk.back());
+    sdk.waitForCallbacks();
+    EXPECT_TRUE(sdk.overlay().visible) << "the close is not offered yet";
+    run(2.5f);
+    EXPECT_TRUE(sdk.back());
+    sdk.waitForCallbacks();
+    EXPECT_FALSE(sdk.overlay().visible);
+
+    Recorder rewarded;
+    auto ad = loadRewarded(rewarded);
+    ASSERT_TRUE(ad);
+    ad->show([&](Reward) { rewarded.add("reward"); });
+    run(0.5f);
+    EXPECT_TRUE(sdk.back());
+    run(6.0f);
+    EXPECT_FALSE(sdk.overlay().visible);
+    EXPECT_EQ(rec.snapshot(), (std::vector<std::string>{"loaded", "opened", "impression", "closed"}));
+    EXPECT_EQ(rewarded.snapshot(), (std::vector<std::string>{"loaded", "opened", "impression", "closed"}));
+}
+
 TEST_F(HouseAdSdkTest, DestroyReleasesTheAdAndSilencesIt) {
     Recorder rec;
     auto loaded = loadInterstitial(rec);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
@@ -156,6 +158,87 @@ TEST_F(UiTest, ALabelOnAButtonPassesThePressToTheButtonAndAPressHandlerActsOnThe
     EXPECT_EQ(presses, 1);  // before any release
     input.pointerUp(scene, {450, 450});
     EXPECT_EQ(presses, 1);
+}
+
+// While a modal layer is shown, input reaches it alone: a press, a release, the wheel,
+// text and keys meant for the screen beneath go nowhere, and Escape is the layer's.
+TEST_F(UiTest, AShownModalLayerTakesEveryInputAndEscapeFromTheScreenBeneath) {
+    int beneathClicks = 0, dialogClicks = 0, backs = 0, presses = 0;
+    button("beneath", {0, 0, 1080, 1920}, beneathClicks);
+    GameObject& tile = box("tile", {0, 1500, 200, 200});
+    tile.addComponent<PointerPressHandler>([&presses] { ++presses; });
+    GameObject& fieldObject = box("field", {0, 1800, 500, 100});
+    auto& field = fieldObject.addComponent<InputField>();
+    input.pointerDown(scene, {100, 1850});
+    input.pointerUp(scene, {100, 1850});
+    ASSERT_TRUE(field.focused());
+
+    GameObject& dialog = box("dialog", {0, 0, 1080, 1920});
+    dialog.getComponent<Image>()->raycastTarget = false;  // the layer holds presses all the same
+    dialog.addComponent<ModalLayer>().onBack = [&backs] { ++backs; };
+    button("yes", {400, 900, 200, 100}, dialogClicks, &dialog);
+
+    tap({100, 100});
+    tap({100, 1600});
+    input.text(scene, "x");
+    input.key(scene, Key::backspace);
+    input.beginFrame();
+    input.key(scene, Key::escape);
+    EXPECT_EQ(beneathClicks, 0);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(field.text(), "");
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(input.backPressed());
+    EXPECT_FALSE(backbutton::pressed());
+    tap({450, 950});
+    EXPECT_EQ(dialogClicks, 1);
+
+    // A press taken before the layer showed does not click under it either.
+    dialog.setActive(false);
+    input.pointerDown(scene, {100, 100});
+    dialog.setActive(true);
+    input.pointerUp(scene, {100, 100});
+    EXPECT_EQ(beneathClicks, 0);
+
+    // Hidden, the layer holds nothing: the screen has its input and Escape back.
+    dialog.setActive(false);
+    tap({100, 100});
+    input.key(scene, Key::escape);
+    EXPECT_EQ(beneathClicks, 1);
+    EXPECT_EQ(backs, 1);
+    EXPECT_TRUE(input.backPressed());
+}
+
+// Of two shown layers the one later in hierarchy order (drawn on top) holds the input; a
+// layer without onBack keeps Escape to itself.
+TEST_F(UiTest, TheLatestShownModalLayerHoldsTheInput) {
+    int lowerClicks = 0, upperClicks = 0, lowerBacks = 0;
+    GameObject& lower = box("lower", {0, 0, 1080, 1920});
+    lower.addComponent<ModalLayer>().onBack = [&lowerBacks] { ++lowerBacks; };
+    button("lowerButton", {0, 0, 500, 500}, lowerClicks, &lower);
+    GameObject& upper = box("upper", {600, 600, 400, 400});
+    auto& upperLayer = upper.addComponent<ModalLayer>();
+    button("upperButton", {600, 600, 400, 400}, upperClicks, &upper);
+
+    EXPECT_EQ(ModalLayer::topmost(scene), &upperLayer);
+    tap({100, 100});
+    tap({700, 700});
+    input.key(scene, Key::escape);
+    EXPECT_EQ(lowerClicks, 0);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerBacks, 0);
+    EXPECT_FALSE(input.backPressed());
+
+    upper.setActive(false);
+    tap({100, 100});
+    input.key(scene, Key::escape);
+    EXPECT_EQ(lowerClicks, 1);
+    EXPECT_EQ(lowerBacks, 1);
+    lower.setAsLastSibling();
+    upper.setActive(true);
+    EXPECT_EQ(ModalLayer::topmost(scene)->gameObject().name(), "lower");
+    Scene other{"other", 1};
+    EXPECT_EQ(ModalLayer::topmost(other), nullptr);
 }
 
 TEST_F(UiTest, ARemovedButtonDoesNotClick) {
