@@ -146,6 +146,7 @@ class Journey:
             gone = made[0]
             say(f"click marbleContainer/{gone}")
             say("click deleteButton")
+            say("click confirmYesButton")
             say("frames 1")
             roster = [n for n in roster if n != gone]
             self.save("racingMarbles", tuple(roster))

@@ -89,13 +89,17 @@ json_check "$WORK/roster.json" "$kids('racingMarblesContainer') == ['Default1']"
 json_check "$WORK/pool.json" "$kids('addMarbleContainer') == ['Default2', 'Sunset']"
 json_check "$WORK/pool.json" 'next(o for o in d["objects"] if o["path"].endswith("addMarbleContainer/Sunset/ImageChild"))["hasSprite"]'
 
-# Delete one: three marbles become two, in the store and in the roster's pool.
+# Delete one, once confirmed: three marbles become two, in the store and in the roster's
+# pool. At two, Delete asks nothing.
 run_script delete <<'SCRIPT'
 until lobbyPanel 10
 click marblesButton
 until marblesViewScreen 5
 click marbleContainer/Default2
 click deleteButton
+frames 1
+dump asking.json
+click confirmYesButton
 frames 1
 dump deleted.json
 click deleteButton
@@ -109,7 +113,8 @@ dump pool.json
 quit
 SCRIPT
 stored marbles 'names == ["Default1", "Sunset"]'
-json_check "$WORK/deleted.json" "$kids('marbleContainer') == ['Default1', 'Sunset'] and obj('bigMarbleName')['text'] == 'Default1'"
-json_check "$WORK/kept.json" "$kids('marbleContainer') == ['Default1', 'Sunset']"
+json_check "$WORK/asking.json" "obj('confirmDialog')['activeInHierarchy'] and obj('confirmMessage')['text'] == 'Delete Default2? It has not raced yet.' and $kids('marbleContainer') == ['Default1', 'Default2', 'Sunset']"
+json_check "$WORK/deleted.json" "not obj('confirmDialog')['active'] and $kids('marbleContainer') == ['Default1', 'Sunset'] and obj('bigMarbleName')['text'] == 'Default1'"
+json_check "$WORK/kept.json" "not obj('confirmDialog')['active'] and $kids('marbleContainer') == ['Default1', 'Sunset']"
 json_check "$WORK/pool.json" "$kids('addMarbleContainer') == ['Sunset']"
 echo ok

@@ -163,7 +163,14 @@ void CollectionRules::HandleDeleteButtonClick() {
 void CollectionRules::HandleBackButtonClick() {
     if (screen_.addScreenShown()) {
         screen_.showAddScreen(false);
-        if (!marbles.empty()) SelectMarble(marbles.front());
+        // The marble that was edited (or selected before an add) stays selected, so that
+        // the next Edit or Delete takes the marble the player was looking at.
+        const bool kept =
+            selectedMarble && std::find(marbles.begin(), marbles.end(), selectedMarble) != marbles.end();
+        if (kept)
+            SelectMarble(selectedMarble);
+        else if (!marbles.empty())
+            SelectMarble(marbles.front());
         return;
     }
     screen_.showLobby();

@@ -63,8 +63,8 @@ public:
     // Above 2 marbles: the selected marble leaves the collection, the roster and the store,
     // its tile goes and the first marble is selected.
     void HandleDeleteButtonClick();
-    // From the add screen back to the view screen (dropping the edit, selecting the first
-    // marble), else from the collection to the lobby.
+    // From the add screen back to the view screen (dropping the edit; the selected marble
+    // stays selected and is shown again), else from the collection to the lobby.
     void HandleBackButtonClick();
     // Stores the edited or new marble (the ad was watched), tells the roster, rebuilds the
     // tiles and shows the view screen with the saved name.

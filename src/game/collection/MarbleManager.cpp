@@ -49,7 +49,7 @@ void MarbleManager::setUp() {
     rules_.LoadColorMarbles();
     wire(addButton, [this] { rules_.HandleAddButtonClick(); });
     wire(saveButton, [this] { rules_.HandleSaveButtonClick(); });
-    wire(deleteButton, [this] { rules_.HandleDeleteButtonClick(); });
+    wire(deleteButton, [this] { OnDeleteButtonClick(); });
     wire(resetButton, [this] { rules_.HandleResetButtonClick(); });
     wire(backButton, [this] { rules_.HandleBackButtonClick(); });
     wire(uploadImageButton, [this] { OnImageButtonClick(); });
@@ -277,6 +277,19 @@ void MarbleManager::PickImage() {
                                           if (alive.expired()) return;
                                           rules_.onImagePicked(path);
                                       });
+}
+
+void MarbleManager::OnDeleteButtonClick() {
+    const MarbleRef marble = rules_.selectedMarble;
+    if (!confirmDelete || !marble || rules_.marbles.size() <= kFewestMarbles) {
+        rules_.HandleDeleteButtonClick();
+        return;
+    }
+    // The dialog holds the input while it asks, so the selection cannot move meanwhile;
+    // the check keeps a late answer from deleting another marble all the same.
+    confirmDelete(*marble, [this, marble] {
+        if (rules_.selectedMarble == marble) rules_.HandleDeleteButtonClick();
+    });
 }
 
 void MarbleManager::LoadRewardedAd() {

@@ -64,6 +64,10 @@ public:
     // Told when a save on the edit screen gives a marble a new name (old, new), so that
     // what is kept under its name elsewhere (its race career) follows it.
     std::function<void(const std::string& oldName, const std::string& newName)> onMarbleRenamed;
+    // Asked before a marble is deleted, with the marble and the delete to run once the
+    // player agrees; unset, the delete button deletes at once. Not asked where the delete
+    // would be refused anyway (the fewest marbles).
+    std::function<void(const Marble& marble, std::function<void()> remove)> confirmDelete;
     // The rewarded ad unit id; a setting.
     std::string _adUnitId{engine::ads::defaultRewardedUnitId};
 
@@ -83,6 +87,8 @@ public:
     // Shows the loaded ad (after hiding the ad screen); without one it says it is not
     // ready and keeps the ad screen.
     void ShowRewardedAd();
+    // The delete button: through confirmDelete when it is set.
+    void OnDeleteButtonClick();
 
     // ---- hooks ----
     // Creation runs once: at creation when the object is active then, else at first start.

@@ -8,6 +8,7 @@ class Scene;
 
 namespace game {
 
+class ConfirmDialog;
 class Interstitial;
 class MarbleManager;
 class RacingMarblesManager;
@@ -23,6 +24,7 @@ struct LobbyRefs {
     Interstitial* interstitial = nullptr;                  // reveals the overlay once the ad is over
     RacingMarblesManager* racingMarblesManager = nullptr;  // set by the play screen builder
     MarbleManager* marbleManager = nullptr;                // set by the marbles panel builder
+    ConfirmDialog* confirmDialog = nullptr;                // built last, above every panel
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/ButtonHint.h"
+#include "game/scenes/ConfirmDialogView.h"
 #include "game/scenes/HistoryView.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
@@ -44,12 +45,12 @@ engine::Button* buttonUnder(engine::GameObject* root, const std::string& name) {
 }
 
 // Escape goes back one screen: from a sub-screen to its panel, from a panel to the main
-// panel, and from the main panel nowhere; nothing while the race loads.
+// panel, and from the main panel nowhere; nothing while the race loads. The overlays (the
+// ad offer, a dialog, the picker) take Escape themselves, as ModalLayers.
 void BuildLobbyBackNavigation(engine::Scene& scene, const LobbyRefs& refs) {
     auto& back = scene.createObject("BackNavigation").addComponent<BackNavigation>();
     back.steps.push_back({refs.loadingOverlay, nullptr});
     if (MarbleManager* m = refs.marbleManager) {
-        back.steps.push_back({m->AdScreen, buttonUnder(m->AdScreen, "adCloseButton")});
         back.steps.push_back({m->marblesAddScreen, m->backButton});
         back.steps.push_back({refs.marblesPanel, m->backButton});
     }
@@ -169,6 +170,8 @@ void BuildLobbyScene(engine::Scene& scene) {
     BuildMarblesPanel(scene, refs);
     BuildHistoryView(scene, refs);
     refs.loadingOverlay->setAsLastSibling();
+    refs.confirmDialog = &BuildConfirmDialog(scene, canvas);
+    if (refs.marbleManager) ConfirmDeletesWith(*refs.marbleManager, *refs.confirmDialog);
     BuildLobbyBackNavigation(scene, refs);
     BuildLobbyButtonHints(scene, refs);
 }

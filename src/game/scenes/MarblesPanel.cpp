@@ -5,15 +5,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarbleManager.h"
+#include "game/history/Career.h"
+#include "game/history/RaceHistory.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/CareerPanel.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/ConfirmDialog.h"
 
 namespace game {
 namespace {
@@ -157,7 +161,11 @@ void buildAdScreen(engine::Scene& scene, GameObject& overlay, MarbleManager& m) 
     close.textColor = theme::text;
     GameObject& closeButton = MakeButton(scene, &card, "adCloseButton", "Not now", close);
     engine::rectOf(closeButton)->place({0.5f, 0.0f}, close.size, {0, 1030}, {0.5f, 0.0f});
-    closeButton.getComponent<engine::Button>()->onClick.addListener([&m] { m.adScreenOff(); });
+    auto* closeControl = closeButton.getComponent<engine::Button>();
+    closeControl->onClick.addListener([&m] { m.adScreenOff(); });
+    // The offer is answered before the add screen beneath can be used again; Escape is its
+    // "Not now".
+    overlay.addComponent<engine::ModalLayer>().onBack = [closeControl] { closeControl->click(); };
 }
 
 }  // namespace
@@ -218,6 +226,21 @@ void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
     GameObject& adScreen = scene.createObject("AdScreen", &panel);
     m.AdScreen = &adScreen;
     buildAdScreen(scene, adScreen, m);
+}
+
+std::string DeleteQuestion(const std::string& name, int races) {
+    const std::string question = "Delete " + name + "?";
+    if (races <= 0) return question + " It has not raced yet.";
+    if (races == 1) return question + " Its 1 race stays in the history.";
+    return question + " Its " + std::to_string(races) + " races stay in the history.";
+}
+
+void ConfirmDeletesWith(MarbleManager& manager, ConfirmDialog& dialog) {
+    manager.confirmDelete = [&dialog](const Marble& marble, std::function<void()> remove) {
+        HistoryStore* history = RaceHistory::get();
+        const int races = history ? CareerOf(history->races(), marble.name).races : 0;
+        dialog.Ask({DeleteQuestion(marble.name, races), "Delete", "Keep", std::move(remove)});
+    };
 }
 
 }  // namespace game

@@ -40,10 +40,12 @@
 #include "game/race/SimulateRotation.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/ConfirmDialogView.h"
 #include "game/scenes/CourseObstacles.h"
 #include "game/scenes/RaceResultsSetup.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BackNavigation.h"
+#include "game/shell/ConfirmDialog.h"
 #include "game/store/RacingMarblesData.h"
 
 namespace game {
@@ -291,9 +293,6 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     finishLine.continueButton = &continueButton;
     continueButton.getComponent<engine::Button>()->onClick.addListener(
         [&finishLine] { finishLine.OnContinueButtonPressed(); });
-    // Back after the winner is continue; before it, the race goes on.
-    scene.createObject("BackNavigation").addComponent<BackNavigation>().steps = {
-        {&continueButton, continueButton.getComponent<engine::Button>()}};
 
     // The race controller: spawner and countdown on one object.
     engine::GameObject& controller = scene.createObject("raceController");
@@ -318,6 +317,17 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     finishLine.onMarbleFinished = [&record](engine::GameObject& marble) { record.MarbleFinished(marble); };
 
     BuildRaceResults(scene, {&canvas, &continueButton, &record, &spawner, &finish}, replay);
+
+    // Back after the winner is continue; before it, the player is asked whether to leave,
+    // and the race goes on underneath while the question is open. Leaving goes where
+    // continue goes; a race left without a winner is not recorded.
+    ConfirmDialog& dialog = BuildConfirmDialog(scene, canvas);
+    scene.createObject("BackNavigation").addComponent<BackNavigation>().steps = {
+        {&continueButton, continueButton.getComponent<engine::Button>()},
+        {&canvas, nullptr, [&dialog, &finishLine] {
+             dialog.Ask({"Leave the race?", "Leave", "Stay",
+                         [&finishLine] { finishLine.OnContinueButtonPressed(); }});
+         }}};
 }
 
 }  // namespace game

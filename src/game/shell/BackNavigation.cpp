@@ -12,6 +12,8 @@ void BackNavigation::onFrame() {
         if (!step.screen || !step.screen->activeInHierarchy()) continue;
         if (step.back && step.back->gameObject().activeInHierarchy() && step.back->isActiveAndEnabled())
             step.back->click();
+        else if (!step.back && step.action)
+            step.action();
         return;
     }
 }

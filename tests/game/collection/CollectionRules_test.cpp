@@ -218,14 +218,15 @@ TEST_F(CollectionRulesTest, SaveOrders) {
     }
 }
 
-TEST_F(CollectionRulesTest, BackLeavesTheAddScreenWithoutSavingElseGoesToTheLobby) {
+TEST_F(CollectionRulesTest, BackLeavesTheAddScreenWithoutSavingKeepingTheEditedMarbleElseGoesToTheLobby) {
     seed({marble("Ruby"), marble("Jade")});
     fake.presses.at("Jade")();
     rules.HandleEditButtonClick();
     fake.field = "Changed";
     fake.calls.clear();
     rules.HandleBackButtonClick();
-    EXPECT_EQ(fake.calls, (Names{"view screen", "show Ruby"}));
+    EXPECT_EQ(fake.calls, (Names{"view screen", "show Jade"}));
+    EXPECT_EQ(rules.selectedMarble->name, "Jade");
     rules.HandleBackButtonClick();
     EXPECT_EQ(fake.calls.back(), "lobby");
     EXPECT_EQ(storedNames(), "Ruby,Jade");

@@ -246,7 +246,9 @@ TEST_F(CollectionTest, ResetGivesADefaultNameWhiteAndNoPicture) {
     EXPECT_EQ(stored()[0]->color, "#FFFFFF");
 }
 
-TEST_F(CollectionTest, BackFromTheAddScreenDropsTheEditAndShowsTheFirstMarble) {
+// The edited marble stays selected, so that the next Delete takes the marble the player
+// was looking at, not the first one.
+TEST_F(CollectionTest, BackFromTheAddScreenDropsTheEditAndKeepsTheEditedMarbleSelected) {
     open({marble("Ruby"), marble("Jade", "#00FF00")});
     press(tile("marbleContainer", "Jade"));
     click("editButton");
@@ -256,8 +258,9 @@ TEST_F(CollectionTest, BackFromTheAddScreenDropsTheEditAndShowsTheFirstMarble) {
     EXPECT_EQ(namesOf(manager().rules().marbles), (Names{"Ruby", "Jade"}));
     EXPECT_EQ(manager().rules().marbles[1]->color, "#00FF00");
     EXPECT_EQ(namesOf(stored()), (Names{"Ruby", "Jade"}));
-    EXPECT_EQ(manager().rules().selectedMarble->name, "Ruby");
-    EXPECT_EQ(label(), "Ruby");
+    EXPECT_EQ(manager().rules().selectedMarble->name, "Jade");
+    EXPECT_EQ(label(), "Jade");
+    EXPECT_EQ(imageOf("bigMarbleImage").tint, (engine::Color{0, 1, 0, 1}));
     EXPECT_TRUE(shown("marblesViewScreen"));
     EXPECT_FALSE(named("marblesAddScreen").activeSelf());
     EXPECT_TRUE(shown("bigMarbleName"));
