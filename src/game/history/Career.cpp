@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace game {
 namespace {
@@ -51,6 +52,19 @@ Career CareerOf(const std::vector<RaceEntry>& races, const std::string& name) {
             if (runner.career == name) count(career, runner);
     }
     return career;
+}
+
+std::vector<RaceEntry> RacesOnCourse(const std::vector<RaceEntry>& races, const std::string& course) {
+    std::vector<RaceEntry> out;
+    for (const RaceEntry& race : races)
+        if (race.course == course) out.push_back(race);
+    return out;
+}
+
+std::vector<std::string> CoursesRaced(const std::vector<RaceEntry>& races) {
+    std::set<std::string> names;
+    for (const RaceEntry& race : races) names.insert(race.course);
+    return {names.begin(), names.end()};
 }
 
 }  // namespace game

@@ -29,4 +29,11 @@ std::vector<Career> ComputeCareers(const std::vector<RaceEntry>& races);
 // The career of one marble; an empty career of that name when it never raced.
 Career CareerOf(const std::vector<RaceEntry>& races, const std::string& name);
 
+// The races of `races` run on the course named `course`, in the same order: a career
+// counted from them is the career on that course.
+std::vector<RaceEntry> RacesOnCourse(const std::vector<RaceEntry>& races, const std::string& course);
+
+// The names of the courses that `races` ran on, in byte order, each once.
+std::vector<std::string> CoursesRaced(const std::vector<RaceEntry>& races);
+
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/history/HistoryCommands.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <iostream>
@@ -13,11 +14,13 @@
 #include "engine/storage/PreferencesStore.h"
 #include "game/history/HistoryStore.h"
 #include "game/history/RaceHistory.h"
+#include "game/race/CourseCatalog.h"
 
 namespace game {
 namespace {
 
 constexpr int kExitStore = 2;
+constexpr int kExitUsage = 2;
 
 using Json = nlohmann::ordered_json;
 
@@ -40,6 +43,7 @@ struct Request {
     std::optional<std::string> dataDir;
     bool json = false;
     std::optional<int> limit;
+    std::optional<std::string> course;
 };
 
 // Reads the history of the data folder without creating or changing anything. The
@@ -90,6 +94,8 @@ std::string HistoryJson(const std::vector<RaceEntry>& races) {
                         {"roster", roster},
                         {"favourite", orNull(race.favourite)},
                         {"replay", race.replay},
+                        {"course", race.course},
+                        {"courseHash", orNull(race.courseHash)},
                         {"results", results}});
     }
     return dump(Json{{"races", list}});
@@ -99,7 +105,8 @@ std::string HistoryTable(const std::vector<RaceEntry>& races) {
     std::ostringstream out;
     if (races.empty()) return "No races yet\n";
     for (const RaceEntry& race : races) {
-        out << race.date << "  seed " << race.seed << "  " << race.runners.size() << " marbles";
+        out << race.date << "  seed " << race.seed << "  " << race.course << "  " << race.runners.size()
+            << " marbles";
         if (race.favourite) out << "  favourite " << *race.favourite;
         if (race.replay) out << "  (replay)";
         out << '\n';
@@ -167,11 +174,26 @@ engine::ExtraCommand MakeStatsCommand() {
     engine::ExtraCommand command;
     command.name = "stats";
     command.description = "Print every marble's career (replays not counted)";
-    command.setup = [request](CLI::App& app) { addDataDir(app, *request); };
+    command.setup = [request](CLI::App& app) {
+        addDataDir(app, *request);
+        app.add_option("--course", request->course, "Count only the races run on this course");
+    };
     command.run = [request] {
         auto store = openForReading(*request);
         if (!store) return kExitStore;
-        const auto careers = ComputeCareers(store->races());
+        std::vector<RaceEntry> races = store->races();
+        if (request->course) {
+            // A course that is neither among today's courses nor in the history is a typing
+            // mistake, not a course without races.
+            const auto raced = CoursesRaced(races);
+            if (!IsKnownCourse(*request->course) &&
+                std::find(raced.begin(), raced.end(), *request->course) == raced.end()) {
+                std::cerr << "stats: no course named \"" << *request->course << "\"\n";
+                return kExitUsage;
+            }
+            races = RacesOnCourse(races, *request->course);
+        }
+        const auto careers = ComputeCareers(races);
         std::cout << (request->json ? StatsJson(careers) : StatsTable(careers));
         return 0;
     };

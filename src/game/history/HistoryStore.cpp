@@ -13,6 +13,9 @@ namespace {
 // Long enough to ride out a flush of the preferences through the other connection.
 constexpr int kBusyTimeoutMs = 2000;
 
+// The course of a race stored without one, as the migration gives the older races.
+constexpr const char* kStoredDefaultCourse = "marble-run";
+
 // Schema steps: step i takes the schema from version i to version i + 1. A new file runs
 // them all, an older one the ones it lacks, all in the one transaction that read the
 // version.
@@ -36,6 +39,10 @@ constexpr const char* kSteps[] = {
     "ALTER TABLE race_history_marbles ADD COLUMN career TEXT NOT NULL DEFAULT '';"
     "UPDATE race_history_marbles SET career = name;"
     "CREATE INDEX race_history_marbles_career ON race_history_marbles (career);",
+    // 2 -> 3: the course of each race. Every race before it ran on the one course there
+    // was, whose file then is not known.
+    "ALTER TABLE race_history ADD COLUMN course TEXT NOT NULL DEFAULT 'marble-run';"
+    "ALTER TABLE race_history ADD COLUMN course_hash TEXT;",
 };
 static_assert(std::size(kSteps) == HistoryStore::schemaVersion);
 
@@ -235,14 +242,17 @@ bool HistoryStore::record(RaceEntry& race) {
     if (tooNew_) return fail("the race history in " + path_ + " belongs to a newer version of the game");
     std::string why;
     if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
-    Statement insertRace(
-        db_, "INSERT INTO race_history (seed, played_at, favourite, replay) VALUES (?1, ?2, ?3, ?4)");
+    Statement insertRace(db_,
+                         "INSERT INTO race_history (seed, played_at, favourite, replay, course, course_hash)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     if (!insertRace.ok()) return fail(sqlite3_errmsg(db_));
     // Seeds use all 64 bits; SQLite's integers are signed, so the bits are stored as they are.
     insertRace.integer(1, std::bit_cast<std::int64_t>(race.seed));
     insertRace.text(2, race.date);
     insertRace.text(3, race.favourite);
     insertRace.integer(4, race.replay ? 1 : 0);
+    insertRace.text(5, race.course.empty() ? std::string(kStoredDefaultCourse) : race.course);
+    insertRace.text(6, race.courseHash);
     if (insertRace.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
     const std::int64_t id = sqlite3_last_insert_rowid(db_);
     Statement insertMarble(
@@ -272,8 +282,11 @@ bool HistoryStore::record(RaceEntry& race) {
 std::vector<RaceEntry> HistoryStore::races(std::optional<int> limit) const {
     std::vector<RaceEntry> out;
     if (!db_ || empty_) return out;
-    Statement races(
-        db_, "SELECT id, seed, played_at, favourite, replay FROM race_history ORDER BY id DESC LIMIT ?1");
+    // A file of version 2 or older read without migrating ran every race on the first course.
+    Statement races(db_, version_ >= 3 ? "SELECT id, seed, played_at, favourite, replay, course, course_hash"
+                                         " FROM race_history ORDER BY id DESC LIMIT ?1"
+                                       : "SELECT id, seed, played_at, favourite, replay, 'marble-run', NULL"
+                                         " FROM race_history ORDER BY id DESC LIMIT ?1");
     if (!races.ok()) {
         engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
         return out;
@@ -286,6 +299,8 @@ std::vector<RaceEntry> HistoryStore::races(std::optional<int> limit) const {
         race.date = columnText(races.get(), 2);
         if (sqlite3_column_type(races.get(), 3) != SQLITE_NULL) race.favourite = columnText(races.get(), 3);
         race.replay = sqlite3_column_int(races.get(), 4) != 0;
+        race.course = columnText(races.get(), 5);
+        if (sqlite3_column_type(races.get(), 6) != SQLITE_NULL) race.courseHash = columnText(races.get(), 6);
         out.push_back(std::move(race));
     }
     // A file of version 1 read without migrating has no career column: careers are names.

@@ -28,8 +28,9 @@ namespace game {
 class HistoryStore {
 public:
     // The schema this program writes. 1: races and their marbles. 2: each marble's
-    // career name, so that a rename keeps the career.
-    static constexpr int schemaVersion = 2;
+    // career name, so that a rename keeps the career. 3: each race's course and the
+    // fingerprint of its file.
+    static constexpr int schemaVersion = 3;
     // The tables, which the preferences store must leave alone in the shared file.
     static const std::vector<std::string>& tableNames();
 

@@ -24,6 +24,10 @@ struct RaceEntry {
     std::string date;  // ISO 8601 UTC, "2026-12-23T20:50:07Z"
     std::optional<std::string> favourite;
     bool replay = false;
+    std::string course;  // the course's name ("marble-run")
+    // The fingerprint of the course file the race ran on (CourseContentHash); none for a
+    // race stored before the history kept it.
+    std::optional<std::string> courseHash;
     std::vector<RaceRunner> runners;  // roster order
 
     // The winner's name, or none.

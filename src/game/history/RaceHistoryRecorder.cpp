@@ -18,6 +18,8 @@ RaceEntry RaceHistoryRecorder::Entry() const {
     race.date = date_.empty() ? NowIso8601Utc() : date_;
     race.favourite = RaceFavourite(*spawner, favourite);
     race.replay = replay;
+    race.course = course;
+    race.courseHash = courseHash;
     race.runners = RaceRunners(*record, *spawner);
     return race;
 }

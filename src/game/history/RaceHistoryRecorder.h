@@ -20,7 +20,9 @@ public:
     RaceRecord* record = nullptr;
     BallSpawner* spawner = nullptr;
     bool replay = false;
-    std::string favourite;  // the favourite's name the race was run with ("" for none)
+    std::string favourite;                  // the favourite's name the race was run with ("" for none)
+    std::string course;                     // the course's name
+    std::optional<std::string> courseHash;  // the fingerprint of its file as raced
 
     void onStart() override;
     void onDestroy() override;

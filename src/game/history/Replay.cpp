@@ -16,6 +16,8 @@ ReplayRequest From(const RaceEntry& race) {
     ReplayRequest request;
     request.seed = race.seed;
     request.favourite = race.favourite;
+    request.course = race.course;
+    request.courseHash = race.courseHash;
     request.roster = std::make_shared<MarbleList>();
     for (const RaceRunner& runner : race.runners) {
         auto marble = std::make_shared<Marble>();
@@ -34,6 +36,10 @@ std::optional<ReplayRequest> Take() {
     std::optional<ReplayRequest> request = std::move(pending());
     pending().reset();
     return request;
+}
+
+const ReplayRequest* Peek() {
+    return pending() ? &*pending() : nullptr;
 }
 
 }  // namespace game::Replay

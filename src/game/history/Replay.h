@@ -16,6 +16,10 @@ struct ReplayRequest {
     std::uint64_t seed = 0;
     MarbleListPtr roster;
     std::optional<std::string> favourite;
+    std::string course;  // the course's name; empty: the course of an ordinary race
+    // The fingerprint of the course file the stored race ran on: a replay on a file that
+    // has changed since says so. None: not known, nothing is said.
+    std::optional<std::string> courseHash;
 };
 
 namespace Replay {
@@ -26,6 +30,9 @@ ReplayRequest From(const RaceEntry& race);
 void Request(ReplayRequest request);
 // The pending request, which it clears; none for an ordinary race.
 std::optional<ReplayRequest> Take();
+// The pending request, left in place (the race's preparation reads its course); null
+// when there is none.
+const ReplayRequest* Peek();
 
 }  // namespace Replay
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/collection/MarbleManager.h"
 #include "game/history/HistoryCommands.h"
 #include "game/history/RaceHistory.h"
+#include "game/race/CourseCatalog.h"
 #include "game/scenes/UiKit.h"
 
 namespace game {
@@ -69,6 +70,29 @@ void CareerPanel::Show(const Career& career) {
     }
 }
 
+std::vector<std::string> CareerPanel::CourseCycle(const std::vector<std::string>& today,
+                                                  const std::vector<std::string>& raced) {
+    std::vector<std::string> cycle = today;
+    for (const std::string& name : raced)
+        if (std::find(cycle.begin(), cycle.end(), name) == cycle.end()) cycle.push_back(name);
+    return cycle;
+}
+
+void CareerPanel::OnCourseButtonClicked() {
+    HistoryStore* history = RaceHistory::get();
+    const auto cycle =
+        CourseCycle(CourseNames(), history ? CoursesRaced(history->races()) : std::vector<std::string>{});
+    auto at = course_ ? std::find(cycle.begin(), cycle.end(), *course_) : cycle.end();
+    if (!course_)
+        course_ = cycle.empty() ? std::nullopt : std::optional<std::string>(cycle.front());
+    else if (at == cycle.end() || at + 1 == cycle.end())
+        course_.reset();
+    else
+        course_ = *(at + 1);
+    if (courseText) courseText->text = course_ ? *course_ : "All courses";
+    shownOnce_ = false;  // counted again at the next frame
+}
+
 void CareerPanel::onFrame() {
     if (!manager) return;
     const MarbleRef& selected = manager->rules().selectedMarble;
@@ -78,7 +102,12 @@ void CareerPanel::onFrame() {
     shownRecord_ = selected.get();
     shownName_ = name;
     HistoryStore* history = RaceHistory::get();
-    Show(selected && history ? CareerOf(history->races(), name) : Career{});
+    if (!selected || !history) {
+        Show(Career{});
+        return;
+    }
+    const auto races = history->races();
+    Show(CareerOf(course_ ? RacesOnCourse(races, *course_) : races, name));
 }
 
 void BuildCareerPanel(engine::Scene& scene, engine::GameObject& viewScreen, MarbleManager& manager) {
@@ -119,6 +148,21 @@ void BuildCareerPanel(engine::Scene& scene, engine::GameObject& viewScreen, Marb
                                             theme::fontSmall * 0.85f, theme::textDim);
     engine::rectOf(caption)->place({0.5f, 1.0f}, {kSideWidth, 44}, {0.0f, -32.0f});
     caption.getComponent<engine::TextLabel>()->wrap = false;
+
+    ButtonStyle style;
+    style.size = {kSideWidth, 70.0f};
+    style.fontSize = theme::fontSmall * 0.8f;
+    style.fill = theme::panelLight;
+    style.textColor = theme::text;
+    style.cornerRadius = theme::radiusSmall;
+    engine::GameObject& courseButton = MakeButton(scene, &panel, "careerCourseButton", "All courses", style);
+    engine::rectOf(courseButton)
+        ->place({1.0f, 0.0f}, style.size, {-kSideInset, kTop + 330.0f + 16.0f}, {1.0f, 0.0f});
+    for (engine::GameObject* child : courseButton.children())
+        if (auto* text = child->getComponent<engine::TextLabel>()) career.courseText = text;
+    if (career.courseText) career.courseText->wrap = false;
+    courseButton.getComponent<engine::Button>()->onClick.addListener(
+        [&career] { career.OnCourseButtonClicked(); });
 
     manager.onMarbleRenamed = [](const std::string& oldName, const std::string& newName) {
         if (HistoryStore* history = RaceHistory::get()) history->renameCareer(oldName, newName);

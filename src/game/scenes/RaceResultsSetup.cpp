@@ -45,6 +45,8 @@ void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
     recorder.spawner = refs.spawner;
     recorder.replay = replay.has_value();
     recorder.favourite = favourite;
+    recorder.course = refs.course;
+    recorder.courseHash = refs.courseHash;
 
     // The photo finish: its button above the continue button, its caption at the top.
     engine::GameObject& photoButton = MakeButton(scene, refs.canvas, "photoFinishButton", "Photo finish",
@@ -84,6 +86,13 @@ void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
             MakeLabel(scene, &mark, "replayText", "Replay", theme::fontBody, theme::textOnAccent);
         engine::rectOf(text)->stretch();
         text.getComponent<engine::TextLabel>()->bold = true;
+    }
+    if (!refs.courseNotice.empty()) {
+        // Under the replay's pill, for the whole race: the race is not the one stored.
+        engine::GameObject& notice = MakeLabel(scene, refs.canvas, "courseNoticeText", refs.courseNotice,
+                                               theme::fontSmall, theme::text);
+        engine::rectOf(notice)->place({0.5f, 0.0f}, {960, 110}, {0.0f, theme::margin + 160.0f});
+        notice.getComponent<engine::TextLabel>()->bold = true;
     }
 }
 

@@ -3,6 +3,7 @@
 // the winner banner, the photo finish, the recording of the race when the scene goes,
 // and the mark of a replay. Built by the race scene's set-up after its own objects.
 #include <optional>
+#include <string>
 
 #include "game/history/Replay.h"
 
@@ -22,6 +23,9 @@ struct RaceResultsRefs {
     RaceRecord* record = nullptr;
     BallSpawner* spawner = nullptr;
     engine::GameObject* finishLine = nullptr;
+    std::string course;                     // the course's name
+    std::optional<std::string> courseHash;  // the fingerprint of its file
+    std::string courseNotice;               // a word about the course to show over the race
 };
 
 // Hands a pending replay to the spawner and builds the board, the recorder and, for a

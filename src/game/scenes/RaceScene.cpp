@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -27,6 +28,7 @@
 #include "game/race/CircleEdgeCollider.h"
 #include "game/race/CircleMotion.h"
 #include "game/race/CountdownController.h"
+#include "game/race/CourseCatalog.h"
 #include "game/race/CourseDef.h"
 #include "game/race/CourseFile.h"
 #include "game/race/FinishLine.h"
@@ -63,6 +65,28 @@ constexpr engine::Color kWallColour{0.42f, 0.48f, 0.78f, 1.0f};
 constexpr engine::Color kPegColour{1.0f, 0.757f, 0.224f, 1.0f};
 constexpr engine::Color kCageColour{0.235f, 0.706f, 0.980f, 1.0f};
 
+// The course a race runs on: the one a pending request names, else the default; a
+// named course that is no longer there gives way to the default, with a word on screen.
+struct ChosenCourse {
+    std::string name;
+    std::filesystem::path path;
+    std::string notice;  // shown over the race when not empty
+};
+
+ChosenCourse chooseCourse(const ReplayRequest* request) {
+    ChosenCourse chosen{kDefaultCourseName, DefaultCoursePath(), {}};
+    if (!request || request->course.empty() || request->course == kDefaultCourseName) return chosen;
+    if (std::optional<std::filesystem::path> path = CoursePathOf(request->course)) {
+        chosen.name = request->course;
+        chosen.path = *path;
+        return chosen;
+    }
+    chosen.notice = "The course " + request->course + " is gone: this race runs on " + chosen.name;
+    engine::log::error("The course " + request->course + " is not among the courses; the race runs on " +
+                       chosen.name);
+    return chosen;
+}
+
 // Decodes the roster's pictures, one marble a frame, and builds the course, so that the
 // loading overlay shows how far the race has got.
 class RacePreparation : public engine::ScenePreparation {
@@ -71,7 +95,9 @@ public:
 
     bool step() override {
         if (!course_) {
-            course_ = std::make_unique<CourseLoad>(LoadCourseFile(DefaultCoursePath()));
+            chosen = chooseCourse(Replay::Peek());
+            course_ = std::make_unique<CourseLoad>(LoadCourseFile(chosen.path));
+            hash = CourseFileHash(chosen.path);
             return done();
         }
         if (marbles_ && next_ < marbles_->size()) {
@@ -88,6 +114,8 @@ public:
     }
 
     std::unique_ptr<CourseLoad> course_;
+    ChosenCourse chosen;
+    std::optional<std::string> hash;
     std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> pictures;
 
 private:
@@ -190,11 +218,18 @@ std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() {
 
 void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto* preparation = dynamic_cast<RacePreparation*>(prepared);
-    CourseLoad load =
-        preparation && preparation->course_ ? *preparation->course_ : LoadCourseFile(DefaultCoursePath());
+    const bool ready = preparation && preparation->course_;
+    ChosenCourse chosen = ready ? preparation->chosen : chooseCourse(Replay::Peek());
+    CourseLoad load = ready ? *preparation->course_ : LoadCourseFile(chosen.path);
+    const std::optional<std::string> courseHash = ready ? preparation->hash : CourseFileHash(chosen.path);
     // A race run again from the history keeps its seed and leaves the run's count alone;
     // taken here so that a race that cannot be built does not leave it to the next one.
     const std::optional<ReplayRequest> replay = Replay::Take();
+    if (replay && replay->courseHash && courseHash != replay->courseHash && chosen.notice.empty()) {
+        chosen.notice = "The course has changed since this race: the same seed runs on today's course";
+        engine::log::info("The course " + chosen.name + " has changed since the race of seed " +
+                          std::to_string(replay->seed) + "; it runs on today's course");
+    }
     if (!load.course) {
         BuildCourseErrorScene(scene, load.error);
         return;
@@ -316,7 +351,9 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     record.spawner = &spawner;
     finishLine.onMarbleFinished = [&record](engine::GameObject& marble) { record.MarbleFinished(marble); };
 
-    BuildRaceResults(scene, {&canvas, &continueButton, &record, &spawner, &finish}, replay);
+    BuildRaceResults(
+        scene, {&canvas, &continueButton, &record, &spawner, &finish, chosen.name, courseHash, chosen.notice},
+        replay);
 
     // Back after the winner is continue; before it, the player is asked whether to leave,
     // and the race goes on underneath while the question is open. Leaving goes where

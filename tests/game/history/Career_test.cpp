@@ -77,5 +77,38 @@ TEST(Career, TheChartKeepsTheLatestTwentyPlaces) {
     EXPECT_EQ(a.recentPlaces.back(), (25 % 3) + 1);
 }
 
+TEST(Career, ACourseCountsOnlyTheRacesRunOnIt) {
+    auto table = races({
+        {4, false, {{"A", 2}, {"B", 1}}},
+        {3, false, {{"A", 1}, {"B", 2}}},
+        {2, true, {{"A", 1}, {"B", 2}}},
+        {1, false, {{"A", 1}, {"B", std::nullopt}}},
+    });
+    const char* courses[] = {"pegs", "marble-run", "pegs", "marble-run"};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i].course = courses[i];
+    EXPECT_EQ(CoursesRaced(table), (std::vector<std::string>{"marble-run", "pegs"}));
+    struct Expect {
+        const char* course;
+        int aRaces, aWins, bRaces, bWins;
+        std::vector<std::optional<int>> bRecent;
+    };
+    const Expect expected[] = {
+        {"marble-run", 2, 2, 2, 0, {std::nullopt, 2}},  // the replay on it is not counted
+        {"pegs", 1, 0, 1, 1, {1}},
+        {"none-such", 0, 0, 0, 0, {}},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.course);
+        const auto on = RacesOnCourse(table, e.course);
+        const Career a = CareerOf(on, "A");
+        const Career b = CareerOf(on, "B");
+        EXPECT_EQ(a.races, e.aRaces);
+        EXPECT_EQ(a.wins, e.aWins);
+        EXPECT_EQ(b.races, e.bRaces);
+        EXPECT_EQ(b.wins, e.bWins);
+        EXPECT_EQ(b.recentPlaces, e.bRecent);
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -36,6 +36,21 @@ INSERT INTO race_history_marbles VALUES (2, 1, 'Jade', '#00FF00', NULL, NULL);
 PRAGMA user_version = 1;
 )sql";
 
+// The history of the version before courses were kept: careers, one course for all.
+constexpr const char* kVersion2Fixture = R"sql(
+CREATE TABLE race_history (id INTEGER PRIMARY KEY, seed INTEGER NOT NULL, played_at TEXT NOT NULL,
+                           favourite TEXT, replay INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE race_history_marbles (race_id INTEGER NOT NULL REFERENCES race_history(id),
+                                   slot INTEGER NOT NULL, name TEXT NOT NULL, colour TEXT NOT NULL,
+                                   place INTEGER, time REAL, career TEXT NOT NULL DEFAULT '',
+                                   PRIMARY KEY (race_id, slot)) WITHOUT ROWID;
+CREATE INDEX race_history_marbles_career ON race_history_marbles (career);
+INSERT INTO race_history VALUES (1, 21, '2026-12-10T10:00:00Z', 'Ruby', 0);
+INSERT INTO race_history_marbles VALUES (1, 0, 'Ruby', '#FF0000', 1, 40.5, 'Garnet');
+INSERT INTO race_history_marbles VALUES (1, 1, 'Jade', '#00FF00', 2, 41.0, 'Jade');
+PRAGMA user_version = 2;
+)sql";
+
 class Raw {
 public:
     explicit Raw(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
@@ -108,7 +123,7 @@ TEST_F(HistoryStoreTest, ThePreviousVersionIsMigratedWithoutLosingARace) {
     engine::log::LogCapture capture;
     auto store = openWrite();
     EXPECT_EQ(store->versionFound(), 1);
-    EXPECT_TRUE(capture.contains("is now at version 2"));
+    EXPECT_TRUE(capture.contains("is now at version " + std::to_string(HistoryStore::schemaVersion)));
     EXPECT_EQ(capture.errorCount(), 0u);
     const auto races = store->races();
     ASSERT_EQ(races.size(), 2u);
@@ -129,6 +144,50 @@ TEST_F(HistoryStoreTest, ThePreviousVersionIsMigratedWithoutLosingARace) {
     EXPECT_EQ(store->versionFound(), HistoryStore::schemaVersion);
     EXPECT_FALSE(capture.contains("is now at version"));
     EXPECT_EQ(engine::PreferencesStore::open(path)->getString("LikedMarble"), "Jade");
+}
+
+TEST_F(HistoryStoreTest, VersionTwoGainsTheCourseOfEveryRaceInOneStep) {
+    {
+        Raw raw(path);
+        ASSERT_EQ(raw.exec(kVersion2Fixture), SQLITE_OK);
+    }
+    engine::log::LogCapture capture;
+    auto store = openWrite();
+    EXPECT_EQ(store->versionFound(), 2);
+    EXPECT_TRUE(capture.contains("is now at version 3"));
+    EXPECT_EQ(capture.errorCount(), 0u);
+    auto races = store->races();
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_EQ(races[0].course, "marble-run");
+    EXPECT_EQ(races[0].courseHash, std::nullopt);  // the file it ran on is not known
+    EXPECT_EQ(races[0].runners[0].career, "Garnet");
+    EXPECT_EQ(races[0].runners[1].time, 41.0);
+
+    RaceEntry r = race(22, {{"Ruby", "#FF0000", "", 1, 30.0}, {"Jade", "#00FF00", "", 2, 31.0}});
+    r.course = "other-course";
+    r.courseHash = "0123456789abcdef";
+    ASSERT_TRUE(store->record(r));
+    races = store->races();
+    ASSERT_EQ(races.size(), 2u);
+    EXPECT_EQ(races[0].course, "other-course");
+    EXPECT_EQ(races[0].courseHash, std::optional<std::string>("0123456789abcdef"));
+}
+
+TEST_F(HistoryStoreTest, AMigrationThatFailsHalfWayLeavesTheOldVersionWhole) {
+    {
+        // The step's second change collides with a column of the same name: its first
+        // change, already made, must go back with it.
+        Raw raw(path);
+        ASSERT_EQ(raw.exec(kVersion2Fixture), SQLITE_OK);
+        ASSERT_EQ(raw.exec("ALTER TABLE race_history ADD COLUMN course_hash TEXT"), SQLITE_OK);
+    }
+    std::string problem;
+    EXPECT_FALSE(HistoryStore::open(path, HistoryStore::Mode::write, problem));
+    EXPECT_NE(problem.find("from version 2 to 3"), std::string::npos) << problem;
+    Raw raw(path);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), 2);
+    EXPECT_EQ(raw.number("SELECT count(*) FROM pragma_table_info('race_history') WHERE name = 'course'"), 0);
+    EXPECT_EQ(raw.number("SELECT count(*) FROM race_history_marbles"), 2);
 }
 
 TEST_F(HistoryStoreTest, RacesComeBackNewestFirstWithEveryFieldAndTheLimit) {

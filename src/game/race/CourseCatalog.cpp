@@ -1,0 +1,58 @@
+#include "game/race/CourseCatalog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/storage/AssetFolder.h"
+
+namespace game {
+
+std::vector<std::string> CourseNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::filesystem::path folder = engine::assetFolder() / "courses";
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() == ".json" && it->is_regular_file(ec)) names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        if ((a == kDefaultCourseName) != (b == kDefaultCourseName)) return a == kDefaultCourseName;
+        return a < b;
+    });
+    return names;
+}
+
+bool IsKnownCourse(const std::string& name) {
+    const auto names = CourseNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::optional<std::filesystem::path> CoursePathOf(const std::string& name) {
+    if (!IsKnownCourse(name)) return std::nullopt;
+    return engine::assetFolder() / "courses" / (name + ".json");
+}
+
+std::string CourseContentHash(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::optional<std::string> CourseFileHash(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return CourseContentHash(bytes);
+}
+
+}  // namespace game
