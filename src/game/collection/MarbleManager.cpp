@@ -2,8 +2,11 @@
 // screens, the gallery picker, the rewarded ad and the frame tick.
 #include "game/collection/MarbleManager.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/image/HtmlColor.h"
 #include "engine/services/GalleryPicker.h"
 #include "engine/ui/Widgets.h"
@@ -65,16 +68,39 @@ void MarbleManager::setUp() {
 }
 
 void MarbleManager::onFrame() {
+    const bool wasLoading = ad_.loading();
     ad_.adoptLoadedAd();
-    if (ad_.takeClicked()) adScreenOff();
-    if (!ad_.takeDone()) return;
-    if (ad_.takeReward()) {
-        adScreenOff();
-        rules_.SaveChanges();
-        LoadRewardedAd();
-    } else {
-        adScreenOff();
+    if (wasLoading && !ad_.loading()) {
+        failedLoads_ = 0;
+        show(adNotReadyMessage, false);
     }
+    if (ad_.takeLoadFailed()) {
+        ++failedLoads_;
+        scheduleReload();
+    }
+    if (ad_.takeClicked()) adScreenOff();
+    if (ad_.takeDone()) {
+        if (ad_.takeReward()) {
+            adScreenOff();
+            rules_.SaveChanges();
+            LoadRewardedAd();
+        } else {
+            adScreenOff();
+            // The house SDK never shows an ad twice: without a new one, Watch ad would
+            // find nothing on every later try.
+            scheduleReload();
+        }
+    }
+    if (reloadIn_) {
+        *reloadIn_ -= engine::time::unscaledDeltaTime();
+        if (*reloadIn_ <= 0.0f) LoadRewardedAd();
+    }
+}
+
+void MarbleManager::scheduleReload() {
+    if (ad_.loading() || reloadIn_) return;
+    const int doublings = std::min(failedLoads_ > 0 ? failedLoads_ - 1 : 0, 8);
+    reloadIn_ = std::min(reloadWaitSeconds * static_cast<float>(1 << doublings), longestReloadWaitSeconds);
 }
 
 void MarbleManager::onDestroy() {
@@ -219,6 +245,7 @@ void MarbleManager::showNameTaken(const std::string& name) {
 
 void MarbleManager::adScreenOn() {
     if (AdScreen) AdScreen->setActive(true);
+    show(adNotReadyMessage, false);
     setAdMarblePreview();
 }
 
@@ -293,14 +320,20 @@ void MarbleManager::OnDeleteButtonClick() {
 }
 
 void MarbleManager::LoadRewardedAd() {
+    reloadIn_.reset();
     ad_.load(_adUnitId);
 }
 
 void MarbleManager::ShowRewardedAd() {
     if (!ad_.ready()) {
         engine::log::info("Rewarded ad is not ready to be shown yet ");
+        if (adNotReadyMessage) {
+            adNotReadyMessage->text = "The ad is not ready yet. Try again in a moment.";
+            show(adNotReadyMessage, true);
+        }
         return;
     }
+    failedLoads_ = 0;
     adScreenOff();
     ad_.show();
 }

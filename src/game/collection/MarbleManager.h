@@ -10,6 +10,7 @@
 // frame tick (RewardedAdSlot) and the main-thread queue; see RewardedAdSlot.h.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -61,6 +62,8 @@ public:
     engine::InputField* bigMarbleNameInputField = nullptr;
     // Shown on the add screen when a save is refused because the name is taken.
     engine::TextLabel* nameTakenMessage = nullptr;
+    // Shown on the ad screen when Watch ad finds no ad to show.
+    engine::TextLabel* adNotReadyMessage = nullptr;
     // Told when a save on the edit screen gives a marble a new name (old, new), so that
     // what is kept under its name elsewhere (its race career) follows it.
     std::function<void(const std::string& oldName, const std::string& newName)> onMarbleRenamed;
@@ -95,8 +98,17 @@ public:
     void onCreate() override;
     void onStart() override;
     // Takes over the ad's news: a click hides the ad screen; the end of a showing hides
-    // it, and after a reward saves and loads the next ad.
+    // it, and after a reward saves and loads the next ad. An ad that cannot be shown any
+    // more (closed early, failed to open) or a load that failed is replaced after a short
+    // wait, one load at a time, so that Watch ad always works again.
     void onFrame() override;
+
+    // The wait before a new ad is loaded after a failure; it doubles with each failed
+    // load in a row, up to the longest.
+    static constexpr float reloadWaitSeconds = 2.0f;
+    static constexpr float longestReloadWaitSeconds = 30.0f;
+    // Seconds (of clock time) until the next load; none when none is due.
+    std::optional<float> reloadDue() const { return reloadIn_; }
     // Releases the held ad, so that none of its handlers runs any more.
     void onDestroy() override;
 
@@ -128,6 +140,8 @@ private:
     void setUp();
     void PickImage();
     void setAdMarblePreview();
+    // A new ad is loaded after the wait, unless one is on its way or due already.
+    void scheduleReload();
     // The image of the big preview's "ImageChild", writing the big preview's lines when the
     // child or its image is missing.
     engine::Image* bigPreviewImage() const;
@@ -137,6 +151,8 @@ private:
     // Expires with the component, so that a picker answer after a scene change is dropped.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     bool setUp_ = false;
+    std::optional<float> reloadIn_;
+    int failedLoads_ = 0;  // in a row
 };
 
 }  // namespace game

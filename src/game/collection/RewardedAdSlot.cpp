@@ -39,6 +39,7 @@ void RewardedAdSlot::load(const std::string& adUnitId) {
     engine::ads::AdRequest request;
     request.addKeyword(kRewardedKeyword);
     const std::uint64_t generation = handover_->loadGeneration.fetch_add(1) + 1;
+    loading_ = true;
     std::shared_ptr<AdHandover> handover = handover_;
     engine::ads::sdk().loadRewarded(
         adUnitId, request,
@@ -47,6 +48,7 @@ void RewardedAdSlot::load(const std::string& adUnitId) {
             if (!ad || error) {
                 engine::log::error("Rewarded ad failed to load an ad with error : " +
                                    (error ? error->message() : std::string()));
+                handover->failedGeneration.store(generation);
                 return;
             }
             const auto info = ad->responseInfo();
@@ -74,6 +76,7 @@ void RewardedAdSlot::adoptLoadedAd() {
     // Claimed by the exchange: the load callback may try to take back an ad it published
     // for a screen that has moved on.
     if (!handover_->loadedReady.exchange(false)) return;
+    loading_ = false;
     std::shared_ptr<engine::ads::RewardedAd> ad = std::move(handover_->loaded);
     if (rewardedAd_ && rewardedAd_ != ad) rewardedAd_->destroy();
     rewardedAd_ = std::move(ad);
@@ -94,6 +97,12 @@ void RewardedAdSlot::show() {
     });
 }
 
+bool RewardedAdSlot::takeLoadFailed() {
+    if (!loading_ || handover_->failedGeneration.load() != handover_->loadGeneration.load()) return false;
+    loading_ = false;
+    return true;
+}
+
 bool RewardedAdSlot::takeClicked() {
     return handover_->adClicked.exchange(false);
 }
@@ -110,6 +119,7 @@ void RewardedAdSlot::release() {
     adoptLoadedAd();
     // A newer load may still answer; moving the generation on makes it drop its ad.
     handover_->loadGeneration.fetch_add(1);
+    loading_ = false;
     if (rewardedAd_) rewardedAd_->destroy();
     rewardedAd_.reset();
 }

@@ -30,6 +30,9 @@ struct AdHandover {
     std::shared_ptr<engine::ads::RewardedAd> loaded;
     // The load whose callback may still publish; older loads' ads are destroyed unseen.
     std::atomic<std::uint64_t> loadGeneration{0};
+    // The last load that came back without an ad (0: none); it counts only while it is
+    // still the current one.
+    std::atomic<std::uint64_t> failedGeneration{0};
 };
 
 class RewardedAdSlot {
@@ -43,6 +46,10 @@ public:
     void load(const std::string& adUnitId);
     // Takes over an ad that the load callback has published. Main thread.
     void adoptLoadedAd();
+    // A load was asked for and has not answered yet: at most one is under way at a time.
+    bool loading() const { return loading_; }
+    // The current load's failure, taken once (it ends the load).
+    bool takeLoadFailed();
     // An ad is held and can be shown (after taking over a loaded one).
     bool ready();
     // Shows the held ad (ready() first); the reward and the close reach the flags.
@@ -62,6 +69,7 @@ public:
 
 private:
     std::shared_ptr<engine::ads::RewardedAd> rewardedAd_;  // the held ad, main thread only
+    bool loading_ = false;                                 // main thread only
     std::shared_ptr<AdHandover> handover_ = std::make_shared<AdHandover>();
 };
 

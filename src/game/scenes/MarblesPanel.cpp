@@ -134,7 +134,7 @@ void buildAdScreen(engine::Scene& scene, GameObject& overlay, MarbleManager& m) 
     overlay.addComponent<engine::Image>().tint = theme::overlayDim;
 
     GameObject& card = scene.createObject("adCard", &overlay);
-    card.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {920, 1240});
+    card.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {920, 1300});
     auto& cardImage = card.addComponent<engine::Image>();
     cardImage.shape = engine::Image::Shape::rounded;
     cardImage.cornerRadius = theme::radiusLarge;
@@ -161,6 +161,13 @@ void buildAdScreen(engine::Scene& scene, GameObject& overlay, MarbleManager& m) 
     close.textColor = theme::text;
     GameObject& closeButton = MakeButton(scene, &card, "adCloseButton", "Not now", close);
     engine::rectOf(closeButton)->place({0.5f, 0.0f}, close.size, {0, 1030}, {0.5f, 0.0f});
+    // Under the buttons, where the eye goes after a press on Watch ad.
+    engine::GameObject& notReady =
+        MakeLabel(scene, &card, "adNotReadyText", "", theme::fontSmall, theme::accent);
+    engine::rectOf(notReady)->place({0.5f, 0.0f}, {820, 60}, {0, 1205}, {0.5f, 0.0f});
+    m.adNotReadyMessage = notReady.getComponent<engine::TextLabel>();
+    notReady.setActive(false);
+
     auto* closeControl = closeButton.getComponent<engine::Button>();
     closeControl->onClick.addListener([&m] { m.adScreenOff(); });
     // The offer is answered before the add screen beneath can be used again; Escape is its

@@ -48,26 +48,67 @@ protected:
                 imageOf("bigMarbleImage").sprite, m.rules().isEditMode};
     }
 
+    void runSeconds(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) frame();
+    }
+    std::string textOf(const std::string& name) {
+        return named(name).getComponent<engine::TextLabel>()->text;
+    }
+
     testsupport::TempDir dir;
 };
 
-TEST_F(ServicesTest, ShowWithoutALoadedAdSaysNotReadyAndKeepsTheAdScreen) {
+TEST_F(ServicesTest, ShowWithoutALoadedAdSaysNotReadyOnScreenAndKeepsTheAdScreen) {
     open({marble("Ruby"), marble("Jade")});
     click("addButton");
     click("saveButton");
+    EXPECT_FALSE(shown("adNotReadyText"));
     click("showRewardedAdButton");
     frame();
     EXPECT_EQ(logs.count("Rewarded ad is not ready to be shown yet "), 1u);
     EXPECT_TRUE(shown("AdScreen"));
+    EXPECT_TRUE(shown("adNotReadyText"));
+    EXPECT_EQ(textOf("adNotReadyText"), "The ad is not ready yet. Try again in a moment.");
     EXPECT_EQ(manager().rules().marbles.size(), 2u);
     EXPECT_EQ(stored().size(), 2u);
 
-    ads->failLoad();  // a failed load leaves nothing to show either, and is not retried
+    ads->failLoad();  // a failed load leaves nothing to show either
     EXPECT_TRUE(logs.contains("Rewarded ad failed to load an ad with error : no network"));
     click("showRewardedAdButton");
     frame();
     EXPECT_EQ(logs.count("Rewarded ad is not ready to be shown yet "), 2u);
     EXPECT_EQ(ads->loads.size(), 1u);
+}
+
+// A failed load is tried again after a short wait that doubles with each failure in a
+// row, one load at a time; once an ad comes, Watch ad shows it and the message goes.
+TEST_F(ServicesTest, AFailedLoadIsTriedAgainAfterAWaitThatGrowsOneLoadAtATime) {
+    open({marble("Ruby"), marble("Jade")});
+    click("addButton");
+    click("saveButton");
+    ads->failLoad();
+    frame();
+    ASSERT_TRUE(manager().reloadDue());
+    EXPECT_NEAR(*manager().reloadDue(), game::MarbleManager::reloadWaitSeconds, 0.05f);
+    runSeconds(game::MarbleManager::reloadWaitSeconds - 0.2f);
+    EXPECT_EQ(ads->loads.size(), 1u);
+    runSeconds(0.3f);
+    EXPECT_EQ(ads->loads.size(), 2u);
+    runSeconds(10.0f);
+    EXPECT_EQ(ads->loads.size(), 2u) << "a second load while the first is on its way";
+    ads->failLoad();
+    frame();
+    EXPECT_NEAR(*manager().reloadDue(), 2 * game::MarbleManager::reloadWaitSeconds, 0.05f);
+    runSeconds(2 * game::MarbleManager::reloadWaitSeconds + 0.1f);
+    ASSERT_EQ(ads->loads.size(), 3u);
+    click("showRewardedAdButton");
+    EXPECT_TRUE(shown("adNotReadyText"));
+    auto ad = ads->fill();
+    frame();
+    EXPECT_FALSE(shown("adNotReadyText"));
+    EXPECT_FALSE(manager().reloadDue());
+    click("showRewardedAdButton");
+    EXPECT_EQ(ad->shows, 1);
 }
 
 TEST_F(ServicesTest, TheRewardSavesExactlyOnceAndRequestsANewAd) {
@@ -135,8 +176,6 @@ TEST_F(ServicesTest, AnAdThatEndsWithoutTheRewardSavesNothingAndKeepsTheAddScree
         EXPECT_EQ(addState(), before);
         EXPECT_EQ(namesOf(manager().rules().marbles), (Names{"Ruby", "Jade"}));
         EXPECT_EQ(namesOf(stored()), (Names{"Ruby", "Jade"}));
-        EXPECT_EQ(ads->loads.size(), loads);  // no new ad
-        EXPECT_FALSE(ad->destroyed);
         if (end == End::closed)
             EXPECT_TRUE(logs.contains("Rewarded Ad full screen content closed."));
         else
@@ -145,6 +184,20 @@ TEST_F(ServicesTest, AnAdThatEndsWithoutTheRewardSavesNothingAndKeepsTheAddScree
         click("saveButton");
         click("showRewardedAdButton");
         EXPECT_TRUE(logs.contains("Rewarded ad is not ready to be shown yet "));
+        // A shown ad is never shown again: a new one comes after a short wait, and with it
+        // the save can be paid for after all.
+        EXPECT_EQ(ads->loads.size(), loads);
+        runSeconds(game::MarbleManager::reloadWaitSeconds + 0.1f);
+        ASSERT_EQ(ads->loads.size(), loads + 1);
+        EXPECT_TRUE(ad->destroyed);
+        auto next = ads->fill();
+        frame();
+        click("showRewardedAdButton");
+        EXPECT_EQ(next->shows, 1);
+        next->reward();
+        next->close();
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_EQ(namesOf(stored()), (Names{"Garnet", "Jade"}));
     }
 }
 
