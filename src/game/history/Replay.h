@@ -20,6 +20,9 @@ struct ReplayRequest {
     // The fingerprint of the course file the stored race ran on: a replay on a file that
     // has changed since says so. None: not known, nothing is said.
     std::optional<std::string> courseHash;
+    // True: a stored race watched again, which counts for no career. False: a new race
+    // of this roster, favourite and course (race again), recorded as any race.
+    bool replay = true;
 };
 
 namespace Replay {

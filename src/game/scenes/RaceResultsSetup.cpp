@@ -6,17 +6,60 @@
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
 #include "game/history/PhotoFinish.h"
+#include "game/history/RaceAgain.h"
 #include "game/history/RaceHistory.h"
 #include "game/history/RaceHistoryRecorder.h"
 #include "game/history/ResultsBoard.h"
 #include "game/race/BallSpawner.h"
+#include "game/scenes/BuildList.h"
+#include "game/scenes/LoadingOverlay.h"
+#include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/Interstitial.h"
 #include "game/store/PreferenceKeys.h"
 
 namespace game {
+namespace {
 
-void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
-                      const std::optional<ReplayRequest>& replay) {
+constexpr float kHalfRow = (screen::contentWidth - theme::spacing) * 0.5f;
+
+// Race again on the left of the bottom row, continue on its right; the interstitial and
+// the loading overlay of the next race, above everything else on the canvas.
+engine::GameObject& buildRaceAgain(engine::Scene& scene, const RaceResultsRefs& refs,
+                                   const std::string& favourite) {
+    const float y = -theme::margin - 150.0f;
+    const float x = (kHalfRow + theme::spacing) * 0.5f;
+    engine::rectOf(*refs.continueButton)->place({0.5f, 1.0f}, {kHalfRow, theme::buttonHeight}, {x, y});
+    engine::GameObject& button =
+        MakeButton(scene, refs.canvas, "raceAgainButton", "Race again", ButtonStyle{.fill = theme::success});
+    engine::rectOf(button)->place({0.5f, 1.0f}, {kHalfRow, theme::buttonHeight}, {-x, y});
+
+    LobbyRefs overlayRefs;
+    overlayRefs.canvas = refs.canvas;
+    engine::GameObject& overlay = BuildLoadingOverlay(scene, overlayRefs, kRaceSceneName);
+    engine::GameObject& adHolder = scene.createObject("raceAgainAd");
+    adHolder.setActive(false);
+    auto& interstitial = adHolder.addComponent<Interstitial>();
+    interstitial.loadingImage = &overlay;
+
+    auto& again = scene.createObject("raceAgain").addComponent<RaceAgain>();
+    again.spawner = refs.spawner;
+    again.record = refs.record;
+    again.continueButton = refs.continueButton;
+    again.button = &button;
+    again.adHolder = &adHolder;
+    again.showAd = [&interstitial] { interstitial.ShowAd(); };
+    again.course = refs.course;
+    if (!favourite.empty()) again.favourite = favourite;
+    button.getComponent<engine::Button>()->onClick.addListener(
+        [&again] { again.OnRaceAgainButtonPressed(); });
+    return overlay;
+}
+
+}  // namespace
+
+engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
+                                     const std::optional<ReplayRequest>& replay) {
     std::string favourite = engine::Preferences::get().getString(kLikedMarbleKey, "");
     if (replay) {
         refs.spawner->replayRoster = replay->roster;
@@ -43,7 +86,7 @@ void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
     auto& recorder = controller.addComponent<RaceHistoryRecorder>();
     recorder.record = refs.record;
     recorder.spawner = refs.spawner;
-    recorder.replay = replay.has_value();
+    recorder.replay = replay && replay->replay;
     recorder.favourite = favourite;
     recorder.course = refs.course;
     recorder.courseHash = refs.courseHash;
@@ -72,7 +115,7 @@ void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
     photoButton.getComponent<engine::Button>()->onClick.addListener(
         [&photo] { photo.OnPhotoFinishButtonPressed(); });
 
-    if (replay) {
+    if (replay && replay->replay) {
         // A pill at the top of the screen, above the race, for the whole replay.
         engine::GameObject& mark = scene.createObject("replayBadge", refs.canvas);
         mark.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {340, 96},
@@ -94,6 +137,10 @@ void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
         engine::rectOf(notice)->place({0.5f, 0.0f}, {960, 110}, {0.0f, theme::margin + 160.0f});
         notice.getComponent<engine::TextLabel>()->bold = true;
     }
+    engine::GameObject& overlay = buildRaceAgain(scene, refs, favourite);
+    // The next race's loading covers the whole screen.
+    overlay.setAsLastSibling();
+    return overlay;
 }
 
 }  // namespace game

@@ -28,9 +28,10 @@ struct RaceResultsRefs {
     std::string courseNotice;               // a word about the course to show over the race
 };
 
-// Hands a pending replay to the spawner and builds the board, the recorder and, for a
-// replay, its mark on screen.
-void BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
-                      const std::optional<ReplayRequest>& replay);
+// Hands a pending replay to the spawner and builds the board, the recorder, race again
+// (its button beside continue, the interstitial and the loading overlay of the next race)
+// and, for a replay, its mark on screen. Returns the next race's loading overlay.
+engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
+                                     const std::optional<ReplayRequest>& replay);
 
 }  // namespace game

@@ -91,7 +91,10 @@ ChosenCourse chooseCourse(const ReplayRequest* request) {
 // loading overlay shows how far the race has got.
 class RacePreparation : public engine::ScenePreparation {
 public:
-    RacePreparation() : marbles_(RacingMarblesData::racingMarbles()) {}
+    // A requested race brings its own roster (a replay's has no pictures to decode).
+    RacePreparation()
+        : marbles_(Replay::Peek() && Replay::Peek()->roster ? Replay::Peek()->roster
+                                                            : RacingMarblesData::racingMarbles()) {}
 
     bool step() override {
         if (!course_) {
@@ -225,7 +228,8 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     // A race run again from the history keeps its seed and leaves the run's count alone;
     // taken here so that a race that cannot be built does not leave it to the next one.
     const std::optional<ReplayRequest> replay = Replay::Take();
-    if (replay && replay->courseHash && courseHash != replay->courseHash && chosen.notice.empty()) {
+    if (replay && replay->replay && replay->courseHash && courseHash != replay->courseHash &&
+        chosen.notice.empty()) {
         chosen.notice = "The course has changed since this race: the same seed runs on today's course";
         engine::log::info("The course " + chosen.name + " has changed since the race of seed " +
                           std::to_string(replay->seed) + "; it runs on today's course");
@@ -351,7 +355,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     record.spawner = &spawner;
     finishLine.onMarbleFinished = [&record](engine::GameObject& marble) { record.MarbleFinished(marble); };
 
-    BuildRaceResults(
+    engine::GameObject& nextLoad = BuildRaceResults(
         scene, {&canvas, &continueButton, &record, &spawner, &finish, chosen.name, courseHash, chosen.notice},
         replay);
 
@@ -359,7 +363,9 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     // and the race goes on underneath while the question is open. Leaving goes where
     // continue goes; a race left without a winner is not recorded.
     ConfirmDialog& dialog = BuildConfirmDialog(scene, canvas);
+    // Nothing interrupts the next race's load.
     scene.createObject("BackNavigation").addComponent<BackNavigation>().steps = {
+        {&nextLoad, nullptr},
         {&continueButton, continueButton.getComponent<engine::Button>()},
         {&canvas, nullptr, [&dialog, &finishLine] {
              dialog.Ask({"Leave the race?", "Leave", "Stay",
