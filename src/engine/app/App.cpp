@@ -329,6 +329,7 @@ int App::run() {
         return 1;
     }
     runtime_.inputStep = [this] { deliverInput(); };
+    runtime_.setDrawsFrames(true);
     if (!options_.headless) runtime_.renderStep = [this] { renderer_->draw(runtime_.activeScene()); };
     runtime_.start(first);
     if (!options_.headless) {

@@ -88,6 +88,13 @@ public:
     std::function<void()> inputStep;   // step 1
     std::function<void()> renderStep;  // step 6
 
+    // Whether this runtime's frames may be drawn: the app sets it (a headless app still draws
+    // its screenshots); `simulate` and the tests leave it off. What only shows on screen
+    // (effects that follow the race) is built only when it is on, so that races run
+    // without drawing cost nothing for it.
+    void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
+    bool drawsFrames() const { return drawsFrames_; }
+
     // Testing aid: an asynchronous load is not prepared before this much clock time.
     void setMinimumPreparationSeconds(float seconds) { minimumPreparation_ = seconds; }
     std::uint64_t framesRun() const { return framesRun_; }
@@ -108,6 +115,7 @@ private:
     std::uint64_t framesRun_ = 0;
     std::uint64_t framesInScene_ = 0;
     Runtime* previous_ = nullptr;
+    bool drawsFrames_ = false;
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
+#include "game/art/Paint.h"
 #include "game/art/Theme.h"
 
 namespace game::art {
@@ -13,33 +15,15 @@ namespace game::art {
 namespace {
 
 using engine::Color;
-using engine::Picture;
-using engine::PixelFormat;
+using paint::mix;
+using paint::smoothstep;
 
-float smoothstep(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-Color mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-template <class Shade>
-std::shared_ptr<engine::Sprite> paint(int width, int height, Shade shade) {
-    auto picture = std::make_shared<Picture>(std::max(1, width), std::max(1, height), PixelFormat::rgba32);
-    for (int y = 0; y < picture->height(); ++y)
-        for (int x = 0; x < picture->width(); ++x)
-            picture->setPixel(x, y,
-                              shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f).toColor32());
-    picture->finish();
-    return engine::makeSprite(std::move(picture));
-}
+using paint::paintSprite;
 
 }  // namespace
 
 std::shared_ptr<engine::Sprite> marbleDisc() {
-    static const std::shared_ptr<engine::Sprite> sprite = paint(256, 256, [](float x, float y) {
+    static const std::shared_ptr<engine::Sprite> sprite = paintSprite(256, 256, [](float x, float y) {
         const float u = x / 128.0f - 1.0f, v = y / 128.0f - 1.0f;  // -1..1, y down
         const float r = std::sqrt(u * u + v * v);
         const float alpha = 1.0f - smoothstep(1.0f - 1.5f / 128.0f, 1.0f, r);
@@ -63,7 +47,7 @@ std::shared_ptr<engine::Sprite> marbleDisc() {
 }
 
 std::shared_ptr<engine::Sprite> softShadow() {
-    static const std::shared_ptr<engine::Sprite> sprite = paint(128, 128, [](float x, float y) {
+    static const std::shared_ptr<engine::Sprite> sprite = paintSprite(128, 128, [](float x, float y) {
         const float u = x / 64.0f - 1.0f, v = y / 64.0f - 1.0f;
         const float r = std::sqrt(u * u + v * v);
         return Color{0, 0, 0, (1.0f - smoothstep(0.35f, 1.0f, r)) * 0.6f};
@@ -74,7 +58,7 @@ std::shared_ptr<engine::Sprite> softShadow() {
 std::shared_ptr<engine::Sprite> roundedPanel(int width, int height, int radius) {
     const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
     const float rad = std::clamp(static_cast<float>(radius), 0.0f, std::min(w, h) * 0.5f);
-    return paint(width, height, [=](float x, float y) {
+    return paintSprite(width, height, [=](float x, float y) {
         // Distance outside the rounded rectangle (negative inside), from the nearest
         // corner circle or straight edge.
         const float qx = std::fabs(x - w * 0.5f) - (w * 0.5f - rad);
@@ -87,22 +71,34 @@ std::shared_ptr<engine::Sprite> roundedPanel(int width, int height, int radius) 
 
 std::shared_ptr<engine::Sprite> verticalGradient(Color top, Color bottom, int height) {
     const float h = static_cast<float>(std::max(1, height));
-    return paint(8, height, [=](float, float y) { return mix(top, bottom, smoothstep(0.0f, 1.0f, y / h)); });
+    return paintSprite(8, height,
+                       [=](float, float y) { return mix(top, bottom, smoothstep(0.0f, 1.0f, y / h)); });
 }
 
 std::shared_ptr<engine::Sprite> checkerboard(int columns, int rows, int cell, Color a, Color b) {
     cell = std::max(1, cell);
-    return paint(std::max(1, columns) * cell, std::max(1, rows) * cell, [=](float x, float y) {
+    return paintSprite(std::max(1, columns) * cell, std::max(1, rows) * cell, [=](float x, float y) {
         const int cx = static_cast<int>(x) / cell, cy = static_cast<int>(y) / cell;
         return (cx + cy) % 2 == 0 ? a : b;
     });
 }
 
 std::shared_ptr<engine::Sprite> backdrop(int width, int height) {
+    return backdrop(theme::backgroundTop, theme::background, theme::text, width, height);
+}
+
+std::shared_ptr<engine::Sprite> backdrop(Color top, Color bottom, Color sparkle, int width, int height) {
     static std::mutex mutex;
-    static std::map<std::pair<int, int>, std::shared_ptr<engine::Sprite>> made;
+    // Keyed by the colours' bytes: a course's theme gives the same backdrop every race.
+    using Key = std::tuple<int, int, std::uint32_t, std::uint32_t, std::uint32_t>;
+    static std::map<Key, std::shared_ptr<engine::Sprite>> made;
+    auto bytes = [](Color c) {
+        const engine::Color32 b = c.toColor32();
+        return static_cast<std::uint32_t>(b.r) << 24 | static_cast<std::uint32_t>(b.g) << 16 |
+               static_cast<std::uint32_t>(b.b) << 8 | b.a;
+    };
     std::lock_guard lock(mutex);
-    auto& slot = made[{width, height}];
+    auto& slot = made[{width, height, bytes(top), bytes(bottom), bytes(sparkle)}];
     if (slot) return slot;
     const float w = static_cast<float>(std::max(1, width)), h = static_cast<float>(std::max(1, height));
     // Fixed sparkle positions (a small hash of the index), so the backdrop is the same
@@ -127,7 +123,7 @@ std::shared_ptr<engine::Sprite> backdrop(int width, int height) {
     std::vector<const Dot*> near;
     for (int py = 0; py < picture->height(); ++py) {
         const float y = static_cast<float>(py) + 0.5f;
-        const Color row = mix(theme::backgroundTop, theme::background, smoothstep(0.0f, 1.0f, y / h));
+        const Color row = mix(top, bottom, smoothstep(0.0f, 1.0f, y / h));
         near.clear();
         for (const Dot& d : dots)
             if (std::abs(y - d.y) <= reach * d.r) near.push_back(&d);
@@ -138,7 +134,7 @@ std::shared_ptr<engine::Sprite> backdrop(int width, int height) {
                 const float dx = x - d->x, dy = y - d->y;
                 const float d2 = dx * dx + dy * dy, r2 = d->r * d->r;
                 if (d2 > reach * reach * r2) continue;
-                c = mix(c, theme::text, std::exp(-d2 / r2) * d->a);
+                c = mix(c, sparkle, std::exp(-d2 / r2) * d->a);
             }
             c.a = 1.0f;
             picture->setPixel(px, py, c.toColor32());

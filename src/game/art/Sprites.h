@@ -31,5 +31,9 @@ std::shared_ptr<engine::Sprite> checkerboard(int columns, int rows, int cell, en
 // The lobby and race backdrop: the theme's night-blue gradient with faint round
 // sparkles, `width` x `height` pixels. Shared per size.
 std::shared_ptr<engine::Sprite> backdrop(int width = 270, int height = 480);
+// The same in a course's colours: a gradient from `top` to `bottom` with sparkles of
+// `sparkle`. Shared per size and colours.
+std::shared_ptr<engine::Sprite> backdrop(engine::Color top, engine::Color bottom, engine::Color sparkle,
+                                         int width = 270, int height = 480);
 
 }  // namespace game::art

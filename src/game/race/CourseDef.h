@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/art/CourseTheme.h"
 
 namespace game {
 
@@ -80,6 +81,7 @@ struct CourseDef {
     std::vector<CoursePad> pads;
     std::vector<CourseObstacle> obstacles;
     CourseSpawner spawner;
+    art::CourseTheme theme = art::MarbleRunTheme();  // how it is drawn; no part of the race
     // Lowest point of the course (the floor under the finish).
     float bottomY() const;
 };

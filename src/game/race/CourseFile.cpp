@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/image/HtmlColor.h"
 #include "engine/storage/AssetFolder.h"
 
 namespace game {
@@ -99,6 +100,13 @@ public:
         const float z = v_.size() == 3 ? at(2).number(-kCoordinateLimit, kCoordinateLimit) : 0.0f;
         return {at(0).number(-kCoordinateLimit, kCoordinateLimit),
                 at(1).number(-kCoordinateLimit, kCoordinateLimit), z};
+    }
+    engine::Color colour() const {
+        if (!v_.is_string()) fail("must be a colour text (\"#RRGGBB\" or \"#RRGGBBAA\")");
+        const std::string t = v_.get<std::string>();
+        const std::optional<engine::Color> c = engine::parseHtmlColor(t);
+        if (!c) fail("is not a colour (\"#RRGGBB\" or \"#RRGGBBAA\"): " + quoted(t));
+        return *c;
     }
     engine::Vec2 size(float lo, float hi) const {
         if (!v_.is_array() || v_.size() != 2) fail("must be a size [width, height]");
@@ -205,9 +213,70 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
     return o;
 }
 
+// Sets `to` from member `key` of `n` when the member is there.
+void readColour(const Node& n, const char* key, engine::Color& to) {
+    if (n.has(key)) to = n.member(key).colour();
+}
+
+// A course's look; every member may be left out and keeps the game course's value.
+art::CourseTheme readTheme(const Node& n) {
+    n.expectObject({"background", "walls", "pegs", "pads", "finish", "cage"});
+    art::CourseTheme t = art::MarbleRunTheme();
+    if (n.has("background")) {
+        const Node b = n.member("background");
+        b.expectObject({"top", "bottom", "sparkle"});
+        readColour(b, "top", t.background.top);
+        readColour(b, "bottom", t.background.bottom);
+        readColour(b, "sparkle", t.background.sparkle);
+    }
+    if (n.has("walls")) {
+        const Node w = n.member("walls");
+        w.expectObject({"style", "fill", "edge", "shine", "thickness"});
+        if (w.has("style")) {
+            const Node style = w.member("style");
+            const std::string s = style.text();
+            if (s == "tube") {
+                t.walls.style = art::CourseTheme::Walls::Style::tube;
+            } else if (s == "flat") {
+                t.walls.style = art::CourseTheme::Walls::Style::flat;
+            } else {
+                style.fail("is not a wall style (tube, flat): " + quoted(s));
+            }
+        }
+        readColour(w, "fill", t.walls.fill);
+        readColour(w, "edge", t.walls.edge);
+        readColour(w, "shine", t.walls.shine);
+        if (w.has("thickness")) t.walls.thickness = w.member("thickness").number(0.02f, 1.0f);
+    }
+    if (n.has("pegs")) {
+        const Node p = n.member("pegs");
+        p.expectObject({"rim", "face", "flash"});
+        readColour(p, "rim", t.pegs.rim);
+        readColour(p, "face", t.pegs.face);
+        readColour(p, "flash", t.pegs.flash);
+    }
+    if (n.has("pads")) {
+        const Node p = n.member("pads");
+        p.expectObject({"boost", "lightGravity", "heavyGravity", "icon"});
+        readColour(p, "boost", t.pads.boost);
+        readColour(p, "lightGravity", t.pads.lightGravity);
+        readColour(p, "heavyGravity", t.pads.heavyGravity);
+        readColour(p, "icon", t.pads.icon);
+    }
+    if (n.has("finish")) {
+        const Node f = n.member("finish");
+        f.expectObject({"light", "dark", "posts"});
+        readColour(f, "light", t.finish.light);
+        readColour(f, "dark", t.finish.dark);
+        readColour(f, "posts", t.finish.posts);
+    }
+    readColour(n, "cage", t.cage);
+    return t;
+}
+
 CourseDef readCourse(const Node& root) {
     root.expectObject({"name", "marbleRadius", "camera", "cage", "spawnPoint", "finish", "walls", "pegs",
-                       "pads", "obstacles", "spawner"});
+                       "pads", "obstacles", "spawner", "theme"});
     CourseDef c;
     if (root.has("name")) c.name = root.member("name").text();
     if (root.has("marbleRadius")) c.marbleRadius = root.member("marbleRadius").number(0.05f, 2.0f);
@@ -267,6 +336,7 @@ CourseDef readCourse(const Node& root) {
         for (std::size_t i = 0, n = templates.arraySize(0, "templates"); i < n; ++i)
             c.spawner.templates.push_back(readObstacle(templates.at(i), false));
     }
+    if (root.has("theme")) c.theme = readTheme(root.member("theme"));
     return c;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
-#include "engine/render/WorldText.h"
 #include "game/art/Theme.h"
 #include "game/obstacles/Background.h"
 #include "game/obstacles/BlockFast.h"
@@ -19,6 +18,7 @@
 #include "game/obstacles/StopBounce.h"
 #include "game/obstacles/WakeOnMarble.h"
 #include "game/obstacles/turnScript.h"
+#include "game/scenes/CourseLook.h"
 
 namespace game {
 namespace {
@@ -29,9 +29,6 @@ constexpr engine::Color kSliderColour{0.235f, 0.706f, 0.980f, 1.0f};  // sliders
 constexpr engine::Color kGliderColour{0.298f, 0.800f, 0.471f, 1.0f};  // glider: green
 constexpr engine::Color kSpinnerColour{0.761f, 0.486f, 1.0f, 1.0f};   // vanishing spinner: violet
 constexpr engine::Color kFanColour{1.0f, 0.757f, 0.224f, 1.0f};       // fan: amber
-constexpr engine::Color kBoostColour{0.298f, 0.800f, 0.471f, 0.55f};  // boost pad
-constexpr engine::Color kLightColour{0.400f, 0.850f, 1.0f, 0.45f};    // gravity 1.1 pad
-constexpr engine::Color kHeavyColour{1.0f, 0.451f, 0.255f, 0.5f};     // gravity 3 pad
 constexpr float kObstacleFriction = 0.2f;
 constexpr float kObstacleRestitution = 0.4f;
 
@@ -89,15 +86,14 @@ void addBody(engine::GameObject& o, const ObstacleShape& shape, engine::Color co
     }
 }
 
-void buildPad(engine::Scene& scene, engine::GameObject& parent, const CoursePad& pad, std::size_t index) {
+void buildPad(engine::Scene& scene, engine::GameObject& parent, const CourseDef& course, std::size_t index) {
+    const CoursePad& pad = course.pads[index];
     engine::GameObject& o = scene.createObject("pad" + std::to_string(index), &parent);
     o.transform().localPosition = {pad.centre.x, pad.centre.y, 0.0f};
     o.transform().rotation = pad.rotation;
     auto& trigger = o.addComponent<engine::BoxCollider2D>();
     trigger.setSize(pad.size);
     trigger.setTrigger(true);
-    engine::Color colour = kBoostColour;
-    const char* label = "<< BOOST";
     switch (pad.kind) {
         case CoursePad::Kind::boost:
             o.setName("boostPad" + std::to_string(index));
@@ -106,25 +102,13 @@ void buildPad(engine::Scene& scene, engine::GameObject& parent, const CoursePad&
         case CoursePad::Kind::startBounce:
             o.setName("startBouncePad" + std::to_string(index));
             o.addComponent<StartBounce>();
-            colour = kLightColour;
-            label = "GRAVITY x1.1";
             break;
         case CoursePad::Kind::stopBounce:
             o.setName("stopBouncePad" + std::to_string(index));
             o.addComponent<StopBounce>();
-            colour = kHeavyColour;
-            label = "GRAVITY x3";
             break;
     }
-    // What the pad does, written on it: over the pad, under the marbles.
-    auto& text = scene.createObject("label", &o).addComponent<engine::WorldText>();
-    text.text = label;
-    text.size = std::min(0.3f, pad.size.y * 0.6f);
-    text.offset = -text.size * 0.5f;
-    text.sortingOrder = -4;
-    auto& look = o.addComponent<engine::ShapeRenderer>();
-    look.setRoundedRect(pad.size.x, pad.size.y, 0.5f * std::min(pad.size.x, pad.size.y), colour);
-    look.sortingOrder = -5;
+    DrawCoursePad(scene, o, pad, course.theme);
 }
 
 }  // namespace
@@ -177,7 +161,7 @@ engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* pare
 }
 
 void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, const CourseDef& course) {
-    for (std::size_t i = 0; i < course.pads.size(); ++i) buildPad(scene, courseRoot, course.pads[i], i);
+    for (std::size_t i = 0; i < course.pads.size(); ++i) buildPad(scene, courseRoot, course, i);
 
     for (std::size_t i = 0; i < course.obstacles.size(); ++i) {
         const CourseObstacle& def = course.obstacles[i];

@@ -25,6 +25,7 @@
 #include "game/collection/MarblePicture.h"
 #include "game/obstacles/Background.h"
 #include "game/race/BallSpawner.h"
+#include "game/race/BumperLights.h"
 #include "game/race/CircleEdgeCollider.h"
 #include "game/race/CircleMotion.h"
 #include "game/race/CountdownController.h"
@@ -43,6 +44,7 @@
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/ConfirmDialogView.h"
+#include "game/scenes/CourseLook.h"
 #include "game/scenes/CourseObstacles.h"
 #include "game/scenes/RaceResultsSetup.h"
 #include "game/scenes/UiKit.h"
@@ -60,10 +62,7 @@ constexpr float kMarbleMass = 1.0f;
 constexpr float kMarbleFriction = 0.3f;
 constexpr float kMarbleRestitution = 0.3f;
 constexpr float kSwirlSpeed = 40.0f;
-constexpr float kWallThickness = 0.16f;
-constexpr engine::Color kWallColour{0.42f, 0.48f, 0.78f, 1.0f};
-constexpr engine::Color kPegColour{1.0f, 0.757f, 0.224f, 1.0f};
-constexpr engine::Color kCageColour{0.235f, 0.706f, 0.980f, 1.0f};
+constexpr float kCageThickness = 0.16f;
 
 // The course a race runs on: the one a pending request names, else the default; a
 // named course that is no longer there gives way to the default, with a word on screen.
@@ -181,13 +180,13 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
 // Every wall and every peg is a collider of one static body (the course's): the physics
 // then checks one body each step for moves made by code instead of one per wall and peg.
 // Each keeps a child object of its own that draws it.
-void buildWall(engine::Scene& scene, engine::GameObject& body, const CourseWall& wall, std::size_t index) {
+void buildWall(engine::Scene& scene, engine::GameObject& body, const CourseDef& course, std::size_t index) {
+    const CourseWall& wall = course.walls[index];
     auto& edge = body.addComponent<engine::EdgeCollider2D>();
     edge.setPoints(wall.points);
     edge.setFriction(0.3f);
     edge.setRestitution(0.25f);
-    engine::GameObject& o = scene.createObject("wall" + std::to_string(index), &body);
-    o.addComponent<engine::ShapeRenderer>().setPolyline(wall.points, kWallThickness, kWallColour);
+    DrawCourseWall(scene, body, wall, index, course.theme);
 }
 
 // A course that cannot be read: its error line on screen and the way back to the lobby.
@@ -259,7 +258,8 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     camera.orthographicHalfHeight = course.cameraHalfHeight;
     engine::GameObject& backdrop = scene.createObject("backdrop", &cameraObject);
     auto& backdropSprite = backdrop.addComponent<engine::SpriteRenderer>();
-    backdropSprite.sprite = art::backdrop();
+    backdropSprite.sprite = art::backdrop(course.theme.background.top, course.theme.background.bottom,
+                                          course.theme.background.sparkle);
     backdropSprite.sortingOrder = -100;
     float backdropScale = 2.0f * course.cameraHalfHeight / 4.8f;  // 480 pixels at 100 per unit
     backdrop.transform().localScale = {backdropScale, backdropScale};
@@ -275,31 +275,32 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     wall.edgePointCount = course.cageEdgePoints;
     wall.radius = course.cageRadius;
     cage.addComponent<engine::ShapeRenderer>().setPolyline(
-        CircleEdgeCollider::CirclePoints(course.cageEdgePoints, course.cageRadius), kWallThickness,
-        kCageColour, true);
+        CircleEdgeCollider::CirclePoints(course.cageEdgePoints, course.cageRadius), kCageThickness,
+        course.theme.cage, true);
     engine::GameObject& swirlCentre = scene.createObject("circleCenter", &cage);
 
     // The booster: a glowing ring inside the cage that lasts as long as the countdown.
     engine::GameObject& booster = scene.createObject("booster");
     booster.transform().localPosition = {course.cageCentre.x, course.cageCentre.y, 0.0f};
     booster.addComponent<engine::ShapeRenderer>().setCircle(
-        course.cageRadius * 0.35f, {kCageColour.r, kCageColour.g, kCageColour.b, 0.25f});
+        course.cageRadius * 0.35f, {course.theme.cage.r, course.theme.cage.g, course.theme.cage.b, 0.25f});
 
     engine::GameObject& spawnPoint = scene.createObject("spawnPoint");
     spawnPoint.transform().localPosition = {course.spawnPoint.x, course.spawnPoint.y, 0.0f};
 
     // The course.
     engine::GameObject& courseRoot = scene.createObject("course");
-    for (std::size_t i = 0; i < course.walls.size(); ++i) buildWall(scene, courseRoot, course.walls[i], i);
+    for (std::size_t i = 0; i < course.walls.size(); ++i) buildWall(scene, courseRoot, course, i);
+    // The bumpers light up only where someone watches.
+    BumperLights* lights =
+        engine::Runtime::current().drawsFrames() ? &courseRoot.addComponent<BumperLights>() : nullptr;
     for (std::size_t i = 0; i < course.pegs.size(); ++i) {
         const CoursePeg& p = course.pegs[i];
         auto& c = courseRoot.addComponent<engine::CircleCollider2D>();
         c.setRadius(p.radius);
         c.setOffset(p.centre);
         c.setRestitution(0.35f);
-        engine::GameObject& peg = scene.createObject("peg" + std::to_string(i), &courseRoot);
-        peg.transform().localPosition = {p.centre.x, p.centre.y, 0.0f};
-        peg.addComponent<engine::ShapeRenderer>().setCircle(p.radius, kPegColour, true);
+        DrawCoursePeg(scene, courseRoot, p, i, course.theme, c, lights);
     }
     BuildCourseObstacles(scene, courseRoot, course);
     engine::GameObject& finish = scene.createObject("finishLine");
@@ -307,10 +308,9 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto& finishTrigger = finish.addComponent<engine::BoxCollider2D>();
     finishTrigger.setSize(course.finishSize);
     finishTrigger.setTrigger(true);
-    auto& finishSprite = finish.addComponent<engine::SpriteRenderer>();
-    finishSprite.sprite = art::checkerboard(40, 2, 10, theme::text, {0.1f, 0.1f, 0.15f, 1.0f});
-    finishSprite.sortingOrder = -10;
+    // The band's sprite is 4 x 0.2 units; the trigger, on the same object, scales with it.
     finish.transform().localScale = {course.finishSize.x / 4.0f, course.finishSize.y / 0.2f};
+    DrawFinishGate(scene, finish, course);
     auto& finishLine = finish.addComponent<FinishLine>();
 
     // The screen: countdown, winner banner, continue button.

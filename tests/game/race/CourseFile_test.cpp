@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/image/HtmlColor.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -70,6 +71,33 @@ TEST(CourseFileTest, ReadsEveryPartOfACourse) {
     EXPECT_EQ(*c.spawner.templates[1].maxDistance, 2.0f);
 }
 
+TEST(CourseFileTest, AThemeChangesWhatItNamesAndKeepsTheRest) {
+    CourseLoad plain = ParseCourse(course(), "test.json");
+    ASSERT_TRUE(plain.course) << plain.error;
+    EXPECT_EQ(plain.course->theme.walls.fill, game::art::MarbleRunTheme().walls.fill);
+
+    CourseLoad load = ParseCourse(course(R"(,
+  "theme": {"background": {"top": "#102030"}, "walls": {"style": "flat", "fill": "#FF000080", "thickness": 0.3},
+            "pegs": {"flash": "white"}, "pads": {"boost": "#0F0"}, "finish": {"posts": "#123456"},
+            "cage": "#ABCDEF"})"),
+                                  "test.json");
+    ASSERT_TRUE(load.course) << load.error;
+    const game::art::CourseTheme& t = load.course->theme;
+    const game::art::CourseTheme d = game::art::MarbleRunTheme();
+    EXPECT_EQ(engine::toHtmlColor(t.background.top), "#102030FF");
+    EXPECT_EQ(t.background.bottom, d.background.bottom);
+    EXPECT_EQ(t.walls.style, game::art::CourseTheme::Walls::Style::flat);
+    EXPECT_EQ(engine::toHtmlColor(t.walls.fill), "#FF000080");
+    EXPECT_EQ(t.walls.edge, d.walls.edge);
+    EXPECT_EQ(t.walls.thickness, 0.3f);
+    EXPECT_EQ(engine::toHtmlColor(t.pegs.flash), "#FFFFFFFF");
+    EXPECT_EQ(t.pegs.rim, d.pegs.rim);
+    EXPECT_EQ(engine::toHtmlColor(t.pads.boost), "#00FF00FF");
+    EXPECT_EQ(t.pads.heavyGravity, d.pads.heavyGravity);
+    EXPECT_EQ(engine::toHtmlColor(t.finish.posts), "#123456FF");
+    EXPECT_EQ(engine::toHtmlColor(t.cage), "#ABCDEFFF");
+}
+
 struct BadCourse {
     std::string name;
     std::string text;
@@ -118,6 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "cage.radius: must be between 0.1 and 10 (is 0)"},
         BadCourse{"tooManyEdgePoints", R"({"cage": {"centre": [0, 0], "radius": 2, "edgePoints": 500}})",
                   "cage.edgePoints: must be between 3 and 100 (is 500)"},
+        BadCourse{"themeColourNotAColour", course(R"(, "theme": {"walls": {"fill": "#12"}})"),
+                  "theme.walls.fill: is not a colour (\"#RRGGBB\" or \"#RRGGBBAA\"): \"#12\""},
+        BadCourse{"themeColourNotAText", course(R"(, "theme": {"cage": 7})"),
+                  "theme.cage: must be a colour text (\"#RRGGBB\" or \"#RRGGBBAA\")"},
+        BadCourse{"themeUnknownWallStyle", course(R"(, "theme": {"walls": {"style": "glass"}})"),
+                  "theme.walls.style: is not a wall style (tube, flat): \"glass\""},
+        BadCourse{"themeMisspeltMember", course(R"(, "theme": {"peg": {}})"),
+                  "theme.peg: is not a known member"},
         BadCourse{"misspeltMember", course(R"(, "obstacle": [])"), "obstacle: is not a known member"},
         BadCourse{"fieldOfAnotherKind",
                   course(R"(, "obstacles": [{"kind": "turnScript", "position": [0, 0], "distance": 2,

@@ -1,0 +1,122 @@
+#include "game/scenes/CourseLook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/art/CourseArt.h"
+#include "game/art/Sprites.h"
+#include "game/race/BumperLights.h"
+
+namespace game {
+namespace {
+
+// Sorting orders of the course's drawings: the backdrop is far below, pads lie under the
+// walls, the finish band under the pads, the gate's posts over the walls, marbles above all.
+constexpr int kFinishBandOrder = -10;
+constexpr int kPadOrder = -5;
+constexpr int kWallEdgeOrder = -3;
+constexpr int kWallFillOrder = -2;
+constexpr int kWallShineOrder = -1;
+constexpr int kGateOrder = 1;
+constexpr float kPixelsPerUnit = 100.0f;  // the sprites' own scale
+// Pad tiles are painted at this many pixels per world unit, enough for a 1080 px wide window.
+constexpr float kPadPixelsPerUnit = 128.0f;
+
+engine::Color withAlpha(engine::Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+
+}  // namespace
+
+void DrawCourseWall(engine::Scene& scene, engine::GameObject& parent, const CourseWall& wall,
+                    std::size_t index, const art::CourseTheme& theme) {
+    engine::GameObject& o = scene.createObject("wall" + std::to_string(index), &parent);
+    const art::CourseTheme::Walls& look = theme.walls;
+    if (look.style == art::CourseTheme::Walls::Style::tube) {
+        // All rims lie under all bodies, so where walls meet they join without a seam.
+        auto& edge = o.addComponent<engine::ShapeRenderer>();
+        edge.setPolyline(wall.points, look.thickness * 1.7f, look.edge);
+        edge.sortingOrder = kWallEdgeOrder;
+    }
+    auto& body = o.addComponent<engine::ShapeRenderer>();
+    body.setPolyline(wall.points, look.thickness, look.fill);
+    body.sortingOrder = kWallFillOrder;
+    if (look.style == art::CourseTheme::Walls::Style::tube) {
+        auto& shine = o.addComponent<engine::ShapeRenderer>();
+        shine.setPolyline(wall.points, look.thickness * 0.3f, withAlpha(look.shine, 0.6f));
+        shine.sortingOrder = kWallShineOrder;
+    }
+}
+
+void DrawCoursePeg(engine::Scene& scene, engine::GameObject& parent, const CoursePeg& peg, std::size_t index,
+                   const art::CourseTheme& theme, const engine::Collider2D& collider, BumperLights* lights) {
+    engine::GameObject& o = scene.createObject("peg" + std::to_string(index), &parent);
+    o.transform().localPosition = {peg.centre.x, peg.centre.y, 0.0f};
+    auto& rim = o.addComponent<engine::ShapeRenderer>();
+    rim.setCircle(peg.radius, theme.pegs.rim);
+    auto& face = o.addComponent<engine::ShapeRenderer>();
+    face.setCircle(peg.radius * 0.66f, theme.pegs.face);
+    // A small shine towards the light (top left) makes it a dome.
+    engine::GameObject& shine = scene.createObject("shine", &o);
+    shine.transform().localPosition = {-peg.radius * 0.28f, peg.radius * 0.28f, 0.0f};
+    shine.addComponent<engine::ShapeRenderer>().setCircle(peg.radius * 0.22f, {1.0f, 1.0f, 1.0f, 0.55f});
+    if (lights) lights->Add(collider, o, rim, face, theme.pegs.flash);
+}
+
+void DrawCoursePad(engine::Scene& scene, engine::GameObject& padObject, const CoursePad& pad,
+                   const art::CourseTheme& theme) {
+    art::PadIcon icon = art::PadIcon::boost;
+    engine::Color colour = theme.pads.boost;
+    switch (pad.kind) {
+        case CoursePad::Kind::boost:
+            break;
+        case CoursePad::Kind::startBounce:
+            icon = art::PadIcon::lightGravity;
+            colour = theme.pads.lightGravity;
+            break;
+        case CoursePad::Kind::stopBounce:
+            icon = art::PadIcon::heavyGravity;
+            colour = theme.pads.heavyGravity;
+            break;
+    }
+    const int w = std::max(8, static_cast<int>(std::lround(pad.size.x * kPadPixelsPerUnit)));
+    const int h = std::max(8, static_cast<int>(std::lround(pad.size.y * kPadPixelsPerUnit)));
+    // A child carries the picture, so that its scale leaves the pad's trigger alone.
+    engine::GameObject& tile = scene.createObject("tile", &padObject);
+    tile.transform().localScale = {kPixelsPerUnit / kPadPixelsPerUnit, kPixelsPerUnit / kPadPixelsPerUnit};
+    auto& sprite = tile.addComponent<engine::SpriteRenderer>();
+    sprite.sprite = art::padTile(icon, w, h, colour, theme.pads.icon);
+    sprite.sortingOrder = kPadOrder;
+}
+
+void DrawFinishGate(engine::Scene& scene, engine::GameObject& finish, const CourseDef& course) {
+    const art::CourseTheme::Finish& look = course.theme.finish;
+    const engine::Vec2 size = course.finishSize;
+    // The band is the finish object's own sprite: the object is scaled to fit it.
+    auto& bandSprite = finish.addComponent<engine::SpriteRenderer>();
+    bandSprite.sprite = art::checkerboard(40, 2, 10, look.light, look.dark);
+    bandSprite.sortingOrder = kFinishBandOrder;
+    // Posts at both ends of the band rise above it, with a knob on top: the gate. They hang
+    // from an object of their own, unscaled.
+    engine::GameObject& gate = scene.createObject("finishGate");
+    gate.transform().localPosition = {course.finishCentre.x, course.finishCentre.y, 0.0f};
+    const float postHeight = std::max(1.2f, size.y * 3.0f), postWidth = 0.2f;
+    for (int side : {-1, 1}) {
+        engine::GameObject& post = scene.createObject(side < 0 ? "postLeft" : "postRight", &gate);
+        post.transform().localPosition = {static_cast<float>(side) * (size.x * 0.5f - postWidth * 0.5f),
+                                          postHeight * 0.5f - size.y * 0.5f, 0.0f};
+        auto& bar = post.addComponent<engine::ShapeRenderer>();
+        bar.setRoundedRect(postWidth, postHeight, postWidth * 0.5f, look.posts);
+        bar.sortingOrder = kGateOrder;
+        engine::GameObject& knob = scene.createObject("knob", &post);
+        knob.transform().localPosition = {0.0f, postHeight * 0.5f, 0.0f};
+        auto& ball = knob.addComponent<engine::ShapeRenderer>();
+        ball.setCircle(postWidth * 0.9f, look.posts, true);
+        ball.sortingOrder = kGateOrder;
+    }
+}
+
+}  // namespace game

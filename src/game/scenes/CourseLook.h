@@ -1,0 +1,37 @@
+#pragma once
+// Draws a course in its theme: walls and ramps as shaded strokes, pegs as bumpers, pads
+// as illustrated tiles, the finish as a chequered gate. Only drawing: the colliders are
+// made by the race set-up, and nothing here changes how a race runs.
+#include <cstddef>
+
+#include "engine/core/Scene.h"
+#include "game/art/CourseTheme.h"
+#include "game/race/CourseDef.h"
+
+namespace engine {
+class Collider2D;
+}
+
+namespace game {
+
+class BumperLights;
+
+// The drawing of `wall` as a child of `parent`, named "wall" + index.
+void DrawCourseWall(engine::Scene& scene, engine::GameObject& parent, const CourseWall& wall,
+                    std::size_t index, const art::CourseTheme& theme);
+
+// The drawing of `peg` as a child of `parent`, named "peg" + index; with `lights`, the
+// bumper lights up when `collider` is hit.
+void DrawCoursePeg(engine::Scene& scene, engine::GameObject& parent, const CoursePeg& peg, std::size_t index,
+                   const art::CourseTheme& theme, const engine::Collider2D& collider, BumperLights* lights);
+
+// The tile of `pad` on the pad's own object (`padObject`, placed and turned as the pad).
+void DrawCoursePad(engine::Scene& scene, engine::GameObject& padObject, const CoursePad& pad,
+                   const art::CourseTheme& theme);
+
+// The chequered band as the sprite of the finish line's object (`finish`, scaled by the
+// caller to fit a band of 4 x 0.2 units to the finish's size), and the gate's two posts as
+// a root object of their own ("finishGate").
+void DrawFinishGate(engine::Scene& scene, engine::GameObject& finish, const CourseDef& course);
+
+}  // namespace game
