@@ -36,6 +36,29 @@ SCRIPT
 json_check "$WORK/showing.json" 'd["scene"] == "Lobby" and obj("loadingImage")["activeInHierarchy"]'
 log_has two "Interstitial ad full screen content opened."
 
+# An ad that stays until it is closed: the race is prepared beneath it but does not begin,
+# and its countdown starts from 3 on the first frame after the ad is gone.
+run_script held <<'SCRIPT'
+ad interstitial interactive
+until lobbyPanel 10
+wait 1
+click playButton
+click startRaceButton
+expect-log Showing interstitial ad.
+wait 9
+dump held.json
+back
+frames 1
+dump closed.json
+until countdownDisplay 5
+dump first.json
+quit
+SCRIPT
+json_check "$WORK/held.json" 'd["scene"] == "Lobby" and d["adShowing"] and obj("loadingImage")["activeInHierarchy"]'
+json_check "$WORK/closed.json" 'not d["adShowing"]'
+json_check "$WORK/first.json" 'd["scene"] == "Race" and not d["adShowing"] and obj("countdownDisplay")["text"] == "3"'
+log_has held "LoadingImage LoadSceneAsync while 0.9"
+
 # The load fails: the overlay at once; the show fails: the overlay on the next frame tick.
 for outcome in fail-load fail-show; do
   run_script "$outcome" <<SCRIPT

@@ -179,8 +179,9 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         auto kind = ads::parseAdKind(a[0]);
         auto outcome = ads::parseOutcome(a[1]);
         if (!kind) return fail(c, "ad kind must be interstitial or rewarded, not " + a[0]);
-        if (!outcome || *outcome == ads::Outcome::interactive)
-            return fail(c, "ad outcome must be reward, close, fail-load or fail-show, not " + a[1]);
+        if (!outcome)
+            return fail(c,
+                        "ad outcome must be reward, close, fail-load, fail-show or interactive, not " + a[1]);
         ads::HouseAdSdk* house = ads::houseAds();
         if (!house) return fail(c, "the installed advertising SDK cannot be scripted");
         house->setOutcome(*kind, *outcome);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/services/HouseAdSdk.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
@@ -60,6 +61,7 @@ engine::GameObject& BuildLoadingOverlay(engine::Scene& scene, LobbyRefs& refs, c
     controller.loadingBar = bar.getComponent<engine::Slider>();
     controller.loadingText = percent.getComponent<engine::TextLabel>();
     controller.sceneName = sceneName;
+    controller.holdBack = [] { return engine::ads::currentAdOverlay().visible; };
 
     overlay.setActive(false);
     refs.loadingOverlay = &overlay;

@@ -47,7 +47,8 @@ engine::Routine LoadingImage::LoadSceneAsync(std::string name) {
         if (loadingBar) loadingBar->setValue(lastProgress_);
         if (loadingText) loadingText->text = LoadingPercentText(lastProgress_);
 
-        if (lastProgress_ >= 1.0f && elapsedTime_ >= minimumLoadTime) asyncOperation_->allowActivation(true);
+        const bool held = holdBack && holdBack();
+        asyncOperation_->allowActivation(lastProgress_ >= 1.0f && elapsedTime_ >= minimumLoadTime && !held);
         co_await engine::nextFrame();
     }
 }

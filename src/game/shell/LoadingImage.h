@@ -10,6 +10,11 @@
 //   "LoadingImage LoadSceneAsync while <progress> <elapsedTime> <minimumLoadTime>"
 // with the numbers in engine::log::formatFloat form and `elapsedTime` as it was before
 // the frame's game time was added.
+//
+// While `holdBack` answers true (a full-screen ad covers the screen) the switch waits, the
+// load itself going on: the scene beneath an ad does not begin, as a phone's game waits
+// under an ad, so a race's countdown is seen whole once the ad is over.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +41,7 @@ public:
     std::string sceneName;
     // Seconds of game time for which the overlay is shown at least.
     float minimumLoadTime = 5.0f;
+    std::function<bool()> holdBack;  // none: nothing holds the switch back
 
     void onStart() override;
 
