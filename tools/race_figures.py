@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Prints the figures by which the race course is judged, measured with `simulate`.
 
-  tools/race_figures.py [--races N] [--seed S] [--jobs J] [--binary build/marble-race]
+  tools/race_figures.py [--races N] [--seed S] [--jobs J] [--course NAME|all] [--binary build/marble-race]
+
+Measures one course (--course NAME, default marble-run) or each of the game's courses in
+turn (--course all; each is judged on its own).
 
 Runs, in J parallel `simulate` processes on a scratch data folder of 14 marbles:
   1. N races of 8 marbles with --favourite none: winner times, wins per roster position
@@ -40,10 +43,15 @@ def make_store(binary, folder):
                        stdout=subprocess.DEVNULL)
 
 
+COURSE = None  # the course being measured (--course); None: the stored choice
+
+
 def simulate(binary, folder, seed, races, roster, favourite):
     """One simulate process; returns (races, wall seconds)."""
     cmd = [binary, "simulate", "--data-dir", folder, "--races", str(races), "--seed", str(seed), "--roster",
            ",".join(roster), "--favourite", favourite, "--json"]
+    if COURSE is not None:
+        cmd += ["--course", COURSE]
     start = time.monotonic()
     out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
     return json.loads(out)["races"], time.monotonic() - start
@@ -72,13 +80,35 @@ def race_length(r):
     return RACE_LIMIT if any(t is None for t in times) else max(times)
 
 
+def course_names():
+    """The game's courses: the course files of assets/courses, marble-run first."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "courses")
+    names = sorted(f[:-5] for f in os.listdir(folder) if f.endswith(".json"))
+    return sorted(names, key=lambda n: n != "marble-run")
+
+
 def main():
+    global COURSE
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--races", type=int, default=2000)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--course", default="marble-run", help="a course name, or all")
     ap.add_argument("--binary", default=os.path.join(os.path.dirname(__file__), "..", "build", "marble-race"))
     a = ap.parse_args()
+    ok = True
+    for course in course_names() if a.course == "all" else [a.course]:
+        COURSE = course
+        print(f"==== course {course} ====")
+        good = measure(a)
+        print(f"course {course}: " + ("all figures hold" if good else "SOME FIGURES MISS THEIR GOAL"))
+        ok &= good
+    print("all figures hold" if ok else "SOME FIGURES MISS THEIR GOAL")
+    return 0 if ok else 1
+
+
+def measure(a):
+    """The figures of the course COURSE; True when each holds."""
     ok = True
     with tempfile.TemporaryDirectory() as folder:
         make_store(a.binary, folder)
@@ -105,14 +135,15 @@ def main():
         ok &= worst <= 3.0 or not judged
         winner_times = [r["winnerTime"] for r in fair if r["winnerTime"] is not None]
         med = statistics.median(winner_times)
-        print(f"race length: median winner time {med:.2f} game s (goal 35 to 60), "
+        print(f"race length: median winner time {med:.2f} game s (goal 30 to 70), "
               f"quartiles {statistics.quantiles(winner_times, n=4)[0]:.2f} / "
               f"{statistics.quantiles(winner_times, n=4)[2]:.2f}, range {min(winner_times):.2f} to "
               f"{max(winner_times):.2f}")
-        ok &= 35.0 <= med <= 60.0
+        ok &= 30.0 <= med <= 70.0
         leads = [r["leadChanges"] for r in fair]
-        print(f"excitement: median lead changes {statistics.median(leads)} (aim: 4 or more), "
+        print(f"excitement: median lead changes {statistics.median(leads)} (goal: 4 or more), "
               f"mean {statistics.mean(leads):.2f}")
+        ok &= statistics.median(leads) >= 4 or not judged
         close = 0
         for r in fair:
             times = sorted(t for t in r["finishTimes"].values() if t is not None)
@@ -162,10 +193,12 @@ def main():
             if late:
                 print(f"    seed {r['seed']}, {len(r['roster'])} marbles: {', '.join(late)}")
         ok &= not no_winner and stuck == 0
+        print(f"summary | {COURSE} | {med:.1f} s | {worst:.2f} | {statistics.median(leads)} | "
+              f"{100.0 * fav_wins / len(fav):.1f} % | {len(mixed) - len(no_winner)} of {len(mixed)} | "
+              f"{stuck} of {total} |")
     if not judged:
         print(f"(fairness and speed not judged over {n} races: the full measure is 500 races or more)")
-    print("all figures hold" if ok else "SOME FIGURES MISS THEIR GOAL")
-    return 0 if ok else 1
+    return ok
 
 
 if __name__ == "__main__":

@@ -7,7 +7,10 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/storage/AssetFolder.h"
+#include "engine/storage/Preferences.h"
+#include "game/store/PreferenceKeys.h"
 
 namespace game {
 
@@ -34,6 +37,15 @@ bool IsKnownCourse(const std::string& name) {
 std::optional<std::filesystem::path> CoursePathOf(const std::string& name) {
     if (!IsKnownCourse(name)) return std::nullopt;
     return engine::assetFolder() / "courses" / (name + ".json");
+}
+
+std::string SelectedCourseName() {
+    const std::string stored = engine::Preferences::get().getString(kSelectedCourseKey, "");
+    if (stored.empty()) return kDefaultCourseName;
+    if (stored == kDefaultCourseName || IsKnownCourse(stored)) return stored;
+    engine::log::error("The chosen course \"" + engine::log::escapeControls(stored.substr(0, 64)) +
+                       "\" is not a course of the game; racing " + kDefaultCourseName);
+    return kDefaultCourseName;
 }
 
 std::string CourseContentHash(std::string_view bytes) {

@@ -22,6 +22,10 @@ bool IsKnownCourse(const std::string& name);
 // The file of a known course; none for a name that is not in the list.
 std::optional<std::filesystem::path> CoursePathOf(const std::string& name);
 
+// The stored choice (SelectedCourse) when it names a known course; otherwise marble-run,
+// with one log line when a name is stored that is no course. Needs the preferences store.
+std::string SelectedCourseName();
+
 // A fingerprint of a course file's bytes (64-bit FNV-1a as 16 lower-case hex digits):
 // the history keeps it with each race, so a replay can tell that the file has changed
 // since. It tells versions of one file apart; it is no protection against a forger.

@@ -64,8 +64,9 @@ constexpr float kMarbleRestitution = 0.3f;
 constexpr float kSwirlSpeed = 40.0f;
 constexpr float kCageThickness = 0.16f;
 
-// The course a race runs on: the one a pending request names, else the default; a
-// named course that is no longer there gives way to the default, with a word on screen.
+// The course a race runs on: the one a pending request names, else the player's choice
+// (SelectedCourse); a requested course that is no longer there gives way to the default,
+// with a word on screen.
 struct ChosenCourse {
     std::string name;
     std::filesystem::path path;
@@ -74,7 +75,12 @@ struct ChosenCourse {
 
 ChosenCourse chooseCourse(const ReplayRequest* request) {
     ChosenCourse chosen{kDefaultCourseName, DefaultCoursePath(), {}};
-    if (!request || request->course.empty() || request->course == kDefaultCourseName) return chosen;
+    if (!request || request->course.empty()) {
+        chosen.name = SelectedCourseName();
+        if (std::optional<std::filesystem::path> path = CoursePathOf(chosen.name)) chosen.path = *path;
+        return chosen;
+    }
+    if (request->course == kDefaultCourseName) return chosen;
     if (std::optional<std::filesystem::path> path = CoursePathOf(request->course)) {
         chosen.name = request->course;
         chosen.path = *path;
@@ -238,6 +244,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         return;
     }
     const CourseDef& course = *load.course;
+    engine::log::info("Race course: " + chosen.name);
 
     // The race's own random numbers come first: nothing before this may draw from them.
     engine::GameObject& raceRecord = scene.createObject("raceRecord");

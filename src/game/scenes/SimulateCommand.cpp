@@ -17,6 +17,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/race/BallSpawner.h"
+#include "game/race/CourseCatalog.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceSeed.h"
 #include "game/scenes/BuildList.h"
@@ -109,6 +110,7 @@ bool installStoreCopy(const SimulateRequest& request) {
     }
     if (request.favourite)
         copy->setString(kLikedMarbleKey, *request.favourite == "none" ? "" : *request.favourite);
+    if (request.course) copy->setString(kSelectedCourseKey, *request.course);
     engine::Preferences::set(std::move(copy));
     return true;
 }
@@ -211,6 +213,11 @@ int RunSimulate(const SimulateRequest& request) {
     // stdout carries the results and stderr only a refusal: the races' own log lines
     // (a seed and a winner each) stay in the log's history.
     engine::log::setStderrEnabled(false);
+    if (request.course && !IsKnownCourse(*request.course)) {
+        std::cerr << "simulate: there is no course named \"" << engine::log::escapeControls(*request.course)
+                  << "\"\n";
+        return 2;
+    }
     if (!installStoreCopy(request)) return 2;
     MarbleListPtr roster = chooseRoster(request);
     if (!roster) {
@@ -242,6 +249,7 @@ engine::ExtraCommand MakeSimulateCommand() {
         app.add_option("--seed", request->seed, "Seed of race 0; race i has seed N + i");
         app.add_option("--roster", *rosterText, "Comma-separated names of the collection's marbles");
         app.add_option("--favourite", request->favourite, "The favourite's name, or none");
+        app.add_option("--course", request->course, "The course to race on (default: the stored choice)");
         app.add_flag("--json", request->json, "Print one JSON object");
     };
     command.run = [request, rosterText] {

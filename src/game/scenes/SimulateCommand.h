@@ -6,8 +6,8 @@
 // after the race scene started.
 //
 // Output: with --json one object {"races": [...], "marbles": [...]}; otherwise the same as
-// a readable table. Unknown names in --roster and fewer than two marbles are refused with
-// one line on stderr and status 2.
+// a readable table. Unknown names in --roster, fewer than two marbles and a --course that
+// names no course are refused with one line on stderr and status 2.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +24,7 @@ struct SimulateRequest {
     std::optional<std::uint64_t> seed;
     std::vector<std::string> roster;       // empty: the stored roster
     std::optional<std::string> favourite;  // a name, or "none"
+    std::optional<std::string> course;     // a course name; none: the stored choice
     bool json = false;
 };
 

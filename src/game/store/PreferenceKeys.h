@@ -14,5 +14,7 @@ inline constexpr const char* kLikedMarbleKey = "LikedMarble";
 // The music and sound-effect volumes, floats 0..1.
 inline constexpr const char* kMusicVolumeKey = "MusicVolume";
 inline constexpr const char* kSfxVolumeKey = "SfxVolume";
+// The course the next race runs on: a course name (see CourseCatalog).
+inline constexpr const char* kSelectedCourseKey = "SelectedCourse";
 
 }  // namespace game
