@@ -27,7 +27,7 @@ until replayBadge 30
 dump same.json
 until continueButton 120
 click continueButton
-until lobbyPanel 10
+until historyView 10
 quit
 SCRIPT
 json_check "$WORK/same.json" 'not any(o["name"] == "courseNoticeText" for o in d["objects"])'
@@ -36,12 +36,12 @@ run_script changed <<'SCRIPT'
 until lobbyPanel 10
 click historyButton
 until historyRow1 5
-click historyRow2/watchAgainButton
+click historyRow1/watchAgainButton
 until replayBadge 30
 expect-text courseNoticeText The course has changed since this race: the same seed runs on today's course
 until continueButton 120
 click continueButton
-until lobbyPanel 10
+until historyView 10
 quit
 SCRIPT
 log_has changed "The course marble-run has changed since the race of seed 17"

@@ -17,6 +17,15 @@ until replayBadge 30
 until continueButton 120
 wait 3
 click continueButton
+until historyView 10
+dump $WORK/back-in-history.json
+click historyRow1
+frames 1
+dump $WORK/row-board.json
+back
+frames 1
+dump $WORK/board-closed.json
+click historyBackButton
 until lobbyPanel 10
 click marblesButton
 frames 3
@@ -26,7 +35,13 @@ SCRIPT
 json_check "$WORK/board.json" 'obj("resultsBoard")["activeInHierarchy"] and at("resultRow1/place")["text"] == "1."'
 json_check "$WORK/board.json" 'at("resultRow1/name")["text"].startswith(obj("winnerText")["text"][len("Winner: "):])'
 json_check "$WORK/history.json" 'obj("historyView")["active"] and not obj("lobbyPanel")["active"]'
-json_check "$WORK/history.json" 'at("historyRow1/detailLabel")["text"].endswith("2 marbles")'
+json_check "$WORK/history.json" '" \u00b7  2 marbles" in at("historyRow1/detailLabel")["text"] and "  \u00b7  favourite " in at("historyRow1/detailLabel")["text"]'
+# The replay comes back to the history view and is shown under its race, not as a row.
+json_check "$WORK/back-in-history.json" 'obj("historyView")["activeInHierarchy"] and not obj("lobbyPanel")["active"]'
+json_check "$WORK/back-in-history.json" 'not any(o["name"] == "historyRow2" for o in d["objects"]) and at("historyRow1/noteLabel")["text"].startswith("Watched again ")'
+json_check "$WORK/back-in-history.json" '" s" in at("historyRow1/winnerLabel")["text"] and "(replay)" not in at("historyRow1/winnerLabel")["text"]'
+json_check "$WORK/row-board.json" 'obj("historyBoard")["activeInHierarchy"] and at("boardRow1/place")["text"] == "1." and at("boardRow1/name")["text"].startswith(at("historyRow1/winnerLabel")["text"].split("  ")[0])'
+json_check "$WORK/board-closed.json" 'not obj("historyBoard")["active"] and obj("historyView")["activeInHierarchy"]'
 grep -q "Replaying the race of seed 21" "$WORK/race.log" || fail "no replay line"
 
 "$BIN" history --data-dir "$DATA" --json > "$WORK/history-out.json"

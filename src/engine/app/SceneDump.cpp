@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/image/HtmlColor.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -45,6 +46,18 @@ Json objectEntry(const GameObject& o, const DumpView& view) {
         e["tint"] = toHtmlColor(image->tint);
         e["hasSprite"] = image->sprite != nullptr;
         if (image->sprite) e["spriteSize"] = {image->sprite->width(), image->sprite->height()};
+    }
+    // A world object's picture, as the UI's: a photo marble shows whether its photo came.
+    if (const SpriteRenderer* renderer = o.getComponent<SpriteRenderer>();
+        renderer && !o.getComponent<Image>()) {
+        e["tint"] = toHtmlColor(renderer->tint);
+        e["hasSprite"] = renderer->sprite != nullptr;
+        if (const Sprite* sprite = renderer->sprite.get(); sprite && sprite->picture) {
+            e["spriteSize"] = {sprite->width(), sprite->height()};
+            // One pixel tells a drawn disc from a photo without hashing every picture.
+            e["spriteCentre"] =
+                toHtmlColor(sprite->picture->getPixel(sprite->width() / 2, sprite->height() / 2).toColor());
+        }
     }
     if (const Slider* slider = o.getComponent<Slider>()) e["sliderValue"] = slider->value();
     if (const AudioSource* source = o.getComponent<AudioSource>()) {

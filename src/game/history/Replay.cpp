@@ -1,6 +1,7 @@
 #include "game/history/Replay.h"
 
 #include <memory>
+#include <utility>
 
 namespace game::Replay {
 namespace {
@@ -8,6 +9,17 @@ namespace {
 std::optional<ReplayRequest>& pending() {
     static std::optional<ReplayRequest> request;
     return request;
+}
+
+bool& returnToHistory() {
+    static bool asked = false;
+    return asked;
+}
+
+const Marble* findByName(const MarbleList& collection, const std::string& name) {
+    for (const MarbleRef& marble : collection)
+        if (marble && marble->name == name) return marble.get();
+    return nullptr;
 }
 
 }  // namespace
@@ -28,6 +40,23 @@ ReplayRequest From(const RaceEntry& race) {
     return request;
 }
 
+std::vector<std::string> UseCollectionPhotos(ReplayRequest& request, const RaceEntry& race,
+                                             const MarbleList& collection) {
+    std::vector<std::string> missing;
+    if (!request.roster) return missing;
+    for (std::size_t i = 0; i < request.roster->size(); ++i) {
+        Marble& marble = *(*request.roster)[i];
+        const Marble* now = findByName(collection, marble.name);
+        if (!now && i < race.runners.size() && !race.runners[i].career.empty())
+            now = findByName(collection, race.runners[i].career);
+        if (now)
+            marble.imageBase64 = now->imageBase64;
+        else
+            missing.push_back(marble.name);
+    }
+    return missing;
+}
+
 void Request(ReplayRequest request) {
     pending() = std::move(request);
 }
@@ -40,6 +69,14 @@ std::optional<ReplayRequest> Take() {
 
 const ReplayRequest* Peek() {
     return pending() ? &*pending() : nullptr;
+}
+
+void ReturnToHistory() {
+    returnToHistory() = true;
+}
+
+bool TakeReturnToHistory() {
+    return std::exchange(returnToHistory(), false);
 }
 
 }  // namespace game::Replay

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/history/RaceEntry.h"
 #include "game/store/Marble.h"
@@ -29,6 +30,12 @@ namespace Replay {
 
 // The request for a stored race: marbles of its names and colours, without pictures.
 ReplayRequest From(const RaceEntry& race);
+// Gives the request's marbles the current photos of the collection: each takes the
+// picture of the collection's marble of its name (or of the name its career has moved
+// to since a rename), and keeps the colour it raced in. Returns the names that have no
+// marble in the collection any more; they race in their colour alone.
+std::vector<std::string> UseCollectionPhotos(ReplayRequest& request, const RaceEntry& race,
+                                             const MarbleList& collection);
 // Asks the next race scene to run this race.
 void Request(ReplayRequest request);
 // The pending request, which it clears; none for an ordinary race.
@@ -36,6 +43,11 @@ std::optional<ReplayRequest> Take();
 // The pending request, left in place (the race's preparation reads its course); null
 // when there is none.
 const ReplayRequest* Peek();
+
+// A replay left (continue, or leave) goes back to the history view it was started from:
+// the race scene asks for it, the next lobby takes the request (true once).
+void ReturnToHistory();
+bool TakeReturnToHistory();
 
 }  // namespace Replay
 }  // namespace game

@@ -32,6 +32,7 @@ void FinishLine::ActivateContinueButton() {
 }
 
 void FinishLine::OnContinueButtonPressed() {
+    if (onLeaving) onLeaving();
     engine::Runtime::current().loadScene(lobbyBuildIndex);
 }
 

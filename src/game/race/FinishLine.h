@@ -25,6 +25,8 @@ public:
     // Told of every race marble through the line, in order, with the game time since the
     // scene started (the race's record and its log line use it). Set by the set-up.
     std::function<void(engine::GameObject& marble)> onMarbleFinished;
+    // Told just before the race is left for the lobby (set by the set-up).
+    std::function<void()> onLeaving;
 
     void onCreate() override;
     void onStart() override;

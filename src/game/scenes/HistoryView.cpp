@@ -3,29 +3,49 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
+#include "game/history/HistoryRows.h"
 #include "game/history/RaceHistory.h"
 #include "game/history/Replay.h"
+#include "game/history/ResultsBoard.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
+#include "game/store/SaveSystem.h"
 
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kRowSize{900.0f, 170.0f};
+constexpr engine::Vec2 kRowSize{900.0f, 230.0f};
+constexpr float kBoardRowHeight = 66.0f;
+
+engine::TextLabel& rowText(engine::Scene& s, engine::GameObject& row, const char* name,
+                           const std::string& text, float size, engine::Color colour, float top,
+                           float height) {
+    engine::GameObject& o = MakeLabel(s, &row, name, text, size, colour);
+    engine::rectOf(o)->place({0.0f, 0.0f}, {590, height}, {40, top}, {0.0f, 0.0f});
+    auto* label = o.getComponent<engine::TextLabel>();
+    label->align = engine::TextLabel::Align::left;
+    label->wrap = false;
+    return *label;
+}
+
+MarbleList collectionNow() {
+    MarbleListPtr marbles = SaveSystem::LoadMarbles();
+    return marbles ? *marbles : MarbleList{};
+}
 
 }  // namespace
 
-std::string HistoryView::DateText(const std::string& iso) {
-    // "YYYY-MM-DDTHH:MM:SSZ"; anything else is shown as stored.
-    if (iso.size() >= 16 && iso[10] == 'T') return iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC";
-    return iso;
+void HistoryView::onStart() {
+    if (Replay::TakeReturnToHistory()) OnHistoryButtonClicked();
 }
 
 void HistoryView::OnHistoryButtonClicked() {
     fillRows();
+    if (board) board->setActive(false);
     if (lobbyPanel) lobbyPanel->setActive(false);
     if (historyView) historyView->setActive(true);
 }
@@ -42,8 +62,58 @@ void HistoryView::OnWatchAgainButtonClicked(const RaceEntry& race) {
         return;
     }
     engine::log::info("Replaying the race of seed " + std::to_string(race.seed));
-    Replay::Request(Replay::From(race));
+    ReplayRequest request = Replay::From(race);
+    // The history keeps names and colours only: the photos come from the collection.
+    const std::vector<std::string> missing = Replay::UseCollectionPhotos(request, race, collectionNow());
+    for (const std::string& name : missing)
+        engine::log::info(name + " is no longer in the collection: it replays in its colour");
+    Replay::Request(std::move(request));
     if (loadingOverlay) loadingOverlay->setActive(true);
+}
+
+void HistoryView::OnRowPressed(const RaceEntry& race) {
+    if (!board || !boardRows) return;
+    for (engine::GameObject* old : boardRows->children()) {
+        old->setActive(false);
+        scene().destroy(*old);
+    }
+    if (boardTitle) boardTitle->text = "Race of " + LocalDateText(race.date);
+    engine::Scene& s = scene();
+    const std::vector<const RaceRunner*> order = InPlaceOrder(race.runners);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const RaceRunner& r = *order[i];
+        const bool favourite = race.favourite && *race.favourite == r.name;
+        engine::GameObject& row = s.createObject("boardRow" + std::to_string(i + 1), boardRows);
+        row.addComponent<engine::RectTransform>().place(
+            {0.5f, 0.0f}, {780, kBoardRowHeight}, {0, kBoardRowHeight * static_cast<float>(i)}, {0.5f, 0.0f});
+        auto& back = row.addComponent<engine::Image>();
+        back.shape = engine::Image::Shape::rounded;
+        back.cornerRadius = theme::radiusSmall;
+        back.tint = favourite ? theme::accentDark : engine::Color{0, 0, 0, 0};
+        back.raycastTarget = false;
+        struct Cell {
+            const char* name;
+            std::string text;
+            float left, width;
+            engine::TextLabel::Align align;
+        };
+        for (const Cell& c :
+             {Cell{"place", ResultsBoard::PlaceText(r.place), 20, 90, engine::TextLabel::Align::left},
+              Cell{"name", r.name + (favourite ? "  \u2605" : ""), 110, 420, engine::TextLabel::Align::left},
+              Cell{"time", ResultsBoard::TimeText(r.place, r.time), 540, 220,
+                   engine::TextLabel::Align::right}}) {
+            engine::GameObject& cell = MakeLabel(s, &row, c.name, c.text, theme::fontSmall, theme::text);
+            engine::rectOf(cell)->place({0.0f, 0.5f}, {c.width, kBoardRowHeight}, {c.left, 0}, {0.0f, 0.5f});
+            auto* label = cell.getComponent<engine::TextLabel>();
+            label->align = c.align;
+            label->wrap = false;
+        }
+    }
+    board->setActive(true);
+}
+
+void HistoryView::OnBoardCloseClicked() {
+    if (board) board->setActive(false);
 }
 
 void HistoryView::fillRows() {
@@ -53,42 +123,75 @@ void HistoryView::fillRows() {
     races_ = history ? history->races(maxRaces) : std::vector<RaceEntry>{};
     if (emptyText) emptyText->setActive(races_.empty());
     if (!rowContainer) return;
+    const MarbleList collection = collectionNow();
     engine::Scene& s = scene();
-    for (std::size_t i = 0; i < races_.size(); ++i) {
-        const RaceEntry& race = races_[i];
+    const std::vector<HistoryRow> rows = GroupHistoryRows(races_);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RaceEntry& race = *rows[i].race;
+        const std::size_t index = static_cast<std::size_t>(&race - races_.data());
         engine::GameObject& row = s.createObject("historyRow" + std::to_string(i + 1), rowContainer);
         row.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kRowSize);
         auto& back = row.addComponent<engine::Image>();
         back.shape = engine::Image::Shape::rounded;
         back.cornerRadius = theme::radius;
         back.tint = theme::panelLight;
-        const std::string winner = race.winner().value_or("-");
-        engine::GameObject& title = MakeLabel(
-            s, &row, "winnerLabel", winner + (race.replay ? "  (replay)" : ""), theme::fontBody, theme::text);
-        engine::rectOf(title)->place({0.0f, 0.0f}, {580, 80}, {40, 22}, {0.0f, 0.0f});
-        auto* titleText = title.getComponent<engine::TextLabel>();
-        titleText->align = engine::TextLabel::Align::left;
-        titleText->bold = true;
-        titleText->wrap = false;
-        engine::GameObject& detail =
-            MakeLabel(s, &row, "detailLabel",
-                      DateText(race.date) + "  \u00B7  " + std::to_string(race.runners.size()) + " marbles",
-                      theme::fontSmall * 0.82f, theme::textDim);
-        engine::rectOf(detail)->place({0.0f, 0.0f}, {590, 60}, {40, 98}, {0.0f, 0.0f});
-        auto* detailText = detail.getComponent<engine::TextLabel>();
-        detailText->align = engine::TextLabel::Align::left;
-        detailText->wrap = false;
+        // A press on the row (not on its button) opens the race's results board.
+        row.addComponent<engine::Button>().onClick.addListener([this, index] {
+            if (index < races_.size()) OnRowPressed(races_[index]);
+        });
+        rowText(s, row, "winnerLabel", HistoryRowTitle(race), theme::fontBody, theme::text, 20, 76).bold =
+            true;
+        rowText(s, row, "detailLabel", HistoryRowDetail(race), theme::fontSmall * 0.82f, theme::textDim, 96,
+                56);
+        const std::string note = HistoryRowNote(rows[i], MissingFromCollection(race, collection));
+        if (!note.empty()) {
+            engine::TextLabel& noteText =
+                rowText(s, row, "noteLabel", note, theme::fontSmall * 0.72f, theme::accent, 150, 56);
+            // A long note keeps to the row: it is cut at the row's edge, not drawn past it.
+            noteText.wrap = true;
+            engine::rectOf(noteText.gameObject())->sizeDelta = {820, 70};
+        }
         ButtonStyle style;
         style.size = {230.0f, 110.0f};
         style.fontSize = theme::fontSmall * 0.9f;
         engine::GameObject& watch = MakeButton(s, &row, "watchAgainButton", "Watch again", style);
-        engine::rectOf(watch)->place({1.0f, 0.5f}, style.size, {-30.0f - style.size.x / 2.0f, 0.0f});
-        watch.getComponent<engine::Button>()->onClick.addListener([this, i] {
-            if (i < races_.size()) OnWatchAgainButtonClicked(races_[i]);
+        engine::rectOf(watch)->place({1.0f, 0.0f}, style.size, {-30.0f - style.size.x / 2.0f, 30.0f + 55.0f});
+        watch.getComponent<engine::Button>()->onClick.addListener([this, index] {
+            if (index < races_.size()) OnWatchAgainButtonClicked(races_[index]);
         });
         rows_.push_back(&row);
     }
 }
+
+namespace {
+
+void buildBoard(engine::Scene& scene, engine::GameObject& view, HistoryView& controller) {
+    engine::GameObject& cover = MakePanel(scene, &view, "historyBoard", theme::overlayDim);
+    cover.addComponent<engine::ModalLayer>().onBack = [&controller] { controller.OnBoardCloseClicked(); };
+    engine::GameObject& card = scene.createObject("historyBoardCard", &cover);
+    card.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {900, 1500});
+    auto& cardImage = card.addComponent<engine::Image>();
+    cardImage.shape = engine::Image::Shape::rounded;
+    cardImage.cornerRadius = theme::radiusLarge;
+    cardImage.tint = theme::panel;
+    engine::GameObject& title =
+        MakeLabel(scene, &card, "historyBoardTitle", "", theme::fontBody, theme::text);
+    engine::rectOf(title)->place({0.5f, 0.0f}, {820, 100}, {0, 40}, {0.5f, 0.0f});
+    title.getComponent<engine::TextLabel>()->bold = true;
+    engine::GameObject& rows = scene.createObject("historyBoardRows", &card);
+    rows.addComponent<engine::RectTransform>().stretch(60, 160, 60, 220);
+    engine::GameObject& close = MakeButton(scene, &card, "historyBoardCloseButton", "Close");
+    engine::rectOf(close)->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight}, {0, -40},
+                                 {0.5f, 1.0f});
+    close.getComponent<engine::Button>()->onClick.addListener(
+        [&controller] { controller.OnBoardCloseClicked(); });
+    controller.board = &cover;
+    controller.boardRows = &rows;
+    controller.boardTitle = title.getComponent<engine::TextLabel>();
+    cover.setActive(false);
+}
+
+}  // namespace
 
 void BuildHistoryView(engine::Scene& scene, LobbyRefs& refs) {
     engine::GameObject& view = scene.createObject("historyView", refs.canvas);
@@ -123,6 +226,7 @@ void BuildHistoryView(engine::Scene& scene, LobbyRefs& refs) {
     controller.loadingOverlay = refs.loadingOverlay;
     back.getComponent<engine::Button>()->onClick.addListener(
         [&controller] { controller.OnBackButtonClicked(); });
+    buildBoard(scene, view, controller);
 
     engine::GameObject& open = MakeButton(scene, refs.lobbyPanel, "historyButton", "History");
     engine::rectOf(open)->place({0.5f, 0.82f}, {theme::buttonWidth, theme::buttonHeight});

@@ -1,12 +1,20 @@
 #pragma once
 // The lobby's history view (`historyView`, opened by `historyButton` on `lobbyPanel`):
-// the last 50 races, newest first, each row with its date, winner and roster size and a
-// `watchAgainButton` that runs the race again from its seed, stored roster and
-// favourite. A replay goes straight to the loading overlay, without the interstitial.
+// the last 50 races, newest first, each row with its winner and the winner's time, the
+// local date and time, the roster size and the favourite's place, its replays under it,
+// and a `watchAgainButton` that runs the race again from its seed, stored roster and
+// favourite, with the current photos of the marbles still in the collection (the row
+// says which are not). A replay goes straight to the loading overlay, without the
+// interstitial, and comes back here. A press on a row opens its results board
+// (`historyBoard`, closed by `historyBoardCloseButton` or Escape).
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "game/history/RaceEntry.h"
+
+namespace engine {
+class TextLabel;
+}
 
 namespace game {
 
@@ -22,13 +30,18 @@ public:
     engine::GameObject* rowContainer = nullptr;    // the rows' scrolling list
     engine::GameObject* emptyText = nullptr;       // shown when there are no races
     engine::GameObject* loadingOverlay = nullptr;  // loads the race scene once shown
+    engine::GameObject* board = nullptr;           // `historyBoard`, a race's results
+    engine::GameObject* boardRows = nullptr;       // its list
+    engine::TextLabel* boardTitle = nullptr;
+
+    // Back from a replay: the view opens again.
+    void onStart() override;
 
     void OnHistoryButtonClicked();
     void OnBackButtonClicked();
     void OnWatchAgainButtonClicked(const RaceEntry& race);
-
-    // "2026-12-23 20:50 UTC" from the stored ISO 8601 date.
-    static std::string DateText(const std::string& iso);
+    void OnRowPressed(const RaceEntry& race);
+    void OnBoardCloseClicked();
 
 private:
     void fillRows();

@@ -11,6 +11,7 @@
 #include "game/history/RaceHistoryRecorder.h"
 #include "game/history/ResultsBoard.h"
 #include "game/race/BallSpawner.h"
+#include "game/race/FinishLine.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
@@ -116,6 +117,9 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
         [&photo] { photo.OnPhotoFinishButtonPressed(); });
 
     if (replay && replay->replay) {
+        // The player came from the history view and goes back there.
+        if (auto* line = refs.finishLine ? refs.finishLine->getComponent<FinishLine>() : nullptr)
+            line->onLeaving = [] { Replay::ReturnToHistory(); };
         // A pill at the top of the screen, above the race, for the whole replay.
         engine::GameObject& mark = scene.createObject("replayBadge", refs.canvas);
         mark.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {340, 96},
