@@ -136,8 +136,10 @@ std::unique_ptr<PreferencesStore> PreferencesStore::openFile(const std::string& 
             if (fresh.verdict == Verdict::usable) {
                 line = "Preferences file " + dbPath + " " + what + "; kept it as " + aside +
                        " and started a fresh one";
-                return std::unique_ptr<PreferencesStore>(
+                std::unique_ptr<PreferencesStore> store(
                     new PreferencesStore(dbPath, fresh.db, true, false, std::move(fresh.values)));
+                store->keptAside_ = aside;
+                return store;
             }
             problem =
                 what + "; kept it as " + aside + " but cannot start a fresh one (" + fresh.message + ")";

@@ -48,9 +48,11 @@ public:
     // deleted: it is renamed aside to "<name>.damaged-<UTC time>" together with its -wal,
     // -shm and -journal companions (they belong to it, and left in place they would be
     // replayed into the fresh file), one error line names the file, and a fresh store is
-    // made at `dbPath`. A database that holds tables of another program is kept aside the
-    // same way as "<name>.foreign-<UTC time>": our table is never added to it. An empty
-    // file is a valid empty database and opens as one.
+    // made at `dbPath`. A database that holds only tables of another program is kept aside
+    // the same way as "<name>.foreign-<UTC time>": our table is never added to it. A file
+    // that holds our table (or the tables named by shareFileWith) is ours whatever other
+    // tables it holds, and they are left alone. An empty file is a valid empty database
+    // and opens as one.
     //
     // A store that can be read but not fully written (a read-only folder, file or file
     // system, a -shm owned by another user, no room for a -shm) opens read-only with one
@@ -129,6 +131,10 @@ public:
 
     const FlushStats& lastFlush() const { return lastFlush_; }
 
+    // Where the file found at open() was moved aside (damaged or another program's), so
+    // that the player can be told; empty when nothing was moved.
+    const std::string& keptAside() const { return keptAside_; }
+
 private:
     PreferencesStore(std::string path, sqlite3* db, bool persistent, bool readOnly,
                      std::map<std::string, Value> values);
@@ -146,6 +152,7 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
     FlushStats lastFlush_;
+    std::string keptAside_;
 };
 
 }  // namespace engine

@@ -200,15 +200,22 @@ private:
 
     bool readTables() {
         std::vector<std::string> others;
+        bool hasShared = false;
         const int code = eachRow(result_.db, kSelectTables, [&](sqlite3_stmt* statement) {
             std::string name = columnText(statement, 0);
             if (name == kTableName)
                 result_.hasTable = true;
-            else if (!isSharedTable(name))
+            else if (isSharedTable(name))
+                hasShared = true;
+            else
                 others.push_back(std::move(name));
         });
         if (code != SQLITE_OK) return fail(code);
-        if (others.empty()) return true;
+        // A file holding our table (or the program's other stores) is the player's store
+        // whatever else it holds: a newer version of the program may have added tables
+        // of its own, and moving the file aside for them would cost the player everything
+        // in it. Tables we do not know are left alone.
+        if (others.empty() || result_.hasTable || hasShared) return true;
         std::string list;
         for (const std::string& name : others) list += (list.empty() ? "" : ", ") + name;
         fail(SQLITE_OK, "it holds the tables of another program: " + list);

@@ -26,7 +26,8 @@ enum class Access {
 };
 
 // Tables that the program keeps beside the preferences in the same file (its other
-// stores): a file holding them is still the player's store, never another program's.
+// stores): a file holding them, or the preferences table, is the player's store, never
+// another program's, whatever other tables it holds.
 // Declared once at start-up, before the first store is opened; main thread only.
 void shareFileWith(const std::vector<std::string>& tableNames);
 
@@ -34,7 +35,7 @@ void shareFileWith(const std::vector<std::string>& tableNames);
 enum class Verdict {
     usable,   // the store's own table (or an empty database); `values` holds its rows
     damaged,  // the content is bad: the file header, the integrity check, our table's shape
-    foreign,  // a database that holds tables of another program
+    foreign,  // a database that holds only tables of another program
     failed,   // nothing is known about the content (no access, locked, I/O, read-only)
 };
 

@@ -14,6 +14,10 @@
 
 namespace game {
 
+std::string KeptAsideNoticeText(const std::string& path) {
+    return "Your old data was kept at " + path;
+}
+
 engine::GameObject& BuildSplash(engine::Scene& scene) {
     engine::GameObject& root = MakePanel(scene, nullptr, "splash", theme::text);
     root.getComponent<engine::Image>()->sprite = art::backdrop();
@@ -48,10 +52,18 @@ engine::GameObject& BuildSplash(engine::Scene& scene) {
 
     // The start-up is shown once a run: the place to say, before the player changes
     // anything, that the store could only be opened for reading (or not at all).
-    if (engine::Preferences::isSet() && engine::Preferences::get().changesAreLost()) {
+    const bool lost = engine::Preferences::isSet() && engine::Preferences::get().changesAreLost();
+    if (lost) {
         engine::GameObject& notice =
             MakeLabel(scene, &root, kSaveNoticeName, kSaveNoticeText, theme::fontBody, theme::danger);
         engine::rectOf(notice)->place({0.5f, 0.86f}, {960.0f, 200.0f});
+    }
+    // A store that could not be used was kept, not deleted: the player is told where.
+    if (engine::Preferences::isSet() && !engine::Preferences::get().keptAside().empty()) {
+        engine::GameObject& notice = MakeLabel(scene, &root, kKeptAsideNoticeName,
+                                               KeptAsideNoticeText(engine::Preferences::get().keptAside()),
+                                               theme::fontBody, theme::danger);
+        engine::rectOf(notice)->place({0.5f, lost ? 0.79f : 0.86f}, {960.0f, 200.0f});
     }
     return root;
 }

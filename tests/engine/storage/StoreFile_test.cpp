@@ -125,22 +125,30 @@ TEST(StoreFile, ADatabaseOfAnotherProgramIsKeptAsideAsForeignWithoutOurTable) {
     const auto kept = keptFiles(temp.path(), "foreign");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(readFile(kept.front()) == original) << "our table was added to the other program's file";
+    EXPECT_EQ(store->keptAside(), kept.front().string());
     EXPECT_TRUE(store->persistent());
     store->setString("k", "v");
     EXPECT_TRUE(store->flush());
 }
 
-TEST(StoreFile, TablesOfTheProgramsOtherStoresShareTheFileAndOthersStillMakeItForeign) {
+TEST(StoreFile, AFileWithOurTablesIsOursWhateverElseItHoldsAndOnlyAnotherProgramsIsForeign) {
     PreferencesStore::shareFileWith({"shared_races"});
     struct Case {
         const char* label;
         std::vector<std::string> tables;
         bool foreign;
     };
+    // A newer version of the game adds tables of its own (its history's next tables): the
+    // file is still the player's, with the collection in it.
     const Case cases[] = {
         {"preferences and a shared table", {"preferences_first", "shared_races"}, false},
         {"only a shared table", {"shared_races"}, false},
-        {"a shared table and another program's", {"shared_races", "photos"}, true},
+        {"preferences and a table of a newer version", {"preferences_first", "grand_prix"}, false},
+        {"preferences, a shared table and a newer one",
+         {"preferences_first", "shared_races", "grand_prix"},
+         false},
+        {"a shared table and a newer one", {"shared_races", "grand_prix"}, false},
+        {"only another program's", {"photos"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -161,12 +169,21 @@ TEST(StoreFile, TablesOfTheProgramsOtherStoresShareTheFileAndOthersStillMakeItFo
         EXPECT_EQ(capture.errorCount(), c.foreign ? 1u : 0u);
         EXPECT_EQ(keptFiles(temp.path(), "foreign").size(), c.foreign ? 1u : 0u);
         if (c.foreign) continue;
+        EXPECT_TRUE(store->keptAside().empty());
+        bool preferencesFirst = false;
+        for (const std::string& table : c.tables) preferencesFirst |= table == "preferences_first";
+        if (preferencesFirst) {
+            EXPECT_EQ(store->getString("LikedMarble"), "Ruby");
+        }
         store->setString("k", "v");
         EXPECT_TRUE(store->flush());
         store.reset();
         RawDb raw(path);
         EXPECT_EQ(raw.text("k"), std::optional<std::string>("v"));
-        EXPECT_EQ(raw.exec("SELECT seed FROM shared_races"), SQLITE_OK) << "the shared table was dropped";
+        for (const std::string& table : c.tables) {
+            if (table == "preferences_first") continue;
+            EXPECT_EQ(raw.exec("SELECT seed FROM " + table), SQLITE_OK) << table << " was dropped";
+        }
     }
 }
 
