@@ -9,13 +9,13 @@ import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.executescript("""
 CREATE TABLE race_history (id INTEGER PRIMARY KEY, seed INTEGER NOT NULL, played_at TEXT NOT NULL,
-                           favourite TEXT, replay INTEGER NOT NULL DEFAULT 0, course TEXT);
+                           favourite TEXT, replay INTEGER NOT NULL DEFAULT 0, course TEXT, course_hash TEXT);
 CREATE TABLE race_history_marbles (race_id INTEGER NOT NULL, slot INTEGER NOT NULL, name TEXT NOT NULL,
                                    colour TEXT NOT NULL, place INTEGER, time REAL,
                                    career TEXT NOT NULL DEFAULT '', PRIMARY KEY (race_id, slot)) WITHOUT ROWID;
 CREATE TABLE grand_prix (id INTEGER PRIMARY KEY, name TEXT);
 INSERT INTO grand_prix (name) VALUES ('Winter Cup');
-INSERT INTO race_history VALUES (1, 77, '2026-12-01T10:00:00Z', 'Ruby', 0, 'Alps');
+INSERT INTO race_history VALUES (1, 77, '2026-12-01T10:00:00Z', 'Ruby', 0, 'Alps', NULL);
 INSERT INTO race_history_marbles VALUES (1, 0, 'Ruby', '#E0115F', 1, 30.5, 'Ruby');
 INSERT INTO race_history_marbles VALUES (1, 1, 'Jade', '#00A86B', 2, 31.0, 'Jade');
 PRAGMA user_version = 99;

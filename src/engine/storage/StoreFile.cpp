@@ -157,7 +157,7 @@ private:
         if (access_ == Access::readTidily) flags = SQLITE_OPEN_READWRITE;
         if (access_ == Access::immutable) {
             flags |= SQLITE_OPEN_URI;
-            name = uriPath(path_) + "?immutable=1";
+            name = immutableUri(path_);
             result_.walIgnored = walHoldsFrames;
         }
         const int code = sqlite3_open_v2(name.c_str(), &result_.db, flags, nullptr);
@@ -263,6 +263,10 @@ void shareFileWith(const std::vector<std::string>& tableNames) {
 
 Inspection inspect(const std::string& path, Access access) {
     return Inspector(path, access).run();
+}
+
+std::string immutableUri(const std::string& path) {
+    return uriPath(path) + "?immutable=1";
 }
 
 bool canFullyWrite(const std::string& path) {

@@ -2,7 +2,7 @@
 // How the preferences store finds out what a database file holds before it trusts it:
 // a connection opened in one of three ways, an inspection that tells the player's store
 // from damage and from another program's database, and the move aside of a file that is
-// not to be used. Used by PreferencesStore only.
+// not to be used. Used by PreferencesStore (and immutableUri by the race history).
 #include <map>
 #include <string>
 #include <system_error>
@@ -66,6 +66,11 @@ bool canFullyWrite(const std::string& path);
 // valid empty database). Checked before SQLite sees a file, because SQLite deletes the
 // -wal and -shm of a file it cannot read, and they belong to the file that is kept.
 bool lacksDatabaseHeader(const std::string& path);
+
+// The URI that opens `path` immutable (no locks, no -shm; its -wal is not read): for a
+// file that nothing can write to, on a read-only folder or a full disk. Open it with
+// SQLITE_OPEN_URI. The race history beside the preferences reads its file this way too.
+std::string immutableUri(const std::string& path);
 
 // Renames the file and its -wal, -shm and -journal to "<path>.<label>-<UTC time>"
 // (with "-2", "-3", ... when that is taken). Returns the new name of the file; `ec`

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/storage/StoreFile.h"
 
 namespace game {
 namespace {
@@ -100,6 +101,19 @@ std::optional<double> optionalReal(sqlite3_stmt* s, int column) {
     return sqlite3_column_double(s, column);
 }
 
+sqlite3* openConnection(const std::string& name, int flags, std::string& problem) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        problem = name + ": cannot open the race history (" +
+                  (db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(code))) + ")";
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
 }  // namespace
 
 const std::vector<std::string>& HistoryStore::tableNames() {
@@ -115,17 +129,23 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const std::string& dbPath, Mode
         store->empty_ = true;
         return store;
     }
-    sqlite3* db = nullptr;
     const int flags = mode == Mode::write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    const int code = sqlite3_open_v2(dbPath.c_str(), &db, flags, nullptr);
-    if (code != SQLITE_OK) {
-        problem = dbPath + ": cannot open the race history (" +
-                  (db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(code))) + ")";
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3* db = openConnection(dbPath, flags, problem);
+    if (!db) return nullptr;
     std::unique_ptr<HistoryStore> store(new HistoryStore(dbPath, db, mode));
+    if (store->prepareSchema(problem)) return store;
+    // A file whose -shm can neither be opened for writing nor made (a read-only folder,
+    // a full disk) is read as immutable, as the preferences beside it are: nothing can
+    // write to it while it is read.
+    const int primary = sqlite3_extended_errcode(store->db_) & 0xFF;
+    const bool shmOutOfReach = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
+                               primary == SQLITE_IOERR || primary == SQLITE_FULL;
+    if (mode != Mode::read || memory || !shmOutOfReach) return nullptr;
+    std::string why;
+    db = openConnection(engine::storefile::immutableUri(dbPath), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+    if (!db) return nullptr;
+    store.reset(new HistoryStore(dbPath, db, mode));
+    problem.clear();
     if (!store->prepareSchema(problem)) return nullptr;
     return store;
 }
@@ -238,8 +258,16 @@ bool HistoryStore::record(RaceEntry& race) {
         engine::log::error("Cannot record the race of seed " + std::to_string(race.seed) + ": " + why);
         return false;
     };
-    if (!db_ || mode_ != Mode::write) return fail("the race history in " + path_ + " is read-only");
-    if (tooNew_) return fail("the race history in " + path_ + " belongs to a newer version of the game");
+    if (!db_ || !writable()) {
+        // The player still sees the races of this run in the history and the careers.
+        for (RaceRunner& r : race.runners)
+            if (r.career.empty()) r.career = r.name;
+        race.id = -static_cast<std::int64_t>(unsaved_.size()) - 1;
+        unsaved_.push_back(race);
+        return fail(std::string("the race history in ") + path_ +
+                    (tooNew_ ? " belongs to a newer version of the game" : " is read-only") +
+                    "; the race is kept for this run only");
+    }
     std::string why;
     if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
     Statement insertRace(db_,
@@ -281,7 +309,17 @@ bool HistoryStore::record(RaceEntry& race) {
 
 std::vector<RaceEntry> HistoryStore::races(std::optional<int> limit) const {
     std::vector<RaceEntry> out;
-    if (!db_ || empty_) return out;
+    for (auto it = unsaved_.rbegin(); it != unsaved_.rend() && (!limit || std::ssize(out) < *limit); ++it)
+        out.push_back(*it);
+    if (limit) limit = *limit - static_cast<int>(out.size());
+    std::vector<RaceEntry> stored = storedRaces(limit);
+    out.insert(out.end(), std::make_move_iterator(stored.begin()), std::make_move_iterator(stored.end()));
+    return out;
+}
+
+std::vector<RaceEntry> HistoryStore::storedRaces(std::optional<int> limit) const {
+    std::vector<RaceEntry> out;
+    if (!db_ || empty_ || (limit && *limit <= 0)) return out;
     // A file of version 2 or older read without migrating ran every race on the first course.
     Statement races(db_, version_ >= 3 ? "SELECT id, seed, played_at, favourite, replay, course, course_hash"
                                          " FROM race_history ORDER BY id DESC LIMIT ?1"
@@ -335,6 +373,9 @@ bool HistoryStore::renameCareer(const std::string& oldName, const std::string& n
         return false;
     };
     if (oldName == newName) return true;
+    for (RaceEntry& race : unsaved_)
+        for (RaceRunner& r : race.runners)
+            if (r.career == oldName) r.career = newName;
     if (!db_ || !writable()) return fail("the race history in " + path_ + " is read-only");
     Statement update(db_, "UPDATE race_history_marbles SET career = ?2 WHERE career = ?1");
     if (!update.ok()) return fail(sqlite3_errmsg(db_));

@@ -49,10 +49,13 @@ public:
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     // Stores one race in one transaction; sets `race.id`. On failure: one error line
-    // ("Cannot record the race of seed S: why"), nothing stored, false.
+    // ("Cannot record the race of seed S: why"), nothing stored, false. A history that
+    // cannot be written (read-only, or a newer version's) keeps the race in memory for
+    // this run (with a negative id), so races() still shows it; the line says so.
     bool record(RaceEntry& race);
 
-    // The stored races, newest first; at most `limit` of them when given.
+    // The races of this run kept in memory, then the stored races, newest first; at most
+    // `limit` of them when given.
     std::vector<RaceEntry> races(std::optional<int> limit = std::nullopt) const;
 
     // A marble renamed from `oldName` to `newName` takes its career along: its past
@@ -68,6 +71,7 @@ public:
 private:
     HistoryStore(std::string path, sqlite3* db, Mode mode) : path_(std::move(path)), db_(db), mode_(mode) {}
     bool prepareSchema(std::string& problem);
+    std::vector<RaceEntry> storedRaces(std::optional<int> limit) const;
     // Reads and checks the version found in the file (inside the write lock when writing).
     bool checkVersion(std::string& problem);
     // Runs the steps from versionFound_ to schemaVersion inside the caller's transaction.
@@ -82,7 +86,8 @@ private:
     int versionFound_ = 0;
     int version_ = 0;  // the schema's version now, after any migration
     bool tooNew_ = false;
-    bool empty_ = false;  // opened to read a file without a history
+    bool empty_ = false;              // opened to read a file without a history
+    std::vector<RaceEntry> unsaved_;  // races of this run that the file could not take, oldest first
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <latch>
 #include <string>
 #include <thread>
@@ -323,6 +325,47 @@ TEST_F(HistoryStoreTest, ANegativeVersionIsNamedAndTheFileIsLeftAsItWas) {
     Raw raw(path);
     EXPECT_EQ(raw.number("PRAGMA user_version"), -7);
     EXPECT_EQ(raw.number("SELECT count(*) FROM sqlite_schema"), 0);
+}
+
+TEST_F(HistoryStoreTest, ARaceTheFileCannotTakeIsShownForTheRunBeforeTheStoredOnes) {
+    {
+        auto store = openWrite();
+        RaceEntry r = race(4, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
+        ASSERT_TRUE(store->record(r));
+    }
+    const std::string before = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::string problem;
+    auto reader = HistoryStore::open(path, HistoryStore::Mode::read, problem);
+    ASSERT_TRUE(reader) << problem;
+    engine::log::LogCapture capture;
+    RaceEntry first = race(9, {{"Jade", "#00FF00", "", 1, 8.0}, {"Ruby", "#FF0000", "", 2, 9.0}});
+    RaceEntry second = race(10, {{"Ruby", "#FF0000", "", 1, 7.0}, {"Jade", "#00FF00", "", 2, 9.5}});
+    EXPECT_FALSE(reader->record(first));
+    EXPECT_FALSE(reader->record(second));
+    ASSERT_EQ(capture.errorCount(), 2u);
+    EXPECT_NE(capture.texts().at(0).find("kept for this run only"), std::string::npos)
+        << capture.texts().at(0);
+    const auto all = reader->races();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].seed, 10u);
+    EXPECT_EQ(all[1].seed, 9u);
+    EXPECT_EQ(all[2].seed, 4u);
+    const auto two = reader->races(2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1].seed, 9u);
+    EXPECT_EQ(reader->races(3).size(), 3u);
+    EXPECT_TRUE(reader->races(0).empty());
+    EXPECT_EQ(CareerOf(all, "Jade").wins, 1);
+    EXPECT_EQ(CareerOf(all, "Ruby").races, 3);
+    // A rename during the run moves the unsaved races' careers too.
+    reader->renameCareer("Jade", "Emerald");
+    EXPECT_EQ(CareerOf(reader->races(), "Emerald").races, 2);
+    reader.reset();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == before) << "the file was written";
 }
 
 TEST_F(HistoryStoreTest, ARenameMovesTheCareerAndKeepsTheNamesTheRacesWereRunUnder) {
