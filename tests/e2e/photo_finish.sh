@@ -1,7 +1,7 @@
 # The photo finish: offered for a close finish (seed 133: the first two 0.06 s apart) and
 # not for a clear one (seed 144: 0.38 s apart), both found with simulate; it plays the
-# last moments slowly with the camera on the finish line, ends by itself and brings the
-# results back. With a second argument its screenshot is copied into that folder.
+# finish slowly from just before the winner crosses with the camera on the finish line,
+# holds the second crossing with the gap marked, ends by itself and brings the results back. With a second argument its screenshot is copied into that folder.
 source "$(dirname "$0")/common.bash"
 OUT=${2:-}
 three="$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A')"
@@ -19,7 +19,7 @@ until lobbyPanel 10
 click playButton
 click startRaceButton
 until continueButton 150
-frames 5
+until resultsBoard 10
 dump $WORK/clear-board.json
 quit
 SCRIPT
@@ -32,9 +32,11 @@ click startRaceButton
 until photoFinishButton 150
 dump $WORK/offered.json
 click photoFinishButton
-wait 4
-screenshot $WORK/photo-finish.png
+wait 1
 dump $WORK/playing.json
+wait 1.3
+screenshot $WORK/photo-finish.png
+dump $WORK/frozen.json
 until continueButton 10
 frames 2
 dump $WORK/after.json
@@ -43,13 +45,17 @@ click continueButton
 until lobbyPanel 10
 quit
 SCRIPT
-json_check "$WORK/offered.json" 'obj("continueButton")["active"] and obj("resultsBoard")["active"]'
+json_check "$WORK/offered.json" 'obj("continueButton")["active"] and (obj("resultsBoard")["active"] or obj("podium")["active"])'
 # While it plays: the race stands still, the camera sits on the finish line, the first
 # crossing is marked, the results and buttons are away.
 json_check "$WORK/playing.json" 'd["timeScale"] == 0 and not obj("resultsBoard")["active"] and not obj("continueButton")["active"] and not obj("winnerText")["active"]'
 json_check "$WORK/playing.json" 'abs(obj("MainCamera")["position"][1] - obj("finishLine")["position"][1]) < 1e-3'
 json_check "$WORK/playing.json" 'obj("photoFinishText")["text"].startswith("Photo finish: ") and len([o for o in d["objects"] if o["name"] == "photoFinishGhost"]) == 3'
-# About 1.5 / (1.4 x 0.25) = 4.3 s of clock time, then the race's speed and the results are back.
+# The freeze frame: the second crossing held, the gap marked; the winner's own playback
+# took (0.5 + 0.06) / (1.4 x 0.25) = 1.6 s of clock time.
+json_check "$WORK/frozen.json" 'd["timeScale"] == 0 and obj("photoFinishGap")["active"] and obj("photoFinishGap")["text"] == "+0.06 s"'
+json_check "$WORK/playing.json" 'not obj("photoFinishGap")["active"]'
+# 1.5 s later the race's speed and the results are back.
 json_check "$WORK/after.json" 'abs(d["timeScale"] - 1.4) < 1e-6 and obj("resultsBoard")["active"] and obj("photoFinishButton")["active"]'
 json_check "$WORK/after.json" 'not [o for o in d["objects"] if o["name"] == "photoFinishGhost"]'
 if [ -n "$OUT" ]; then cp "$WORK/photo-finish.png" "$OUT/photo-finish.png"; fi

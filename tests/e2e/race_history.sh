@@ -5,7 +5,7 @@ run_script race --seed 21 <<SCRIPT
 until lobbyPanel 10
 $START_RACE_WITH_DEFAULTS
 until continueButton 120
-wait 3
+until resultsBoard 10
 dump $WORK/board.json
 click continueButton
 until lobbyPanel 10

@@ -18,7 +18,7 @@ Camera::~Camera() {
 
 Vec2 Camera::position() const {
     const Vec3 p = gameObject().worldPosition();
-    return {p.x, p.y};
+    return {p.x + viewOffset.x, p.y + viewOffset.y};
 }
 
 float Camera::aspect() const {

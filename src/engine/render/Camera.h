@@ -12,8 +12,11 @@ public:
     Camera();
     ~Camera() override;
     float orthographicHalfHeight = 5.0f;
+    // A shift of the view off the object's position, in world units: a close-up that looks
+    // elsewhere for a moment while the object stays where the rule that moves it puts it.
+    Vec2 viewOffset{0.0f, 0.0f};
 
-    // The centre of the view: the object's world position.
+    // The centre of the view: the object's world position, shifted by viewOffset.
     Vec2 position() const;
     // Width over height of the view (the reference screen's 9:16).
     float aspect() const;

@@ -97,6 +97,22 @@ std::shared_ptr<engine::AudioClip> makeCountdown() {
     return toClip("countdown", track, 0.6f);
 }
 
+// A bright fanfare for the winner: a rising C major arpeggio in bells over plucks, then
+// the chord held with the octave on top.
+std::shared_ptr<engine::AudioClip> makeFinishJingle() {
+    Track track(2.2f, false);
+    const int run[] = {72, 76, 79, 84};  // C5 E5 G5 C6
+    for (int i = 0; i < 4; ++i) {
+        const float t = 0.11f * static_cast<float>(i);
+        track.bell(t, 0.5f, noteFrequency(run[i]), 0.5f);
+        track.pluck(t, 0.3f, noteFrequency(run[i] - 12), 0.3f, 0.6f);
+    }
+    for (int note : {72, 76, 79, 84, 88}) track.bell(0.48f, 1.6f, noteFrequency(note), 0.28f);
+    track.pad(0.48f, 1.5f, noteFrequency(60), 0.25f);
+    track.kick(0.48f, 0.4f);
+    return toClip("finish jingle", track, 0.7f);
+}
+
 }  // namespace
 
 namespace {
@@ -154,6 +170,12 @@ std::shared_ptr<engine::AudioClip> marbleClickSound() {
 
 std::shared_ptr<engine::AudioClip> countdownSound() {
     return prepared().countdown.get();
+}
+
+std::shared_ptr<engine::AudioClip> finishJingle() {
+    // Made when first asked for (a few milliseconds): only a drawn race plays it.
+    static const std::shared_ptr<engine::AudioClip> clip = makeFinishJingle();
+    return clip;
 }
 
 }  // namespace game::art

@@ -26,5 +26,7 @@ std::shared_ptr<engine::AudioClip> marbleClickSound();
 // higher, longer "go" beep at 3 s. The race plays it at pitch 1.4 while game time runs
 // 1.4 times as fast, so the beeps land on the counted game seconds.
 std::shared_ptr<engine::AudioClip> countdownSound();
+// The winner's fanfare, 2.2 s: a rising arpeggio and a held chord.
+std::shared_ptr<engine::AudioClip> finishJingle();
 
 }  // namespace game::art

@@ -18,7 +18,8 @@ namespace game {
 namespace {
 
 // Frames older than this are dropped while the second marble has not crossed yet.
-constexpr double kKeep = PhotoFinish::window + 0.5;
+// The first two cross within closeGap, so the lead-in before the first is in reach.
+constexpr double kKeep = PhotoFinish::leadIn + PhotoFinish::closeGap + 0.5;
 
 void showMarble(engine::GameObject& marble, bool shown) {
     if (auto* sprite = marble.getComponent<engine::SpriteRenderer>()) sprite->setEnabled(shown);
@@ -58,10 +59,28 @@ void PhotoFinish::keepFrame() {
 void PhotoFinish::onFrame() {
     if (!record || !spawner) return;
     if (playing_) {
+        if (frozenFor_ >= 0.0f) {
+            frozenFor_ += engine::time::unscaledDeltaTime();
+            if (frozenFor_ >= freezeSeconds) finish();
+            return;
+        }
         playhead_ += static_cast<double>(engine::time::unscaledDeltaTime()) * raceTimeScale_ * playbackSpeed;
         if (playhead_ >= clipEnd_) {
-            finish();
-            return;
+            // The freeze frame: the second crossing, its gap to the winner marked.
+            playhead_ = clipEnd_;
+            frozenFor_ = 0.0f;
+            if (gapMark_) {
+                std::size_t k = 0;
+                while (k < spawner->marbles.size() && spawner->marbles[k] != record->finishes()[1].marble)
+                    ++k;
+                if (k < ghosts_.size()) {
+                    engine::Vec3 at = ghosts_[k]->worldPosition();
+                    at.x += 1.8f;  // beside the marble, clear of it and of the line's marks
+                    at.y += 0.15f;
+                    gapMark_->setWorldPosition(at);
+                }
+                gapMark_->setActive(true);
+            }
         }
         showAt(playhead_);
         if (camera && finishLine) {
@@ -74,10 +93,10 @@ void PhotoFinish::onFrame() {
     if (clip_.empty()) {
         keepFrame();
         if (record->finishes().size() >= 2) {
-            // The frame of the second crossing is in: keep the window before it.
-            const double second = record->finishes()[1].time;
+            // The frame of the second crossing is in: keep from just before the first.
+            const double first = record->finishes()[0].time;
             for (const Frame& f : frames_)
-                if (f.time >= second - window) clip_.push_back(f);
+                if (f.time >= first - leadIn) clip_.push_back(f);
             frames_.clear();
         }
     }
@@ -157,8 +176,24 @@ void PhotoFinish::OnPhotoFinishButtonPressed() {
         caption->text = line;
         caption->gameObject().setActive(true);
     }
+    {
+        // The gap, shown on the freeze frame beside the second marble.
+        engine::GameObject& mark = s.createObject("photoFinishGap", nullptr);
+        auto& text = mark.addComponent<engine::WorldText>();
+        char line[64];
+        std::snprintf(line, sizeof line, "+%.2f s", finishes[1].time - finishes[0].time);
+        text.text = line;
+        text.size = 0.34f;
+        text.bold = true;
+        text.color = theme::secondary;
+        text.offset = 0.0f;
+        text.sortingOrder = 20;  // over the marbles
+        mark.setActive(false);
+        gapMark_ = &mark;
+    }
     playhead_ = clip_.front().time;
     clipEnd_ = clip_.back().time;
+    frozenFor_ = -1.0f;
     engine::log::info("Photo finish played");
     showAt(playhead_);
 }
@@ -169,6 +204,8 @@ void PhotoFinish::finish() {
     for (engine::GameObject* m : marks_) scene().destroy(*m);
     ghosts_.clear();
     marks_.clear();
+    if (gapMark_) scene().destroy(*gapMark_);
+    gapMark_ = nullptr;
     for (engine::GameObject* m : spawner->marbles)
         if (m) showMarble(*m, true);
     if (camera) camera->setWorldPosition(cameraBefore_);

@@ -1,9 +1,11 @@
 #pragma once
 // The photo finish: when the first two race marbles cross the finish line within
 // `closeGap` game seconds of each other, `button` appears with the continue button.
-// Pressing it plays the last `window` game seconds before the second of them crossed at
-// a quarter of the race's speed, with the camera held on the finish line and each
-// crossing marked; it ends by itself and the results come back.
+// Pressing it plays the finish from `leadIn` game seconds before the winner crossed until
+// the second crossed, at a quarter of the race's speed, with the camera held on the finish
+// line and each crossing marked; it ends on a freeze frame of the second crossing, held
+// `freezeSeconds` of clock time with the gap marked beside the second ("+0.06 s"), and
+// then the results come back.
 //
 // The race is not run again: every frame the marbles' places are kept for the last few
 // game seconds, and the playback shows ghosts of the marbles at those places while the
@@ -29,8 +31,9 @@ class RaceRecord;
 class PhotoFinish : public engine::Component {
 public:
     static constexpr double closeGap = 0.25;
-    static constexpr double window = 1.5;
+    static constexpr double leadIn = 0.5;
     static constexpr float playbackSpeed = 0.25f;
+    static constexpr float freezeSeconds = 1.5f;
 
     // Scene set-up.
     RaceRecord* record = nullptr;
@@ -66,12 +69,14 @@ private:
     Frame spare_{};            // the last frame dropped, whose room the next kept frame reuses
     std::vector<Frame> clip_;  // the frames of the photo finish, kept once the second crossed
     bool playing_ = false;
+    float frozenFor_ = -1.0f;  // clock seconds on the freeze frame; negative while it plays
     double playhead_ = 0.0;
     double clipEnd_ = 0.0;
     float raceTimeScale_ = 1.0f;
     engine::Vec3 cameraBefore_{};
     std::vector<engine::GameObject*> ghosts_;
     std::vector<engine::GameObject*> marks_;
+    engine::GameObject* gapMark_ = nullptr;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
 #include "game/history/HistoryCommands.h"
+#include "game/history/Podium.h"
 #include "game/history/RaceResults.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/RaceRecord.h"
@@ -100,7 +101,7 @@ void ResultsBoard::refresh() {
 
 void ResultsBoard::onFrame() {
     if (!board || !continueButton || !record || !spawner) return;
-    const bool shown = continueButton->activeSelf();
+    const bool shown = continueButton->activeSelf() && (!podium || podium->over());
     if (board->activeSelf() != shown) board->setActive(shown);
     if (shown) refresh();
 }

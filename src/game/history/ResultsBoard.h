@@ -20,6 +20,7 @@ class Image;
 namespace game {
 
 class BallSpawner;
+class Podium;
 class RaceRecord;
 
 class ResultsBoard : public engine::Component {
@@ -33,6 +34,7 @@ public:
     engine::GameObject* continueButton = nullptr;
     engine::GameObject* board = nullptr;  // the `resultsBoard` panel
     std::optional<std::string> favourite;
+    const Podium* podium = nullptr;  // with one, the board waits until the podium is over
 
     void onStart() override;
     void onFrame() override;

@@ -6,6 +6,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
 #include "game/history/PhotoFinish.h"
+#include "game/history/Podium.h"
 #include "game/history/RaceAgain.h"
 #include "game/history/RaceHistory.h"
 #include "game/history/RaceHistoryRecorder.h"
@@ -70,6 +71,25 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
     // Opened now, so that a race left at quit still finds it.
     RaceHistory::get();
 
+    // A veil over the race behind the podium and the board; the banner and the buttons
+    // stay above it.
+    engine::GameObject& dim = scene.createObject("resultsDim", refs.canvas);
+    dim.addComponent<engine::RectTransform>().stretch();
+    auto& dimImage = dim.addComponent<engine::Image>();
+    dimImage.tint = {theme::background.r, theme::background.g, theme::background.b, 0.0f};
+    dimImage.raycastTarget = false;
+    dim.setActive(false);
+    for (engine::GameObject* child : refs.canvas->children())
+        if (child->name() == "winnerText") child->setAsLastSibling();
+    refs.continueButton->setAsLastSibling();
+
+    engine::GameObject& podiumPanel = MakePanel(scene, refs.canvas, "podium", theme::panel);
+    auto* podiumImage = podiumPanel.getComponent<engine::Image>();
+    podiumImage->shape = engine::Image::Shape::rounded;
+    podiumImage->cornerRadius = theme::radius;
+    podiumImage->raycastTarget = false;
+    podiumPanel.setActive(false);
+
     engine::GameObject& board = MakePanel(scene, refs.canvas, "resultsBoard", theme::panel);
     auto* boardImage = board.getComponent<engine::Image>();
     boardImage->shape = engine::Image::Shape::rounded;
@@ -78,7 +98,14 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
     board.setActive(false);
 
     engine::GameObject& controller = scene.createObject("raceResults");
+    auto& podium = controller.addComponent<Podium>();
+    podium.record = refs.record;
+    podium.spawner = refs.spawner;
+    podium.continueButton = refs.continueButton;
+    podium.panel = &podiumPanel;
+    podium.dim = &dimImage;
     auto& results = controller.addComponent<ResultsBoard>();
+    results.podium = &podium;
     results.record = refs.record;
     results.spawner = refs.spawner;
     results.continueButton = refs.continueButton;

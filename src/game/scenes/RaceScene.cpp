@@ -41,6 +41,7 @@
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceSeed.h"
 #include "game/race/SimulateRotation.h"
+#include "game/race/WinnerMoment.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/ConfirmDialogView.h"
@@ -360,7 +361,20 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     countdownController.sound = &countdownSound;
 
     record.spawner = &spawner;
-    finishLine.onMarbleFinished = [&record](engine::GameObject& marble) { record.MarbleFinished(marble); };
+    // The winner's moment is only for the eye: a race run without drawing has none.
+    WinnerMoment* moment = nullptr;
+    if (engine::Runtime::current().drawsFrames()) {
+        engine::GameObject& momentObject = scene.createObject("winnerMoment");
+        moment = &momentObject.addComponent<WinnerMoment>();
+        moment->camera = &camera;
+        auto& jingle = momentObject.addComponent<engine::AudioSource>();
+        jingle.clip = art::finishJingle();
+        moment->jingle = &jingle;
+    }
+    finishLine.onMarbleFinished = [&record, moment](engine::GameObject& marble) {
+        record.MarbleFinished(marble);
+        if (moment) moment->MarbleFinished(marble);
+    };
 
     engine::GameObject& nextLoad = BuildRaceResults(
         scene, {&canvas, &continueButton, &record, &spawner, &finish, chosen.name, courseHash, chosen.notice},
