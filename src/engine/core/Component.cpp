@@ -14,7 +14,7 @@ Scene& Component::scene() const {
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (owner_) owner_->scene().startsDue_ = true;  // it may be due to start now
+    if (owner_) owner_->scene().schedule_.startsMayBeDue();  // it may be due to start now
 }
 
 bool Component::isActiveAndEnabled() const {

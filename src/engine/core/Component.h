@@ -86,6 +86,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TickSchedule;
     void runCall(const std::string& name);
 
     GameObject* owner_ = nullptr;

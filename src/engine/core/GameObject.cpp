@@ -34,15 +34,15 @@ void GameObject::setActive(bool active) {
     active_ = active;
     hierarchyChanged();
     if (parent_) parent_->childrenChanged();
-    if (active) scene_->wakeDormant(*this);
+    if (active) scene_->schedule_.shown(*this);
 }
 
 void GameObject::hierarchyChanged() {
-    ++scene_->hierarchyVersion_;
+    scene_->schedule_.hierarchyChanged();
 }
 
 void GameObject::refreshState() const {
-    const std::uint64_t version = scene_->hierarchyVersion_;
+    const std::uint64_t version = scene_->schedule_.hierarchyVersion();
     if (stateVersion_ == version) return;
     if (parent_) {
         parent_->refreshState();
@@ -158,7 +158,7 @@ void GameObject::setParent(GameObject* parent) {
     hierarchyChanged();
     if (parent_) parent_->childrenChanged();
     siblings().push_back(std::move(self));
-    if (!wasShown) scene_->wakeDormant(*this);
+    if (!wasShown) scene_->schedule_.shown(*this);
 }
 
 void GameObject::setAsLastSibling() {

@@ -127,6 +127,7 @@ public:
 
 private:
     friend class Scene;
+    friend class TickSchedule;
     // One address per component type: the key of the remembered look-ups.
     template <class T>
     static inline char componentKey = 0;
@@ -160,7 +161,7 @@ private:
     std::string name_;
     std::string tag_{kUntagged};
     bool tagged_ = false;
-    // Dormant components (see Scene::wakeDormant) of this object and everything under it,
+    // Dormant components (see TickSchedule.h) of this object and everything under it,
     // so that showing a large subtree wakes only the paths that lead to them.
     std::size_t dormantBelow_ = 0;  // listed in the scene's tagged objects (it has had a tag of its own)
     int layer_ = 0;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <unordered_set>
 
+#include "engine/core/CreationOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -15,43 +16,6 @@ std::atomic<std::uint64_t> serialCounter{1};
 // Components are numbered the same way, so that their creation order survives the move
 // and the lists that must keep it can take a late joiner in its place.
 std::atomic<std::uint64_t> componentCounter{1};
-constexpr auto earlierMade = [](const Component* a, const Component* b) { return a->order() < b->order(); };
-constexpr auto laterMade = [](const Component* a, const Component* b) { return a->order() > b->order(); };
-
-// Takes `gone` out of `list`, which is in the order `key` gives: each is found by a
-// binary search (or, should the list be out of order, by a walk) and cleared, then one
-// sweep closes the gaps without reading what stays.
-template <class T, class Key>
-void dropInOrder(std::vector<T*>& list, const std::vector<T*>& gone, Key key) {
-    if (gone.empty() || list.empty()) return;
-    std::vector<std::size_t> at;
-    at.reserve(gone.size());
-    for (T* g : gone) {
-        auto it = std::lower_bound(list.begin(), list.end(), g,
-                                   [&](const T* e, const T* v) { return e && key(e) < key(v); });
-        if (it == list.end() || *it != g) it = std::find(list.begin(), list.end(), g);
-        if (it != list.end()) at.push_back(static_cast<std::size_t>(it - list.begin()));
-    }
-    if (at.empty()) return;
-    for (std::size_t i : at) list[i] = nullptr;
-    std::erase(list, nullptr);
-}
-// Puts `joining` (in creation order) into `list` (in creation order) in their places.
-void mergeInOrder(std::vector<Component*>& list, const std::vector<Component*>& joining) {
-    if (joining.empty()) return;
-    // Mostly the newest components join, and they come last.
-    if (list.empty() || (list.back() && list.back()->order() < joining.front()->order())) {
-        list.insert(list.end(), joining.begin(), joining.end());
-        return;
-    }
-    std::erase(list, nullptr);
-    std::vector<Component*> merged;
-    merged.reserve(list.size() + joining.size());
-    std::merge(list.begin(), list.end(), joining.begin(), joining.end(), std::back_inserter(merged),
-               earlierMade);
-    list.swap(merged);
-}
-
 constexpr double kTimeEpsilon = 1e-6;
 
 std::vector<std::string_view> splitPath(std::string_view path) {
@@ -118,9 +82,7 @@ Scene::BuildScope::~BuildScope() {
 void Scene::registerComponent(Component& c) {
     c.order_ = componentCounter.fetch_add(1);
     components_.push_back(&c);
-    // It joins the tick lists when it starts.
-    unstarted_.push_back(&c);
-    startsDue_ = true;
+    schedule_.added(c);
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&c);
     } else {
@@ -136,7 +98,7 @@ void Scene::flushCreates() {
         for (Component* c : batch) {
             if (c->destroyed_ || c->created_) continue;
             c->created_ = true;
-            startsDue_ = true;
+            schedule_.startsMayBeDue();
             c->onCreate();
         }
     }
@@ -213,122 +175,7 @@ void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) {
 }
 
 void Scene::runPendingStarts() {
-    // Only components not yet started and not dormant are looked at; a started one leaves
-    // the list, and so does one whose object is hidden (see wakeDormant).
-    if (!startsDue_ && startsLookedAt_ == hierarchyVersion_) return;
-    startsDue_ = false;  // what the starts below change is looked at in the next frame
-    startsLookedAt_ = hierarchyVersion_;
-    std::vector<Component*> pass;
-    pass.swap(unstarted_);  // components made by the starts below wait for the next pass
-    std::erase(pass, nullptr);
-    if (unstartedUnsorted_) std::stable_sort(pass.begin(), pass.end(), earlierMade);
-    unstartedUnsorted_ = false;
-
-    std::vector<Component*> waiting, started;
-    startsRunning_ = true;
-    std::size_t next = 0;
-    for (;;) {
-        Component* c = nullptr;
-        // The pass walks creation order; components woken by a start that come later in it
-        // are taken in their turn.
-        if (!wokenInPass_.empty() &&
-            (next == pass.size() || wokenInPass_.front()->order_ < pass[next]->order_)) {
-            std::pop_heap(wokenInPass_.begin(), wokenInPass_.end(), laterMade);
-            c = wokenInPass_.back();
-            wokenInPass_.pop_back();
-        } else if (next < pass.size()) {
-            c = pass[next++];
-        } else {
-            break;
-        }
-        startingOrder_ = c->order_;
-        if (c->started_ || c->destroyed_) continue;
-        if (!c->created_) {
-            waiting.push_back(c);
-            continue;
-        }
-        if (!c->isActiveAndEnabled()) {
-            // A disabled component of a shown object is looked at again when it is enabled.
-            if (c->owner_->activeInHierarchy() && !c->owner_->isBeingDestroyed()) {
-                waiting.push_back(c);
-            } else {
-                setWaiting(*c, &Component::dormant_, true);
-            }
-            continue;
-        }
-        c->started_ = true;
-        started.push_back(c);
-        c->onStart();
-    }
-    startsRunning_ = false;
-    waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
-    unstarted_.swap(waiting);
-    addStartedToTickLists(started);
-}
-
-void Scene::queueStart(Component& c) {
-    startsDue_ = true;
-    if (startsRunning_ && c.order_ > startingOrder_) {
-        wokenInPass_.push_back(&c);
-        std::push_heap(wokenInPass_.begin(), wokenInPass_.end(), laterMade);
-    } else {
-        unstarted_.push_back(&c);
-        unstartedUnsorted_ = true;
-    }
-}
-
-void Scene::setWaiting(Component& c, bool Component::*flag, bool value) {
-    if (c.*flag == value) return;
-    const bool before = c.waitsToShow();
-    c.*flag = value;
-    if (c.waitsToShow() == before) return;
-    for (GameObject* o = c.owner_; o; o = o->parent_) before ? --o->dormantBelow_ : ++o->dormantBelow_;
-}
-
-void Scene::wakeDormant(GameObject& top) {
-    if (top.dormantBelow_ == 0 || !top.activeInHierarchy() || top.isBeingDestroyed()) return;
-    std::vector<GameObject*> stack{&top};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components_) {
-            if (!c->waitsToShow()) continue;
-            if (c->dormant_) {
-                setWaiting(*c, &Component::dormant_, false);
-                if (!c->destroyed_ && !c->started_) queueStart(*c);
-            }
-            for (TickList* ticks : {&physicsTicks_, &frameTicks_})
-                if (c.get()->*(ticks->off)) {
-                    setWaiting(*c, ticks->off, false);
-                    if (!c->destroyed_) rejoinTicks(*ticks, *c);
-                }
-        }
-        // A hidden child stays hidden, and so does everything under it; a child with no
-        // dormant component below it has nothing to wake.
-        for (auto& child : o->children_)
-            if (child->dormantBelow_ > 0 && child->active_ && !child->pendingDestroy_)
-                stack.push_back(child.get());
-    }
-}
-
-void Scene::addStartedToTickLists(const std::vector<Component*>& started) {
-    if (started.empty() || tickListsStale_) return;
-    std::vector<Component*> joining;
-    for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
-        joining.clear();
-        for (Component* c : started)
-            if (c->ticks_ && !(c->*(ticks->skips)) && !c->destroyed_) joining.push_back(c);
-        mergeInOrder(ticks->list, joining);
-    }
-}
-
-void Scene::rejoinTicks(TickList& ticks, Component& c) {
-    if (ticks.running && c.order_ > ticks.order) {
-        ticks.woken.push_back(&c);
-        std::push_heap(ticks.woken.begin(), ticks.woken.end(), laterMade);
-    } else {
-        ticks.rejoining.push_back(&c);
-    }
+    schedule_.runStarts();
 }
 
 void Scene::forEachActive(const std::function<void(Component&)>& fn) {
@@ -339,85 +186,12 @@ void Scene::forEachActive(const std::function<void(Component&)>& fn) {
     }
 }
 
-void Scene::refreshTickLists() {
-    if (!tickListsStale_) return;
-    tickListsStale_ = false;
-    for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
-        ticks->list.clear();
-        ticks->rejoining.clear();  // the rebuilt list holds them
-        for (Component* c : components_)
-            if (c && c->ticks_ && c->started_ && !c->destroyed_ && !(c->*(ticks->skips)) &&
-                !(c->*(ticks->off)))
-                ticks->list.push_back(c);
-    }
-}
-
-// Both tick loops walk their list as it was when they began, in creation order: a
-// component made by a tick, or shown by one when its turn had passed, ticks from the
-// next loop on; one shown by a tick before its turn ticks in its turn, as it would have
-// had it stayed in the list. One that says it does not use the tick leaves the list after
-// the loop, and so does one whose object is hidden, until the object shows.
-void Scene::runTicks(TickList& ticks) {
-    refreshTickLists();
-    std::vector<Component*>& list = ticks.list;
-    if (!ticks.rejoining.empty()) {
-        std::sort(ticks.rejoining.begin(), ticks.rejoining.end(), earlierMade);
-        mergeInOrder(list, ticks.rejoining);
-        ticks.rejoining.clear();
-    }
-    std::vector<Component*> stayed;  // taken from `woken` and still ticking
-    bool dropped = false;
-    ticks.running = true;
-    const std::size_t n = list.size();
-    std::size_t next = 0;
-    for (;;) {
-        Component* c = nullptr;
-        bool fromList = false;
-        if (!ticks.woken.empty() &&
-            (next == n || !list[next] || ticks.woken.front()->order_ < list[next]->order_)) {
-            std::pop_heap(ticks.woken.begin(), ticks.woken.end(), laterMade);
-            c = ticks.woken.back();
-            ticks.woken.pop_back();
-        } else if (next < n) {
-            c = list[next];
-            fromList = true;
-            ++next;
-        } else {
-            break;
-        }
-        if (!c) continue;
-        ticks.order = c->order_;
-        bool leaves = false;
-        if (!c->ticks_ || !c->started_) {
-            continue;
-        } else if (!c->isActiveAndEnabled()) {
-            // Disabled but shown: it stays and is asked again. Hidden: it waits for the show.
-            if (c->destroyed_ || !c->owner_->activeInHierarchy() || c->owner_->isBeingDestroyed()) {
-                if (!c->destroyed_) setWaiting(*c, ticks.off, true);
-                leaves = true;
-            }
-        } else {
-            (c->*(ticks.tick))();
-            leaves = c->*(ticks.skips);
-        }
-        if (fromList && leaves) {
-            list[next - 1] = nullptr;
-            dropped = true;
-        } else if (!fromList && !leaves) {
-            stayed.push_back(c);
-        }
-    }
-    ticks.running = false;
-    if (dropped) std::erase(list, nullptr);
-    mergeInOrder(list, stayed);
-}
-
 void Scene::runPhysicsTicks() {
-    runTicks(physicsTicks_);
+    schedule_.runPhysicsTicks();
 }
 
 void Scene::runFrameTicks() {
-    runTicks(frameTicks_);
+    schedule_.runFrameTicks();
 }
 
 void Scene::addRoutine(Component& owner, Routine routine) {
@@ -514,9 +288,7 @@ void Scene::finishObject(GameObject& object) {
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
-        for (bool Component::*flag :
-             {&Component::dormant_, &Component::offFrameTicks_, &Component::offPhysicsTicks_})
-            setWaiting(*c, flag, false);
+        schedule_.removed(*c);
         object.componentsChanged();
         stopRoutines(*c);
         calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
@@ -570,18 +342,13 @@ void Scene::destroyPending() {
 
 void Scene::forgetRemoved() {
     const auto made = [](const Component* c) { return c->order_; };
-    std::sort(removedComponents_.begin(), removedComponents_.end(), earlierMade);
-    dropInOrder(components_, removedComponents_, made);
-    dropInOrder(frameTicks_.list, removedComponents_, made);
-    dropInOrder(physicsTicks_.list, removedComponents_, made);
-    for (TickList* ticks : {&physicsTicks_, &frameTicks_})
-        std::erase_if(ticks->rejoining, [](const Component* c) { return c->destroyed_; });
-    // The pending starts are few (hidden components wait outside them) and may be out of order.
-    std::erase_if(unstarted_, [](const Component* c) { return !c || c->destroyed_; });
+    std::sort(removedComponents_.begin(), removedComponents_.end(), creation::earlierMade);
+    creation::dropInOrder(components_, removedComponents_, made);
+    schedule_.forget(removedComponents_);
     const auto serial = [](const GameObject* o) { return o->serial_; };
     std::sort(removedObjects_.begin(), removedObjects_.end(),
               [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
-    dropInOrder(objects_, removedObjects_, serial);
+    creation::dropInOrder(objects_, removedObjects_, serial);
     std::erase_if(tagged_, [](const GameObject* o) { return o->finished_; });
     removedComponents_.clear();
     removedObjects_.clear();
@@ -592,31 +359,17 @@ void Scene::compactRegistries() {
     std::erase_if(tagged_, [](const GameObject* o) { return !o || o->finished_; });
     const auto gone = [](const Component* c) { return !c || c->destroyed_; };
     std::erase_if(components_, gone);
-    std::erase_if(unstarted_, gone);
-    std::erase_if(frameTicks_.list, gone);
-    std::erase_if(physicsTicks_.list, gone);
-    std::erase_if(frameTicks_.rejoining, gone);
-    std::erase_if(physicsTicks_.rejoining, gone);
+    schedule_.compact();
 }
 
 void Scene::registerTree(GameObject& object) {
     object.scene_ = this;
     object.stateVersion_ = 0;  // worked out against the other scene's versions
-    object.dormantBelow_ = 0;  // every component below is looked at again in this scene
     objects_.push_back(&object);
     if (object.tagged_) listTagged(object);
-    tickListsStale_ = true;
     for (auto& c : object.components_)
-        if (!c->destroyed_) {
-            components_.push_back(c.get());
-            c->offFrameTicks_ = c->offPhysicsTicks_ = false;  // the rebuilt tick lists take them
-            if (!c->started_) {
-                c->dormant_ = false;  // looked at again in this scene
-                unstarted_.push_back(c.get());
-                unstartedUnsorted_ = true;
-            }
-            startsDue_ = true;
-        }
+        if (!c->destroyed_) components_.push_back(c.get());
+    schedule_.movedIn(object);
     for (auto& child : object.children_) registerTree(*child);
 }
 
@@ -647,11 +400,7 @@ void Scene::moveSurvivorsTo(Scene& next) {
                 moved.insert(c.get());
                 std::replace(components_.begin(), components_.end(), c.get(),
                              static_cast<Component*>(nullptr));
-                std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
-                for (TickList* ticks : {&physicsTicks_, &frameTicks_})
-                    for (std::vector<Component*>* list : {&ticks->list, &ticks->rejoining})
-                        std::replace(list->begin(), list->end(), c.get(), static_cast<Component*>(nullptr));
-                tickListsStale_ = true;
+                schedule_.movedOut(*c);
             }
             for (auto& child : o->children_) stack.push_back(child.get());
         }
@@ -698,13 +447,7 @@ void Scene::unload() {
     routines_.clear();
     calls_.clear();
     components_.clear();
-    unstarted_.clear();
-    wokenInPass_.clear();
-    for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
-        ticks->list.clear();
-        ticks->rejoining.clear();
-        ticks->woken.clear();
-    }
+    schedule_.clear();
     objects_.clear();
     tagged_.clear();
     removedObjects_.clear();

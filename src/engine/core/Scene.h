@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TickSchedule.h"
 
 namespace engine {
 
@@ -81,8 +82,11 @@ public:
     void runFrameTicks();
     void runRoutinesAndCalls();
     void destroyPending();  // end of frame
-    // Calls `fn` for every active, enabled, started component that ticks, in creation order.
+    // Calls `fn` for every active, enabled, started component that ticks, in creation order:
+    // the plain walk that each tick loop must equal.
     void forEachActive(const std::function<void(Component&)>& fn);
+    // The plain walk that runPendingStarts must equal (see TickSchedule::runStartsPlainly).
+    void runPendingStartsPlainly() { schedule_.runStartsPlainly(); }
 
     // ---- used by Component and the scene change ----
     void addRoutine(Component& owner, Routine routine);
@@ -98,21 +102,6 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    struct TickList {
-        TickList(void (Component::*tickHook)(), bool Component::*skipFlag, bool Component::*offFlag)
-            : tick(tickHook), skips(skipFlag), off(offFlag) {}
-        std::vector<Component*> list;
-        void (Component::*tick)();
-        bool Component::*skips;  // set by a component that does not use this tick
-        bool Component::*off;    // set while it is out of the list for a hidden object
-        // Shown again since the last loop, in no order: they go back in before the next.
-        std::vector<Component*> rejoining;
-        // While the loop runs: the creation order of the component ticking now, and those
-        // shown during the loop that come after it, as a heap of the earliest first.
-        bool running = false;
-        std::uint64_t order = 0;
-        std::vector<Component*> woken;
-    };
     struct RoutineEntry {
         Component* owner;
         Routine::Handle handle;
@@ -125,23 +114,6 @@ private:
     };
 
     std::uint64_t nextSerial();
-    // The subtree of `top` may have just become active: its dormant components join the
-    // pending starts again, and its started components that left a tick list for being
-    // hidden go back into it.
-    void wakeDormant(GameObject& top);
-    // Sets one of the flags of a component waiting for its object to show (dormant_,
-    // offFrameTicks_, offPhysicsTicks_), keeping the counts of its object and its ancestors.
-    void setWaiting(Component& c, bool Component::*flag, bool value);
-    // A component that is due to start: into the pass under way when it comes later in
-    // creation order than the one starting now (the pass reaches it in turn, as it would
-    // have had it been in the list all along), else into the next pass.
-    void queueStart(Component& c);
-    // Components that started in the last pass join the tick lists, in creation order.
-    void addStartedToTickLists(const std::vector<Component*>& started);
-    // A component shown again goes back into the tick list it left: into the loop under
-    // way when it comes later in creation order than the one ticking now, else into the
-    // list before its next loop.
-    void rejoinTicks(TickList& ticks, Component& c);
     // `object` has been given a tag: it joins the tagged objects, in creation order.
     void listTagged(GameObject& object);
     // Takes the objects and components removed in this batch out of the registries, each
@@ -154,12 +126,6 @@ private:
     void resumeAt(std::size_t index);
     void endRoutine(std::size_t index);
     void compactRegistries();
-    // The tick lists follow the registry: marked stale whenever it gains or loses a component.
-    void refreshTickLists();
-    // One tick loop: the tick for each component of the list that is started and active;
-    // those whose skip flag the tick set leave the list, and so do those whose object is
-    // hidden (until it shows).
-    void runTicks(TickList& ticks);
 
     std::string name_;
     int buildIndex_;
@@ -172,23 +138,8 @@ private:
     std::vector<GameObject*> removedObjects_;
     std::vector<Component*> removedComponents_;
     std::vector<Component*> components_;  // creation order; null once removed
-    // Components whose onStart is due, in creation order (unless `unstartedUnsorted_`).
-    // One whose object is hidden leaves the list (it is dormant) until the object shows: a
-    // large hidden list would otherwise be asked about at every change of the hierarchy.
-    std::vector<Component*> unstarted_;
-    bool unstartedUnsorted_ = false;
-    // While the pending starts run: the creation order of the component starting now, and
-    // the woken components that come after it, as a heap of the earliest first.
-    bool startsRunning_ = false;
-    std::uint64_t startingOrder_ = 0;
-    std::vector<Component*> wokenInPass_;
-    // The started components that may use the frame or the physics tick, in creation order:
-    // the registry less those not yet started, those that never tick, those that have said
-    // they do not use that tick and those whose object was hidden when the loop came to them.
-    TickList frameTicks_{&Component::onFrame, &Component::skipsFrame_, &Component::offFrameTicks_};
-    TickList physicsTicks_{&Component::onPhysicsTick, &Component::skipsPhysicsTick_,
-                           &Component::offPhysicsTicks_};
-    bool tickListsStale_ = true;
+    // Which components start and tick, and when.
+    TickSchedule schedule_{components_};
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
@@ -197,14 +148,6 @@ private:
     Routine::Handle running_;
     int buildDepth_ = 0;
     bool unloading_ = false;
-    // Grows with every change of an object's active flag, removal mark or parent (see
-    // GameObject::refreshState).
-    std::uint64_t hierarchyVersion_ = 1;
-    // The pending starts need a new look only when a component joined them, was created
-    // or enabled, or the hierarchy changed since the last look: a large hidden list
-    // would otherwise be asked about every frame.
-    bool startsDue_ = true;
-    std::uint64_t startsLookedAt_ = 0;  // the hierarchy version of the last look
 };
 
 }  // namespace engine
