@@ -29,6 +29,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
 
@@ -68,6 +69,8 @@ public:
 private:
     static HeadlessSession::Options sessionOptions(const AppOptions& options);
     bool openRenderer();
+    // Tells the screens' layout the window's pixel size.
+    void followWindowSize();
     void handleWindowEvents();
     void deliverInput();
     void pointer(InputEvent::Kind kind, Vec2 p);
@@ -104,7 +107,14 @@ bool App::openRenderer() {
     renderer_ = Renderer::create(ro);
     if (!renderer_) return false;
     renderer_->addOverlay(&adOverlay_);
+    followWindowSize();
     return true;
+}
+
+void App::followWindowSize() {
+    if (renderer_)
+        screen::setWindowPixels(
+            {static_cast<float>(renderer_->pixelWidth()), static_cast<float>(renderer_->pixelHeight())});
 }
 
 int App::startIndex() const {
@@ -155,7 +165,7 @@ void App::deliverInput() {
                 break;
             case InputEvent::Kind::key:
                 if (e.key == Key::escape && ads::backAdOverlay()) break;
-                if (!adShown) ui_.key(scene, e.key);
+                if (!adShown) ui_.key(scene, e.key, e.text.empty() ? '\0' : e.text.front());
                 break;
             case InputEvent::Kind::setText:
                 // As typing would: not into a field that an ad or a dialog covers.
@@ -181,8 +191,10 @@ void App::handleWindowEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_)
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) {
                     renderer_->handleResize();
+                    followWindowSize();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -227,7 +239,10 @@ void App::handleWindowEvents() {
                         e.key = Key::escape;
                         break;
                     default:
-                        continue;
+                        if (event.key.keysym.sym < SDLK_a || event.key.keysym.sym > SDLK_z) continue;
+                        e.key = Key::letter;
+                        e.text = std::string(1, static_cast<char>(event.key.keysym.sym));
+                        break;
                 }
                 queue_.push_back(e);
                 break;
@@ -310,6 +325,10 @@ int App::run() {
                                      "Marble Race is already running with this data folder.", nullptr);
         return 1;
     }
+    // A headless run opens its renderer only when a picture is asked for; its screens are
+    // laid out for the window it would draw from the first frame on.
+    screen::setWindowPixels(
+        {static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)});
     const std::filesystem::path assets = assetFolder();
     log::info("Asset folder: " + (assets.empty() ? std::string("(none found)") : assets.string()));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

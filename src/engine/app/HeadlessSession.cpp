@@ -13,6 +13,7 @@
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ bool resetProcessState() {
     log::keepFullHistory();
     physics::resetLayerCollisions();
     galleryPicker().reset();
+    screen::reset();
     mainthread::markCurrentAsMain();
     mainthread::drain();
     return true;

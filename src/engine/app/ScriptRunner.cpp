@@ -146,6 +146,16 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         framesLeft_ = 1;
         return true;
     }
+    if (c.name == "key") {
+        if (a[0].size() != 1 || a[0][0] < 'a' || a[0][0] > 'z')
+            return fail(c, "key takes one letter from a to z, not " + a[0]);
+        InputEvent e(InputEvent::Kind::key);
+        e.key = Key::letter;
+        e.text = a[0];
+        hooks_.queueInput(e);
+        framesLeft_ = 1;
+        return true;
+    }
     if (c.name == "type") {
         GameObject* o = scene().findActive(a[0]);
         if (!o || !o->getComponent<InputField>()) return fail(c, "no active input field named " + a[0]);

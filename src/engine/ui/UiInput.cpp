@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/BackButton.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
@@ -192,9 +193,14 @@ void UiInput::text(Scene& scene, const std::string& utf8) {
 void UiInput::beginFrame() {
     backPressed_ = false;
     backbutton::beginFrame();
+    keys::beginFrame();
 }
 
-void UiInput::key(Scene& scene, Key key) {
+void UiInput::key(Scene& scene, Key key, char letter) {
+    if (key == Key::letter) {
+        if (!InputField::anyFocused()) keys::press(letter);
+        return;
+    }
     if (key == Key::escape) {
         // A dialog or picker on top answers Escape itself; the screens beneath never see it.
         if (ModalLayer* layer = ModalLayer::topmost(scene)) {

@@ -23,7 +23,8 @@ namespace engine {
 class Scene;
 class GameObject;
 
-enum class Key { backspace, enter, escape, tab };
+// `letter`: a letter key ('a' to 'z'), which goes to engine::keys when no field is typed in.
+enum class Key { backspace, enter, escape, tab, letter };
 
 class UiInput {
 public:
@@ -33,7 +34,7 @@ public:
     void pointerUp(Scene& scene, Vec2 p);
     void wheel(Scene& scene, Vec2 p, float steps);
     void text(Scene& scene, const std::string& utf8);
-    void key(Scene& scene, Key key);
+    void key(Scene& scene, Key key, char letter = 0);
 
     // Escape (the phone's back button) in the current frame.
     bool backPressed() const { return backPressed_; }

@@ -1,5 +1,6 @@
 #include "game/race/BallSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -56,6 +57,7 @@ void BallSpawner::onStart() {
     if (mainCamera) {
         engine::Vec2 size = screenSize ? screenSize() : engine::Vec2{1080.0f, 1920.0f};
         mainCamera->orthographicHalfHeight *= CameraFit(size.x, size.y);
+        baseHalfHeight = mainCamera->orthographicHalfHeight;
     }
     if (engine::GameObject* cage = circleCage.get()) cage->setActive(true);
     if (camera) {
@@ -70,8 +72,8 @@ void BallSpawner::onStart() {
 void BallSpawner::SpawnBalls() {
     engine::Vec3 spawn = myObject ? myObject->worldPosition() : engine::Vec3{};
     if (!racingMarbles) racingMarbles = SaveSystem::LoadRacingMarbles();
-    const std::string favourite = replayRoster ? replayFavourite.value_or("")
-                                               : engine::Preferences::get().getString(kLikedMarbleKey, "");
+    favouriteName = replayRoster ? replayFavourite.value_or("")
+                                 : engine::Preferences::get().getString(kLikedMarbleKey, "");
     for (const MarbleRef& marble : *racingMarbles) {
         if (!marble) continue;
         engine::GameObject& copy = scene().instantiate(raceMarbleTemplate);
@@ -97,9 +99,11 @@ void BallSpawner::SpawnBalls() {
                 }
             }
         }
-        if (copy.name() == favourite)
+        if (copy.name() == favouriteName) {
+            favourites.push_back(&copy);
             if (auto* body = copy.getComponent<engine::Rigidbody2D>())
                 body->setGravityScale(favouriteGravityScale);
+        }
         if (auto* label = firstActiveLabel(copy)) label->text = copy.name();
         marbles.push_back(&copy);
     }
@@ -160,6 +164,11 @@ engine::GameObject* BallSpawner::GetLeadMarble() const {
     return lead;
 }
 
+float BallSpawner::ViewZoom() const {
+    if (!mainCamera || baseHalfHeight <= 0.0f) return 1.0f;
+    return mainCamera->orthographicHalfHeight / baseHalfHeight;
+}
+
 void BallSpawner::onFrame() {
     if (circleCage.get()) return;
     if (hasCageBeenDestroyed) ReleaseMarbles();
@@ -180,10 +189,25 @@ void BallSpawner::ReleaseMarbles() {
 void BallSpawner::FollowLead() {
     target = GetLeadMarble();
     if (!target || !camera) return;
+    const std::optional<CameraGoal> other = cameraRule ? cameraRule() : std::nullopt;
     engine::Vec3 p = camera->worldPosition();
-    engine::Vec3 g{fixedX, target->worldPosition().y, fixedZ};
+    engine::Vec3 g{fixedX, other ? other->y : target->worldPosition().y, fixedZ};
     camera->setWorldPosition({p.x + (g.x - p.x) * cameraFollow, p.y + (g.y - p.y) * cameraFollow,
                               p.z + (g.z - p.z) * cameraFollow});
+    if (!mainCamera) return;
+    // The view grows and shrinks by the same law; with no other rule it goes back to the
+    // fitted size (where it stays while the lead marble is followed).
+    float& half = mainCamera->orthographicHalfHeight;
+    const float goalHalf = other ? other->halfHeight : baseHalfHeight;
+    if (half != goalHalf) {
+        half += (goalHalf - half) * cameraFollow;
+        if (std::fabs(goalHalf - half) < 1e-4f) half = goalHalf;
+    }
+    if (other && other->keepLow <= other->keepHigh) {
+        const float y = camera->worldPosition().y;
+        half = std::max({half, y - other->keepLow, other->keepHigh - y});
+    }
+    if (other) half = std::max(half, other->keepHalfWidth / mainCamera->aspect());
 }
 
 }  // namespace game

@@ -48,6 +48,20 @@ public:
     MarbleListPtr replayRoster;
     std::optional<std::string> replayFavourite;
 
+    // Where the follow camera heads at a frame tick, by the same law as for the lead
+    // marble: the height to centre, the half-height to show, and what must stay in view
+    // whatever the smoothing: a span of heights (low > high: none) and a half-width
+    // round the camera's fixed x.
+    struct CameraGoal {
+        float y = 0.0f;
+        float halfHeight = 0.0f;
+        float keepLow = 1.0f, keepHigh = 0.0f;
+        float keepHalfWidth = 0.0f;
+    };
+    // Another camera rule (favourite, overview) while set and giving a goal; the lead
+    // marble's otherwise.
+    std::function<std::optional<CameraGoal>()> cameraRule;
+
     // Working state.
     bool hasCageBeenDestroyed = false;
     MarbleListPtr racingMarbles;
@@ -55,6 +69,12 @@ public:
     std::vector<engine::GameObject*> marbles;
     float fixedX = 0.0f;
     float fixedZ = 0.0f;
+    // The favourite's name as the spawning read it, and the race marbles that carry it.
+    std::string favouriteName;
+    std::vector<engine::GameObject*> favourites;
+    // The camera's half-height after the fit to the screen: the leader and favourite
+    // views show that much.
+    float baseHalfHeight = 0.0f;
 
     void onStart() override;
     void onFrame() override;
@@ -62,6 +82,8 @@ public:
     void SpawnBalls();
     void DestroyCircleCage();
     engine::GameObject* GetLeadMarble() const;
+    // How many times the fitted view the camera shows now (1 but in the overview).
+    float ViewZoom() const;
 
     // A new image of exactly targetWidth x targetHeight holding the whole source,
     // resampled bilinearly; the source is unchanged.

@@ -1,6 +1,7 @@
 // The race scene: the camera, the start cage with the swirl centre inside it, the race
 // marble template, the course, the countdown and the finish, and the race's sound. Every
 // tuning value of the race lives here.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -47,6 +48,7 @@
 #include "game/scenes/ConfirmDialogView.h"
 #include "game/scenes/CourseLook.h"
 #include "game/scenes/CourseObstacles.h"
+#include "game/scenes/RaceHudSetup.h"
 #include "game/scenes/RaceResultsSetup.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BackNavigation.h"
@@ -58,7 +60,15 @@ namespace {
 
 // ---- tuning ----
 constexpr int kCountdownTime = 3;
-constexpr float kMarbleScale = 0.55f;  // pictures of 110 x 110 pixels, 0.6 units across
+// Pictures of 113 x 113 pixels, drawn 0.636 units across round a body 0.6 across: a little
+// larger than the body, so that a marble reads at race size. The scale leaves the body's
+// radius (its circle's radius over the scale, times the scale) exactly as it was at 0.55.
+constexpr float kMarbleScale = 0.563f;
+// The most world units the camera shows from top to bottom, in marbles across: the view
+// of a 540 x 960 window shows a marble at least 40 pixels wide (and its name at a
+// readable size) whatever the course asks for, and still the whole width of a course 8.6
+// units wide but for a sliver of a marble against its outermost walls.
+constexpr float kMostMarblesTall = 23.9f;
 constexpr float kMarbleMass = 1.0f;
 constexpr float kMarbleFriction = 0.3f;
 constexpr float kMarbleRestitution = 0.3f;
@@ -174,7 +184,8 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
 
         engine::GameObject& label = scene.createObject("nameLabel", &marble);
         auto& text = label.addComponent<engine::WorldText>();
-        text.size = 0.26f;
+        // Drawn at the marble's scale: about 17 pixels high in a 540 x 960 window.
+        text.size = 0.48f;
         text.offset = 0.0f;
         auto& floating = label.addComponent<FloatingText>();
         floating.target = &marble;
@@ -263,13 +274,15 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     engine::GameObject& cameraObject = scene.createObject("MainCamera");
     cameraObject.transform().localPosition = {0.0f, course.cameraStartY, -10.0f};
     auto& camera = cameraObject.addComponent<engine::Camera>();
-    camera.orthographicHalfHeight = course.cameraHalfHeight;
+    const float marbleAcross =
+        static_cast<float>(BallSpawner::PictureSide(kMarbleScale)) / 100.0f * kMarbleScale;
+    camera.orthographicHalfHeight = std::min(course.cameraHalfHeight, marbleAcross * kMostMarblesTall * 0.5f);
     engine::GameObject& backdrop = scene.createObject("backdrop", &cameraObject);
     auto& backdropSprite = backdrop.addComponent<engine::SpriteRenderer>();
     backdropSprite.sprite = art::backdrop(course.theme.background.top, course.theme.background.bottom,
                                           course.theme.background.sparkle);
     backdropSprite.sortingOrder = -100;
-    float backdropScale = 2.0f * course.cameraHalfHeight / 4.8f;  // 480 pixels at 100 per unit
+    float backdropScale = 2.0f * camera.orthographicHalfHeight / 4.8f;  // 480 pixels at 100 per unit
     backdrop.transform().localScale = {backdropScale, backdropScale};
     backdrop.addComponent<Background>();
 
@@ -392,6 +405,8 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
              dialog.Ask({"Leave the race?", "Leave", "Stay",
                          [&finishLine] { finishLine.OnContinueButtonPressed(); }});
          }}};
+    BuildRaceHud(scene, {&canvas, &continueButton, &spawner, &record, course.spawnPoint.y,
+                         course.finishCentre.y, course.marbleRadius, &backdrop});
 }
 
 }  // namespace game

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "expect-log Loading marbles 1 Ruby #E0115F", "expect-log", {"Loading marbles 1 Ruby #E0115F"}},
         ParseCase{"expect-text winnerText Winner: Ruby", "expect-text", {"winnerText", "Winner: Ruby"}},
-        ParseCase{"expect-text error \"\"", "expect-text", {"error", ""}}, ParseCase{"quit", "quit", {}}));
+        ParseCase{"expect-text error \"\"", "expect-text", {"error", ""}}, ParseCase{"quit", "quit", {}},
+        ParseCase{"key c", "key", {"c"}}));
 
 TEST(ScriptParseFile, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     ScriptParseResult r = parseScript("# a comment\n\n   # indented comment\nwait 1\r\n\nframes 2\n");

@@ -1,0 +1,57 @@
+#pragma once
+// The race's live standings, worked out every frame tick once the cage is open: the
+// marbles through the finish line first, in the order they crossed, then the others by
+// the race's own leader rule (lowest y first; at equal heights the earlier in roster
+// order). Before the cage opens the standings are the roster order. The standings panel,
+// the leader's tag and the progress strip show it; the race itself never reads it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/race/RaceRecord.h"
+
+namespace game {
+
+class BallSpawner;
+
+class RaceStandings : public engine::Component {
+public:
+    // Scene set-up.
+    BallSpawner* spawner = nullptr;
+    RaceRecord* record = nullptr;
+
+    void onFrame() override;
+
+    // The marbles in place order (empty before the marbles are spawned).
+    const std::vector<engine::GameObject*>& order() const { return order_; }
+    // Place 1, or null when there are no marbles.
+    engine::GameObject* leader() const { return order_.empty() ? nullptr : order_.front(); }
+    // Whether the cage has opened: before it, places mean nothing yet.
+    bool racing() const { return racing_; }
+    // Counts the frames at which place 1 went to another marble after the cage opened.
+    std::uint64_t leadChanges() const { return leadChanges_; }
+    // Game seconds since the cage opened (0 before), stopped when the winner crossed.
+    double raceSeconds() const;
+    // The gap of the marble at place `index` (0-based) to place 1: "Leader" at place 1,
+    // the distance behind it ("+3.2 m") until place 1 has finished, then game seconds
+    // ("+0.46 s", to its own finish or, not through yet, to now). Empty before the cage
+    // opens.
+    std::string gapText(std::size_t index) const;
+
+    // The standings order of `marbles` (roster order) with `finishes` so far.
+    static std::vector<engine::GameObject*> Order(const std::vector<engine::GameObject*>& marbles,
+                                                  const std::vector<RaceRecord::Finish>& finishes);
+    // "+3.2 m" and "+0.46 s".
+    static std::string DistanceText(float units);
+    static std::string SecondsText(double seconds);
+
+private:
+    std::vector<engine::GameObject*> order_;
+    bool racing_ = false;
+    double openedAt_ = 0.0;     // game time
+    double openedAfter_ = 0.0;  // game seconds after the scene started, as the record counts
+    std::uint64_t leadChanges_ = 0;
+};
+
+}  // namespace game
