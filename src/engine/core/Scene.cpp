@@ -434,6 +434,12 @@ void Scene::moveSurvivorsTo(Scene& next) {
 void Scene::unload() {
     if (unloading_) return;
     unloading_ = true;
+    // Every body leaves the world whole before the components go: destroyed one collider
+    // at a time, a body's fixtures cost time quadratic in their number (a course of 100,000
+    // pegs on one body took more than a minute to leave).
+    if (physics_)
+        for (GameObject* o : objects_)
+            if (o) physics_->objectRemoved(*o);
     // By index: an onDestroy may create objects, which grows the registry under us.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

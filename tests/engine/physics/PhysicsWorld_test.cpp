@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -350,6 +351,32 @@ TEST(Box2dStepTimer, TheLibrarysStepsReadNoClock) {
     EXPECT_EQ(world.GetProfile().step, 0.0f);
     EXPECT_EQ(world.GetProfile().solve, 0.0f);
     EXPECT_EQ(world.GetProfile().broadphase, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving a scene whose one body holds a great many colliders (a course of pegs) takes
+// the body whole: one collider at a time, its fixtures cost time quadratic in their
+// number, and this scene took tens of seconds to leave. The limit is far above the cost
+// of the whole body and far below the cost of the one-by-one way.
+TEST_F(PhysicsWorldTest, AScenesBodyOfManyCollidersGoesWholeWhenTheSceneGoes) {
+    constexpr int kColliders = 60000;
+    {
+        Scene::BuildScope scope(scene());
+        GameObject& course = scene().createObject("course");
+        for (int i = 0; i < kColliders; ++i) {
+            auto& c = course.addComponent<CircleCollider2D>();
+            c.setRadius(0.1f);
+            c.setOffset({static_cast<float>(i % 300) * 0.5f, static_cast<float>(i / 300) * -0.5f});
+        }
+    }
+    frames(2);
+    const auto begin = std::chrono::steady_clock::now();
+    endSession();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_LT(seconds, 2.0) << "the colliders were taken out of the body one by one";
 }
 
 }  // namespace
