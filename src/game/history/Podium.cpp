@@ -114,6 +114,8 @@ void Podium::onFrame() {
         dim->tint.a = dimAlpha * std::min(1.0f, dimFor_ / 0.4f);
     }
     if (!results && shownFor_ > 0.0f) over_ = true;  // the photo finish took the screen
+    // A race stopped without a winner has nobody to stand on the steps: the board at once.
+    if (results && !record->hasWinner()) over_ = true;
     const bool shown = results && !over_;
     if (panel->activeSelf() != shown) panel->setActive(shown);
     if (!shown) return;

@@ -3,7 +3,8 @@
 // the first three through the finish line stand on steps (the winner in the middle and
 // highest, second on its left, third on its right), each with its disc, its name and its
 // time; a step whose marble has not crossed yet waits for it. After `seconds` of clock
-// time on screen the podium gives way to the full results board (over()).
+// time on screen the podium gives way to the full results board (over()). A race
+// stopped without a winner shows no podium, only the board.
 //
 // Lives on an object that stays active: the podium follows the continue button's own
 // active flag; a photo finish, which hides the button, ends it (the board follows).

@@ -18,7 +18,7 @@ void FinishLine::onStart() {
 
 void FinishLine::onTriggerEnter(engine::Collider2D& other) {
     engine::GameObject& object = other.gameObject();
-    if (object.tag() != "marble") return;
+    if (object.tag() != "marble" || closed) return;
     if (onMarbleFinished) onMarbleFinished(object);
     if (hasWinnerBeenAnnounced) return;
     hasWinnerBeenAnnounced = true;

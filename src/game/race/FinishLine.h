@@ -21,6 +21,8 @@ public:
     engine::TextLabel* winnerText = nullptr;
     engine::GameObject* continueButton = nullptr;
     bool hasWinnerBeenAnnounced = false;
+    // A race stopped at its time limit is over: no marble is taken through after it.
+    bool closed = false;
 
     // Told of every race marble through the line, in order, with the game time since the
     // scene started (the race's record and its log line use it). Set by the set-up.

@@ -41,6 +41,7 @@
 #include "game/race/RacePictureCache.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceSeed.h"
+#include "game/race/RaceStopRule.h"
 #include "game/race/SimulateRotation.h"
 #include "game/race/WinnerMoment.h"
 #include "game/scenes/AudioObjects.h"
@@ -372,6 +373,14 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto& countdownSound = controller.addComponent<engine::AudioSource>();
     countdownSound.clip = art::countdownSound();
     countdownController.sound = &countdownSound;
+
+    auto& stopRule = controller.addComponent<RaceStopRule>();
+    stopRule.record = &record;
+    stopRule.spawner = &spawner;
+    stopRule.winnerText = banner.getComponent<engine::TextLabel>();
+    stopRule.continueButton = &continueButton;
+    stopRule.finishLine = &finishLine;
+    stopRule.marbleWidth = 2.0f * course.marbleRadius;
 
     record.spawner = &spawner;
     // The winner's moment is only for the eye: a race run without drawing has none.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
+#include "game/race/RaceStopRule.h"
 #include "game/store/Marble.h"
 
 namespace game {
@@ -28,7 +29,7 @@ struct SimulateRequest {
     bool json = false;
 };
 
-inline constexpr double kSimulateRaceLimit = 180.0;  // game seconds
+inline constexpr double kSimulateRaceLimit = RaceStopRule::timeLimit;  // game seconds, as a race in the game
 
 struct SimulatedRace {
     std::uint64_t seed = 0;
