@@ -61,6 +61,21 @@ std::vector<RaceEntry> RacesOnCourse(const std::vector<RaceEntry>& races, const 
     return out;
 }
 
+void CountGrandPrixWins(std::vector<Career>& careers, const std::vector<GrandPrixEntry>& grandsPrix,
+                        const std::vector<RaceEntry>& races) {
+    for (const GrandPrixEntry& gp : grandsPrix) {
+        if (gp.state != GrandPrixEntry::State::finished) continue;
+        const auto run = RacesOf(gp, races);
+        const auto standings = StandingsOf(gp, races);
+        if (run.empty() || standings.empty()) continue;
+        std::string career = standings.front().name;
+        for (const RaceRunner& r : run.back()->runners)
+            if (r.name == standings.front().name) career = r.career;
+        for (Career& c : careers)
+            if (c.name == career) ++c.grandPrixWins;
+    }
+}
+
 std::vector<std::string> CoursesRaced(const std::vector<RaceEntry>& races) {
     std::set<std::string> names;
     for (const RaceEntry& race : races) names.insert(race.course);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/history/GrandPrix.h"
 #include "game/history/RaceEntry.h"
 
 namespace game {
@@ -15,6 +16,7 @@ struct Career {
     int wins = 0;
     int podiums = 0;  // top three
     std::optional<double> bestTime;
+    int grandPrixWins = 0;  // finished Grands Prix it won
     // Its places in its latest races, oldest first (none: not finished); at most
     // `recentLimit` of them.
     std::vector<std::optional<int>> recentPlaces;
@@ -32,6 +34,12 @@ Career CareerOf(const std::vector<RaceEntry>& races, const std::string& name);
 // The races of `races` run on the course named `course`, in the same order: a career
 // counted from them is the career on that course.
 std::vector<RaceEntry> RacesOnCourse(const std::vector<RaceEntry>& races, const std::string& course);
+
+// Adds to each career of `careers` the finished Grands Prix of `grandsPrix` that its
+// marble won (a rename since moves the wins along, as it moves the races); the standings
+// are counted from `races`.
+void CountGrandPrixWins(std::vector<Career>& careers, const std::vector<GrandPrixEntry>& grandsPrix,
+                        const std::vector<RaceEntry>& races);
 
 // The names of the courses that `races` ran on, in byte order, each once.
 std::vector<std::string> CoursesRaced(const std::vector<RaceEntry>& races);

@@ -81,7 +81,26 @@ std::string FormatRaceTime(double seconds) {
     return text;
 }
 
-std::string HistoryJson(const std::vector<RaceEntry>& races) {
+Json grandPrixJson(const GrandPrixEntry& gp, const std::vector<RaceEntry>& all) {
+    Json seeds = Json::array();
+    for (const RaceEntry* race : RacesOf(gp, all)) seeds.push_back(race->seed);
+    Json standings = Json::array();
+    for (const GrandPrixStanding& s : StandingsOf(gp, all))
+        standings.push_back({{"name", s.name}, {"points", s.points}, {"wins", s.wins}});
+    Json roster = Json::array();
+    for (const RaceRunner& r : gp.roster) roster.push_back(r.name);
+    return {{"seed", gp.seed},
+            {"date", gp.date},
+            {"courses", gp.courses},
+            {"roster", roster},
+            {"favourite", orNull(gp.favourite)},
+            {"state", StateName(gp.state)},
+            {"races", seeds},
+            {"standings", standings}};
+}
+
+std::string HistoryJson(const std::vector<RaceEntry>& races, const std::vector<GrandPrixEntry>& grandsPrix,
+                        const std::vector<RaceEntry>& all) {
     Json list = Json::array();
     for (const RaceEntry& race : races) {
         Json roster = Json::array();
@@ -98,12 +117,31 @@ std::string HistoryJson(const std::vector<RaceEntry>& races) {
                         {"courseHash", orNull(race.courseHash)},
                         {"results", results}});
     }
-    return dump(Json{{"races", list}});
+    Json out{{"races", list}};
+    // Only a history with Grands Prix has the member: the output of one without stays as
+    // it always was.
+    if (!grandsPrix.empty()) {
+        Json gps = Json::array();
+        for (const GrandPrixEntry& gp : grandsPrix) gps.push_back(grandPrixJson(gp, all));
+        out["grandsPrix"] = std::move(gps);
+    }
+    return dump(out);
 }
 
-std::string HistoryTable(const std::vector<RaceEntry>& races) {
+std::string HistoryTable(const std::vector<RaceEntry>& races, const std::vector<GrandPrixEntry>& grandsPrix,
+                         const std::vector<RaceEntry>& all) {
     std::ostringstream out;
-    if (races.empty()) return "No races yet\n";
+    if (races.empty() && grandsPrix.empty()) return "No races yet\n";
+    for (const GrandPrixEntry& gp : grandsPrix) {
+        out << gp.date << "  Grand Prix of seed " << gp.seed << "  " << gp.racesRun() << " of "
+            << gp.raceCount() << " races  " << StateName(gp.state) << '\n';
+        for (const GrandPrixStanding& s : StandingsOf(gp, all)) {
+            char line[64];
+            std::snprintf(line, sizeof line, "  %3d. ", s.position);
+            out << line << s.name << "  " << s.points << " points, " << s.wins
+                << (s.wins == 1 ? " win" : " wins") << '\n';
+        }
+    }
     for (const RaceEntry& race : races) {
         out << race.date << "  seed " << race.seed << "  " << race.course << "  " << race.runners.size()
             << " marbles";
@@ -129,7 +167,8 @@ std::string StatsJson(const std::vector<Career>& careers) {
                         {"races", c.races},
                         {"wins", c.wins},
                         {"podiums", c.podiums},
-                        {"bestTime", orNull(c.bestTime)}});
+                        {"bestTime", orNull(c.bestTime)},
+                        {"grandPrixWins", c.grandPrixWins}});
     return dump(Json{{"marbles", list}});
 }
 
@@ -139,12 +178,13 @@ std::string StatsTable(const std::vector<Career>& careers) {
     for (const Career& c : careers) width = std::max(width, c.name.size());
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof line, "%-*s %6s %5s %8s %10s\n", static_cast<int>(width), "Name", "Races",
-                  "Wins", "Podiums", "Best time");
+    std::snprintf(line, sizeof line, "%-*s %6s %5s %8s %10s %8s\n", static_cast<int>(width), "Name", "Races",
+                  "Wins", "Podiums", "Best time", "GP wins");
     out << line;
     for (const Career& c : careers) {
         const std::string best = c.bestTime ? FormatRaceTime(*c.bestTime) + " s" : "-";
-        std::snprintf(line, sizeof line, "%6d %5d %8d %10s\n", c.races, c.wins, c.podiums, best.c_str());
+        std::snprintf(line, sizeof line, "%6d %5d %8d %10s %8d\n", c.races, c.wins, c.podiums, best.c_str(),
+                      c.grandPrixWins);
         out << c.name << std::string(width - c.name.size() + 1, ' ') << line;
     }
     return out.str();
@@ -163,7 +203,10 @@ engine::ExtraCommand MakeHistoryCommand() {
         auto store = openForReading(*request);
         if (!store) return kExitStore;
         const auto races = store->races(request->limit);
-        std::cout << (request->json ? HistoryJson(races) : HistoryTable(races));
+        const auto all = request->limit ? store->races() : races;
+        const auto grandsPrix = store->grandsPrix();
+        std::cout << (request->json ? HistoryJson(races, grandsPrix, all)
+                                    : HistoryTable(races, grandsPrix, all));
         return 0;
     };
     return command;
@@ -182,6 +225,7 @@ engine::ExtraCommand MakeStatsCommand() {
         auto store = openForReading(*request);
         if (!store) return kExitStore;
         std::vector<RaceEntry> races = store->races();
+        std::vector<GrandPrixEntry> grandsPrix = store->grandsPrix();
         if (request->course) {
             // A course that is neither among today's courses nor in the history is a typing
             // mistake, not a course without races.
@@ -191,9 +235,15 @@ engine::ExtraCommand MakeStatsCommand() {
                 std::cerr << "stats: no course named \"" << *request->course << "\"\n";
                 return kExitUsage;
             }
-            races = RacesOnCourse(races, *request->course);
+            // A Grand Prix counts on a course when all its races ran there.
+            std::erase_if(grandsPrix, [&](const GrandPrixEntry& gp) {
+                return std::any_of(gp.courses.begin(), gp.courses.end(),
+                                   [&](const std::string& c) { return c != *request->course; });
+            });
         }
-        const auto careers = ComputeCareers(races);
+        std::vector<Career> careers =
+            ComputeCareers(request->course ? RacesOnCourse(races, *request->course) : races);
+        CountGrandPrixWins(careers, grandsPrix, races);
         std::cout << (request->json ? StatsJson(careers) : StatsTable(careers));
         return 0;
     };

@@ -8,6 +8,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "game/history/Career.h"
+#include "game/history/GrandPrix.h"
 #include "game/history/RaceEntry.h"
 
 namespace game {
@@ -16,8 +17,13 @@ engine::ExtraCommand MakeHistoryCommand();
 engine::ExtraCommand MakeStatsCommand();
 
 // The printed forms, for the commands and their tests.
-std::string HistoryJson(const std::vector<RaceEntry>& races);
-std::string HistoryTable(const std::vector<RaceEntry>& races);
+// `races` are the races listed; the Grands Prix' standings are counted from `all`.
+std::string HistoryJson(const std::vector<RaceEntry>& races,
+                        const std::vector<GrandPrixEntry>& grandsPrix = {},
+                        const std::vector<RaceEntry>& all = {});
+std::string HistoryTable(const std::vector<RaceEntry>& races,
+                         const std::vector<GrandPrixEntry>& grandsPrix = {},
+                         const std::vector<RaceEntry>& all = {});
 std::string StatsJson(const std::vector<Career>& careers);
 std::string StatsTable(const std::vector<Career>& careers);
 

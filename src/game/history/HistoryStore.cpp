@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/storage/StoreFile.h"
+#include "game/history/HistorySql.h"
 
 namespace game {
 namespace {
@@ -44,62 +47,22 @@ constexpr const char* kSteps[] = {
     // was, whose file then is not known.
     "ALTER TABLE race_history ADD COLUMN course TEXT NOT NULL DEFAULT 'marble-run';"
     "ALTER TABLE race_history ADD COLUMN course_hash TEXT;",
+    // 3 -> 4: Grands Prix, and their races as rows of the history.
+    "CREATE TABLE grand_prix ("
+    " id INTEGER PRIMARY KEY,"
+    " seed INTEGER NOT NULL,"
+    " started_at TEXT NOT NULL,"
+    " courses TEXT NOT NULL,"
+    " roster TEXT NOT NULL,"
+    " favourite TEXT,"
+    " state TEXT NOT NULL DEFAULT 'running');"
+    "CREATE TABLE grand_prix_races ("
+    " grand_prix_id INTEGER NOT NULL REFERENCES grand_prix(id),"
+    " race_index INTEGER NOT NULL,"
+    " race_id INTEGER NOT NULL UNIQUE REFERENCES race_history(id),"
+    " PRIMARY KEY (grand_prix_id, race_index)) WITHOUT ROWID;",
 };
 static_assert(std::size(kSteps) == HistoryStore::schemaVersion);
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    if (text == nullptr) return {};
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-}
-
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { code_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Statement() { sqlite3_finalize(s_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return code_ == SQLITE_OK; }
-    sqlite3_stmt* get() const { return s_; }
-    void text(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    void text(int i, const std::optional<std::string>& v) {
-        if (v)
-            text(i, *v);
-        else
-            sqlite3_bind_null(s_, i);
-    }
-    void integer(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
-    void integer(int i, std::optional<int> v) {
-        if (v)
-            sqlite3_bind_int64(s_, i, *v);
-        else
-            sqlite3_bind_null(s_, i);
-    }
-    void real(int i, std::optional<double> v) {
-        if (v)
-            sqlite3_bind_double(s_, i, *v);
-        else
-            sqlite3_bind_null(s_, i);
-    }
-    int step() { return sqlite3_step(s_); }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-    int code_ = SQLITE_OK;
-};
-
-std::optional<int> optionalInt(sqlite3_stmt* s, int column) {
-    if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
-    return static_cast<int>(sqlite3_column_int64(s, column));
-}
-
-std::optional<double> optionalReal(sqlite3_stmt* s, int column) {
-    if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_column_double(s, column);
-}
 
 sqlite3* openConnection(const std::string& name, int flags, std::string& problem) {
     sqlite3* db = nullptr;
@@ -116,8 +79,14 @@ sqlite3* openConnection(const std::string& name, int flags, std::string& problem
 
 }  // namespace
 
+using historysql::columnText;
+using historysql::optionalInt;
+using historysql::optionalReal;
+using historysql::Statement;
+
 const std::vector<std::string>& HistoryStore::tableNames() {
-    static const std::vector<std::string> names{"race_history", "race_history_marbles"};
+    static const std::vector<std::string> names{"race_history", "race_history_marbles", "grand_prix",
+                                                "grand_prix_races"};
     return names;
 }
 
@@ -252,28 +221,11 @@ bool HistoryStore::migrate(std::string& problem) {
     return true;
 }
 
-bool HistoryStore::record(RaceEntry& race) {
-    auto fail = [&](const std::string& why) {
-        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-        engine::log::error("Cannot record the race of seed " + std::to_string(race.seed) + ": " + why);
-        return false;
-    };
-    if (!db_ || !writable()) {
-        // The player still sees the races of this run in the history and the careers.
-        for (RaceRunner& r : race.runners)
-            if (r.career.empty()) r.career = r.name;
-        race.id = -static_cast<std::int64_t>(unsaved_.size()) - 1;
-        unsaved_.push_back(race);
-        return fail(std::string("the race history in ") + path_ +
-                    (tooNew_ ? " belongs to a newer version of the game" : " is read-only") +
-                    "; the race is kept for this run only");
-    }
-    std::string why;
-    if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
+std::optional<std::int64_t> HistoryStore::insertRace(const RaceEntry& race, std::string& why) {
     Statement insertRace(db_,
                          "INSERT INTO race_history (seed, played_at, favourite, replay, course, course_hash)"
                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    if (!insertRace.ok()) return fail(sqlite3_errmsg(db_));
+    if (!insertRace.ok()) return why = sqlite3_errmsg(db_), std::nullopt;
     // Seeds use all 64 bits; SQLite's integers are signed, so the bits are stored as they are.
     insertRace.integer(1, std::bit_cast<std::int64_t>(race.seed));
     insertRace.text(2, race.date);
@@ -281,13 +233,13 @@ bool HistoryStore::record(RaceEntry& race) {
     insertRace.integer(4, race.replay ? 1 : 0);
     insertRace.text(5, race.course.empty() ? std::string(kStoredDefaultCourse) : race.course);
     insertRace.text(6, race.courseHash);
-    if (insertRace.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    if (insertRace.step() != SQLITE_DONE) return why = sqlite3_errmsg(db_), std::nullopt;
     const std::int64_t id = sqlite3_last_insert_rowid(db_);
     Statement insertMarble(
         db_,
         "INSERT INTO race_history_marbles (race_id, slot, name, colour, place, time, career)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    if (!insertMarble.ok()) return fail(sqlite3_errmsg(db_));
+    if (!insertMarble.ok()) return why = sqlite3_errmsg(db_), std::nullopt;
     for (std::size_t slot = 0; slot < race.runners.size(); ++slot) {
         const RaceRunner& r = race.runners[slot];
         sqlite3_reset(insertMarble.get());
@@ -298,12 +250,46 @@ bool HistoryStore::record(RaceEntry& race) {
         insertMarble.integer(5, r.place);
         insertMarble.real(6, r.time);
         insertMarble.text(7, r.career.empty() ? r.name : r.career);
-        if (insertMarble.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+        if (insertMarble.step() != SQLITE_DONE) return why = sqlite3_errmsg(db_), std::nullopt;
     }
-    if (!exec("COMMIT", &why)) return fail(why);
+    return id;
+}
+
+void HistoryStore::stored(RaceEntry& race, std::int64_t id) {
     race.id = id;
     for (RaceRunner& r : race.runners)
         if (r.career.empty()) r.career = r.name;
+}
+
+std::string HistoryStore::refusal() const {
+    if (db_ && writable()) return {};
+    return "the race history in " + path_ +
+           (tooNew_ ? " belongs to a newer version of the game" : " is read-only");
+}
+
+bool HistoryStore::keepUnsaved(RaceEntry& race) {
+    if (db_ && writable()) return false;
+    // The player still sees the races of this run in the history and the careers.
+    for (RaceRunner& r : race.runners)
+        if (r.career.empty()) r.career = r.name;
+    race.id = -static_cast<std::int64_t>(unsaved_.size()) - 1;
+    unsaved_.push_back(race);
+    return true;
+}
+
+bool HistoryStore::record(RaceEntry& race) {
+    auto fail = [&](const std::string& why) {
+        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        engine::log::error("Cannot record the race of seed " + std::to_string(race.seed) + ": " + why);
+        return false;
+    };
+    if (keepUnsaved(race)) return fail(refusal() + "; the race is kept for this run only");
+    std::string why;
+    if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
+    const std::optional<std::int64_t> id = insertRace(race, why);
+    if (!id) return fail(why);
+    if (!exec("COMMIT", &why)) return fail(why);
+    stored(race, *id);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/history/GrandPrix.h"
 #include "game/history/RaceEntry.h"
 
 struct sqlite3;
@@ -29,8 +30,8 @@ class HistoryStore {
 public:
     // The schema this program writes. 1: races and their marbles. 2: each marble's
     // career name, so that a rename keeps the career. 3: each race's course and the
-    // fingerprint of its file.
-    static constexpr int schemaVersion = 3;
+    // fingerprint of its file. 4: Grands Prix and their races.
+    static constexpr int schemaVersion = 4;
     // The tables, which the preferences store must leave alone in the shared file.
     static const std::vector<std::string>& tableNames();
 
@@ -63,6 +64,21 @@ public:
     // transaction; a failure is one error line and false.
     bool renameCareer(const std::string& oldName, const std::string& newName);
 
+    // Stores a new Grand Prix (running, no race yet) and sets `gp.id`; any other one still
+    // running is abandoned in the same transaction (one Grand Prix runs at a time). A
+    // failure is one error line and false.
+    bool startGrandPrix(GrandPrixEntry& gp);
+    // Stores the next race of `gp` (race number gp.racesRun()) and its place in the Grand
+    // Prix in one transaction; the last race finishes the Grand Prix. Updates `gp` and
+    // sets `race.id`. Refused (one error line, false) when the stored Grand Prix is not
+    // running or already has that race.
+    bool recordGrandPrixRace(GrandPrixEntry& gp, RaceEntry& race);
+    // The stored Grands Prix, newest first. A row whose lists cannot be read is left out
+    // with one error line.
+    std::vector<GrandPrixEntry> grandsPrix() const;
+    // The newest Grand Prix still running; none when there is none.
+    std::optional<GrandPrixEntry> runningGrandPrix() const;
+
     // The user_version found in the file when it was opened (0: no history yet).
     int versionFound() const { return versionFound_; }
     bool writable() const { return mode_ == Mode::write && !tooNew_; }
@@ -77,6 +93,13 @@ private:
     // Runs the steps from versionFound_ to schemaVersion inside the caller's transaction.
     bool migrate(std::string& problem);
     bool exec(const char* sql, std::string* problem = nullptr);
+    // Writes a race's rows inside the caller's transaction; its id, or none and `why`.
+    std::optional<std::int64_t> insertRace(const RaceEntry& race, std::string& why);
+    static void stored(RaceEntry& race, std::int64_t id);
+    // A race the file cannot take goes into unsaved_ (and gets its id there): true then.
+    bool keepUnsaved(RaceEntry& race);
+    // Why nothing may be written; empty when writing is allowed.
+    std::string refusal() const;
     std::optional<int> readVersion() const;
     bool hasTables() const;
 

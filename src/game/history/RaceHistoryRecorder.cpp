@@ -27,9 +27,10 @@ RaceEntry RaceHistoryRecorder::Entry() const {
 bool RaceHistoryRecorder::Record() {
     if (recorded_ || !record || !spawner || !record->hasWinner()) return false;
     recorded_ = true;  // a failure is not tried again: its line is written, the game goes on
+    RaceEntry race = Entry();
+    if (store) return store(race);
     HistoryStore* history = RaceHistory::get();
     if (!history) return false;
-    RaceEntry race = Entry();
     return history->record(race);
 }
 

@@ -3,6 +3,7 @@
 // continues, or leaves the race another way) and only when the race has a winner:
 // its seed, date, roster, favourite, every marble's place and time, and whether it was
 // a replay. A race is recorded once; a failure is the history's one error line.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     std::string favourite;                  // the favourite's name the race was run with ("" for none)
     std::string course;                     // the course's name
     std::optional<std::string> courseHash;  // the fingerprint of its file as raced
+    // Stores the race instead of the history's plain record (a race of a Grand Prix goes
+    // in with its place in it); true when stored.
+    std::function<bool(RaceEntry&)> store;
 
     void onStart() override;
     void onDestroy() override;

@@ -57,6 +57,18 @@ std::vector<std::string> UseCollectionPhotos(ReplayRequest& request, const RaceE
     return missing;
 }
 
+ReplayRequest NextOfGrandPrix(const GrandPrixEntry& gp, const MarbleListPtr& roster) {
+    ReplayRequest request;
+    const int index = gp.racesRun();
+    request.seed = gp.seedOf(index);
+    request.roster = roster;
+    request.favourite = gp.favourite;
+    if (index < gp.raceCount()) request.course = gp.courses[static_cast<std::size_t>(index)];
+    request.replay = false;
+    request.grandPrix = gp;
+    return request;
+}
+
 void Request(ReplayRequest request) {
     pending() = std::move(request);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/history/GrandPrix.h"
 #include "game/history/RaceEntry.h"
 #include "game/store/Marble.h"
 
@@ -24,6 +25,9 @@ struct ReplayRequest {
     // True: a stored race watched again, which counts for no career. False: a new race
     // of this roster, favourite and course (race again), recorded as any race.
     bool replay = true;
+    // Set for a race of a Grand Prix: the Grand Prix as stored before this race, which is
+    // its race number grandPrix->racesRun().
+    std::optional<GrandPrixEntry> grandPrix;
 };
 
 namespace Replay {
@@ -36,6 +40,8 @@ ReplayRequest From(const RaceEntry& race);
 // marble in the collection any more; they race in their colour alone.
 std::vector<std::string> UseCollectionPhotos(ReplayRequest& request, const RaceEntry& race,
                                              const MarbleList& collection);
+// The request for the next race of a running Grand Prix with this roster.
+ReplayRequest NextOfGrandPrix(const GrandPrixEntry& gp, const MarbleListPtr& roster);
 // Asks the next race scene to run this race.
 void Request(ReplayRequest request);
 // The pending request, which it clears; none for an ordinary race.

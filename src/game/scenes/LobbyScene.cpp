@@ -11,6 +11,7 @@
 #include "game/scenes/BuildList.h"
 #include "game/scenes/ButtonHint.h"
 #include "game/scenes/ConfirmDialogView.h"
+#include "game/scenes/GrandPrixLauncher.h"
 #include "game/scenes/HistoryView.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
@@ -166,6 +167,7 @@ void BuildLobbyScene(engine::Scene& scene) {
     // the press has started a race: a refused roster neither races nor shows an ad.
     if (refs.racingMarblesManager)
         refs.racingMarblesManager->onRaceStarted = [&interstitial] { interstitial.ShowAd(); };
+    BuildGrandPrixDoors(scene, refs);
     // After the play screen: the collection tells its roster of every change.
     BuildMarblesPanel(scene, refs);
     BuildHistoryView(scene, refs);

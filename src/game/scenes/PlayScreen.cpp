@@ -76,8 +76,9 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
     m.selectionRing = theme::accent;
 
     constexpr float rosterTop = 750;
+    // Above three rows of buttons: the Grand Prix row, then the roster's two.
     constexpr float rosterHeight =
-        engine::kReferenceHeight - rosterTop - screen::upperRow - theme::buttonHeight - theme::spacing;
+        engine::kReferenceHeight - rosterTop - screen::upperRow - 2 * (theme::buttonHeight + theme::spacing);
     m.racingMarblesContainer =
         &tileGrid(scene, &view, "rosterArea", "racingMarblesContainer", rosterTop, rosterHeight);
     GameObject& area = *m.racingMarblesContainer->parent()->parent();

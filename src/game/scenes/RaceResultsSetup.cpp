@@ -14,6 +14,7 @@
 #include "game/race/BallSpawner.h"
 #include "game/race/FinishLine.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/GrandPrixBoard.h"
 #include "game/scenes/LoadingOverlay.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
@@ -28,7 +29,8 @@ constexpr float kHalfRow = (screen::contentWidth - theme::spacing) * 0.5f;
 // Race again on the left of the bottom row, continue on its right; the interstitial and
 // the loading overlay of the next race, above everything else on the canvas.
 engine::GameObject& buildRaceAgain(engine::Scene& scene, const RaceResultsRefs& refs,
-                                   const std::string& favourite) {
+                                   const std::string& favourite, RaceHistoryRecorder& recorder,
+                                   const std::optional<GrandPrixEntry>& grandPrix) {
     const float y = -theme::margin - 150.0f;
     const float x = (kHalfRow + theme::spacing) * 0.5f;
     engine::rectOf(*refs.continueButton)->place({0.5f, 1.0f}, {kHalfRow, theme::buttonHeight}, {x, y});
@@ -55,6 +57,22 @@ engine::GameObject& buildRaceAgain(engine::Scene& scene, const RaceResultsRefs& 
     if (!favourite.empty()) again.favourite = favourite;
     button.getComponent<engine::Button>()->onClick.addListener(
         [&again] { again.OnRaceAgainButtonPressed(); });
+    if (grandPrix) {
+        // A race of a Grand Prix is not run again: its continue leads to the standings.
+        again.offered = false;
+        GrandPrixBoardRefs gpRefs{refs.canvas,
+                                  refs.continueButton,
+                                  refs.spawner,
+                                  &recorder,
+                                  [&interstitial] { interstitial.ShowAd(); },
+                                  again.favourite};
+        GrandPrixBoard& gpBoard = BuildGrandPrixBoard(scene, gpRefs, *grandPrix);
+        if (refs.continueHook)
+            *refs.continueHook = [&gpBoard] {
+                gpBoard.OnContinue();
+                return true;
+            };
+    }
     return overlay;
 }
 
@@ -168,7 +186,8 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
         engine::rectOf(notice)->place({0.5f, 0.0f}, {960, 110}, {0.0f, theme::margin + 160.0f});
         notice.getComponent<engine::TextLabel>()->bold = true;
     }
-    engine::GameObject& overlay = buildRaceAgain(scene, refs, favourite);
+    engine::GameObject& overlay = buildRaceAgain(
+        scene, refs, favourite, recorder, replay ? replay->grandPrix : std::optional<GrandPrixEntry>{});
     // The next race's loading covers the whole screen.
     overlay.setAsLastSibling();
     return overlay;

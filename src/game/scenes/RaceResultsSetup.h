@@ -2,6 +2,8 @@
 // The race scene's additions for the results and the history: the results board beside
 // the winner banner, the photo finish, the recording of the race when the scene goes,
 // and the mark of a replay. Built by the race scene's set-up after its own objects.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,8 @@ struct RaceResultsRefs {
     std::string course;                     // the course's name
     std::optional<std::string> courseHash;  // the fingerprint of its file
     std::string courseNotice;               // a word about the course to show over the race
+    // Asked first on a continue press; true takes the press (the continue stays in the race).
+    std::shared_ptr<std::function<bool()>> continueHook;
 };
 
 // Hands a pending replay to the spawner and builds the board, the recorder, race again

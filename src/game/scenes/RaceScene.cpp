@@ -352,8 +352,12 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         ->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight}, {0, -theme::margin - 150});
     finishLine.winnerText = banner.getComponent<engine::TextLabel>();
     finishLine.continueButton = &continueButton;
-    continueButton.getComponent<engine::Button>()->onClick.addListener(
-        [&finishLine] { finishLine.OnContinueButtonPressed(); });
+    // The results may take the press first (a Grand Prix race opens its standings).
+    auto continueHook = std::make_shared<std::function<bool()>>();
+    continueButton.getComponent<engine::Button>()->onClick.addListener([&finishLine, continueHook] {
+        if (*continueHook && (*continueHook)()) return;
+        finishLine.OnContinueButtonPressed();
+    });
 
     // The race controller: spawner and countdown on one object.
     engine::GameObject& controller = scene.createObject("raceController");
@@ -398,9 +402,10 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         if (moment) moment->MarbleFinished(marble);
     };
 
-    engine::GameObject& nextLoad = BuildRaceResults(
-        scene, {&canvas, &continueButton, &record, &spawner, &finish, chosen.name, courseHash, chosen.notice},
-        replay);
+    engine::GameObject& nextLoad = BuildRaceResults(scene,
+                                                    {&canvas, &continueButton, &record, &spawner, &finish,
+                                                     chosen.name, courseHash, chosen.notice, continueHook},
+                                                    replay);
 
     // Back after the winner is continue; before it, the player is asked whether to leave,
     // and the race goes on underneath while the question is open. Leaving goes where

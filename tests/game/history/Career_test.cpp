@@ -110,5 +110,39 @@ TEST(Career, ACourseCountsOnlyTheRacesRunOnIt) {
     }
 }
 
+TEST(Career, AFinishedGrandPrixCountsAWinForItsWinnersCareer) {
+    // Newest first. B was renamed from "Bee" after the Grands Prix: the wins follow.
+    auto table = races({
+        {6, false, {{"A", 1}, {"B", 2}}},
+        {5, false, {{"A", 2}, {"B", 1}}},
+        {4, false, {{"A", 2}, {"B", 1}}},
+        {3, false, {{"A", 1}, {"B", 2}}},
+        {2, false, {{"A", 2}, {"B", 1}}},
+        {1, false, {{"A", 1}, {"B", 2}}},
+    });
+    for (RaceEntry& race : table) race.runners[1].career = "Bee";
+    auto gp = [](std::vector<std::int64_t> ids, GrandPrixEntry::State state) {
+        GrandPrixEntry g;
+        g.courses = {"x", "x", "x"};
+        g.roster = {{"A", "", "A", {}, {}}, {"B", "", "B", {}, {}}};
+        g.raceIds = std::move(ids);
+        g.state = state;
+        return g;
+    };
+    const std::vector<GrandPrixEntry> grandsPrix{
+        gp({1, 2, 3}, GrandPrixEntry::State::finished),  // A 25+18+25
+        gp({4, 5, 6}, GrandPrixEntry::State::finished),  // B 25+25+18
+        gp({4, 5}, GrandPrixEntry::State::running),      // B leads, but it is not over
+        gp({1, 2}, GrandPrixEntry::State::abandoned),    // A led when it was left
+    };
+    std::vector<Career> careers = ComputeCareers(table);
+    CountGrandPrixWins(careers, grandsPrix, table);
+    ASSERT_EQ(careers.size(), 2u);
+    EXPECT_EQ(careers[0].name, "A");
+    EXPECT_EQ(careers[0].grandPrixWins, 1);
+    EXPECT_EQ(careers[1].name, "Bee");
+    EXPECT_EQ(careers[1].grandPrixWins, 1);
+}
+
 }  // namespace
 }  // namespace game

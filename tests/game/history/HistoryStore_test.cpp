@@ -156,7 +156,7 @@ TEST_F(HistoryStoreTest, VersionTwoGainsTheCourseOfEveryRaceInOneStep) {
     engine::log::LogCapture capture;
     auto store = openWrite();
     EXPECT_EQ(store->versionFound(), 2);
-    EXPECT_TRUE(capture.contains("is now at version 3"));
+    EXPECT_TRUE(capture.contains("is now at version " + std::to_string(HistoryStore::schemaVersion)));
     EXPECT_EQ(capture.errorCount(), 0u);
     auto races = store->races();
     ASSERT_EQ(races.size(), 1u);
@@ -173,6 +173,82 @@ TEST_F(HistoryStoreTest, VersionTwoGainsTheCourseOfEveryRaceInOneStep) {
     ASSERT_EQ(races.size(), 2u);
     EXPECT_EQ(races[0].course, "other-course");
     EXPECT_EQ(races[0].courseHash, std::optional<std::string>("0123456789abcdef"));
+}
+
+TEST_F(HistoryStoreTest, AGrandPrixKeepsItsRacesAcrossAReopenAndFinishesWithItsLast) {
+    GrandPrixEntry gp;
+    gp.seed = 40;
+    gp.date = "2026-12-24T09:00:00Z";
+    gp.courses = {"marble-run", "other", "marble-run"};
+    gp.roster = {{"Ruby", "#FF0000", "Ruby", {}, {}}, {"Jade", "#00FF00", "Jade", {}, {}}};
+    gp.favourite = "Jade";
+    {
+        auto store = openWrite();
+        GrandPrixEntry older = gp;
+        older.seed = 1;
+        ASSERT_TRUE(store->startGrandPrix(older));
+        ASSERT_TRUE(store->startGrandPrix(gp));  // the older one is abandoned
+        RaceEntry first = race(40, {{"Ruby", "#FF0000", "", 1, 30.0}, {"Jade", "#00FF00", "", 2, 31.0}});
+        ASSERT_TRUE(store->recordGrandPrixRace(gp, first));
+        EXPECT_EQ(gp.raceIds, std::vector<std::int64_t>{first.id});
+    }
+    // A new process finds it where it was left.
+    auto store = openWrite();
+    std::optional<GrandPrixEntry> running = store->runningGrandPrix();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->id, gp.id);
+    EXPECT_EQ(running->seed, 40u);
+    EXPECT_EQ(running->courses, gp.courses);
+    EXPECT_EQ(running->roster.size(), 2u);
+    EXPECT_EQ(running->roster[1].colour, "#00FF00");
+    EXPECT_EQ(running->favourite, std::optional<std::string>("Jade"));
+    EXPECT_EQ(running->racesRun(), 1);
+    EXPECT_EQ(running->seedOf(running->racesRun()), 41u);
+
+    // The same race twice (a stale copy) is refused with one line and stores nothing.
+    GrandPrixEntry stale = gp;
+    stale.raceIds.clear();
+    RaceEntry again = race(40, {{"Ruby", "#FF0000", "", 1, 30.0}, {"Jade", "#00FF00", "", 2, 31.0}});
+    engine::log::LogCapture capture;
+    EXPECT_FALSE(store->recordGrandPrixRace(stale, again));
+    EXPECT_EQ(capture.errorCount(), 1u);
+    EXPECT_EQ(store->races().size(), 1u);
+
+    for (std::uint64_t seed : {41u, 42u}) {
+        RaceEntry r = race(seed, {{"Ruby", "#FF0000", "", 2, 30.0}, {"Jade", "#00FF00", "", 1, 29.0}});
+        ASSERT_TRUE(store->recordGrandPrixRace(*running, r));
+    }
+    EXPECT_EQ(running->state, GrandPrixEntry::State::finished);
+    EXPECT_FALSE(store->runningGrandPrix());
+    const auto all = store->grandsPrix();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].state, GrandPrixEntry::State::finished);
+    EXPECT_EQ(all[1].state, GrandPrixEntry::State::abandoned);
+    const auto standings = StandingsOf(all[0], store->races());
+    ASSERT_EQ(standings.size(), 2u);
+    EXPECT_EQ(standings[0].name, "Jade");  // 18 + 25 + 25
+    EXPECT_EQ(standings[0].points, 68);
+    RaceEntry fourth = race(43, {{"Ruby", "#FF0000", "", 1, 30.0}, {"Jade", "#00FF00", "", 2, 31.0}});
+    EXPECT_FALSE(store->recordGrandPrixRace(*running, fourth));  // it is over
+}
+
+TEST_F(HistoryStoreTest, AGrandPrixRowThatCannotBeReadIsLeftOutWithOneLine) {
+    auto store = openWrite();
+    {
+        Raw raw(path);
+        ASSERT_EQ(raw.exec("INSERT INTO grand_prix (seed, started_at, courses, roster) VALUES"
+                           " (1, 'x', '[\"a\"]', 'not json'),"
+                           " (2, 'x', '{}', "
+                           "'[{\"name\":\"A\",\"colour\":\"#fff\"},{\"name\":\"B\",\"colour\":\"#000\"}]'),"
+                           " (3, 'x', '[\"a\"]', "
+                           "'[{\"name\":\"A\",\"colour\":\"#fff\"},{\"name\":\"B\",\"colour\":\"#000\"}]')"),
+                  SQLITE_OK);
+    }
+    engine::log::LogCapture capture;
+    const auto all = store->grandsPrix();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].seed, 3u);
+    EXPECT_EQ(capture.errorCount(), 2u);
 }
 
 TEST_F(HistoryStoreTest, AMigrationThatFailsHalfWayLeavesTheOldVersionWhole) {
