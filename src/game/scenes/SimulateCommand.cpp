@@ -16,6 +16,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
+#include "game/history/GrandPrix.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/CourseCatalog.h"
 #include "game/race/RaceRecord.h"
@@ -172,21 +173,23 @@ std::vector<Standing> standings(const std::vector<SimulatedRace>& results) {
     return out;
 }
 
+Json raceJson(const SimulatedRace& r) {
+    Json race;
+    race["seed"] = r.seed;
+    race["roster"] = r.roster;
+    race["winner"] = r.winner ? Json(*r.winner) : Json(nullptr);
+    race["winnerTime"] = r.winnerTime ? Json(*r.winnerTime) : Json(nullptr);
+    race["leadChanges"] = r.leadChanges;
+    Json times = Json::object();
+    for (std::size_t i = 0; i < r.roster.size(); ++i)
+        times[r.roster[i]] = r.finishTimes[i] ? Json(*r.finishTimes[i]) : Json(nullptr);
+    race["finishTimes"] = std::move(times);
+    return race;
+}
+
 Json toJson(const std::vector<SimulatedRace>& results) {
     Json races = Json::array();
-    for (const SimulatedRace& r : results) {
-        Json race;
-        race["seed"] = r.seed;
-        race["roster"] = r.roster;
-        race["winner"] = r.winner ? Json(*r.winner) : Json(nullptr);
-        race["winnerTime"] = r.winnerTime ? Json(*r.winnerTime) : Json(nullptr);
-        race["leadChanges"] = r.leadChanges;
-        Json times = Json::object();
-        for (std::size_t i = 0; i < r.roster.size(); ++i)
-            times[r.roster[i]] = r.finishTimes[i] ? Json(*r.finishTimes[i]) : Json(nullptr);
-        race["finishTimes"] = std::move(times);
-        races.push_back(std::move(race));
-    }
+    for (const SimulatedRace& r : results) races.push_back(raceJson(r));
     Json marbles = Json::array();
     for (const Standing& s : standings(results))
         marbles.push_back({{"name", s.name}, {"wins", s.wins}, {"meanPlace", millis(s.placeSum / s.races)}});
@@ -206,6 +209,69 @@ void printTable(const std::vector<SimulatedRace>& results) {
         std::printf("%-20s %6d %11.2f\n", s.name.c_str(), s.wins, s.placeSum / s.races);
 }
 
+// ---- Grand Prix ----
+
+GrandPrixRaceResult resultOf(const SimulatedRace& r) {
+    GrandPrixRaceResult result;
+    result.names = r.roster;
+    for (std::size_t i = 0; i < r.roster.size(); ++i)
+        result.places.push_back(r.finishTimes[i] ? std::optional<int>(r.places[i]) : std::nullopt);
+    return result;
+}
+
+// The courses of the Grand Prix, or none after writing why not on stderr.
+std::optional<std::vector<std::string>> grandPrixCourses(const SimulateRequest& request) {
+    const int n = *request.grandPrix;
+    if (n < kGrandPrixFewestRaces || n > kGrandPrixMostRaces) {
+        std::cerr << "simulate: a Grand Prix has " << kGrandPrixFewestRaces << " to " << kGrandPrixMostRaces
+                  << " races, not " << n << '\n';
+        return std::nullopt;
+    }
+    for (const std::string& name : request.courses)
+        if (!IsKnownCourse(name)) {
+            std::cerr << "simulate: there is no course named \"" << engine::log::escapeControls(name)
+                      << "\"\n";
+            return std::nullopt;
+        }
+    if (static_cast<int>(request.courses.size()) > n) {
+        std::cerr << "simulate: " << request.courses.size() << " courses for a Grand Prix of " << n
+                  << " races\n";
+        return std::nullopt;
+    }
+    return GrandPrixCourses(n, request.courses.empty() ? CourseNames() : request.courses);
+}
+
+void runGrandPrix(const SimulateRequest& request, const std::vector<std::string>& courses,
+                  std::uint64_t first, const MarbleListPtr& roster) {
+    std::vector<SimulatedRace> results;
+    std::vector<GrandPrixRaceResult> scored;
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        // Each race as `simulate --course` runs it.
+        engine::Preferences::get().setString(kSelectedCourseKey, courses[i]);
+        results.push_back(SimulateOneRace(first + i, roster));
+        scored.push_back(resultOf(results.back()));
+    }
+    const auto standings = GrandPrixStandings(scored);
+    if (!request.json) {
+        printTable(results);
+        std::printf("\n%-20s %6s %5s\n", "Grand Prix", "points", "wins");
+        for (const GrandPrixStanding& s : standings)
+            std::printf("%-20s %6d %5d\n", s.name.c_str(), s.points, s.wins);
+        return;
+    }
+    Json races = Json::array();
+    for (const SimulatedRace& r : results) races.push_back(raceJson(r));
+    Json table = Json::array();
+    for (const GrandPrixStanding& s : standings)
+        table.push_back({{"name", s.name}, {"points", s.points}, {"wins", s.wins}});
+    Json gp;
+    gp["seed"] = first;
+    gp["courses"] = courses;
+    gp["races"] = std::move(races);
+    gp["standings"] = std::move(table);
+    std::cout << Json{{"grandPrix", std::move(gp)}}.dump() << '\n';
+}
+
 }  // namespace
 
 int RunSimulate(const SimulateRequest& request) {
@@ -218,6 +284,18 @@ int RunSimulate(const SimulateRequest& request) {
                   << "\"\n";
         return 2;
     }
+    std::optional<std::vector<std::string>> courses;
+    if (request.grandPrix && request.course) {
+        std::cerr << "simulate: a Grand Prix takes its courses from --courses, not --course\n";
+        return 2;
+    }
+    if (request.grandPrix) {
+        courses = grandPrixCourses(request);
+        if (!courses) return 2;
+    } else if (!request.courses.empty()) {
+        std::cerr << "simulate: --courses names the courses of a Grand Prix; give --grand-prix N\n";
+        return 2;
+    }
     if (!installStoreCopy(request)) return 2;
     MarbleListPtr roster = chooseRoster(request);
     if (!roster) {
@@ -225,6 +303,12 @@ int RunSimulate(const SimulateRequest& request) {
         return 2;
     }
     std::uint64_t first = request.seed ? *request.seed : std::random_device{}() % 1000000000u;
+    if (courses) {
+        runGrandPrix(request, *courses, first, roster);
+        std::cout.flush();
+        engine::Preferences::reset();
+        return 0;
+    }
     std::vector<SimulatedRace> results;
     for (int i = 0; i < request.races; ++i)
         results.push_back(SimulateOneRace(first + static_cast<std::uint64_t>(i), roster));
@@ -237,32 +321,45 @@ int RunSimulate(const SimulateRequest& request) {
     return 0;
 }
 
+namespace {
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        out.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 engine::ExtraCommand MakeSimulateCommand() {
     auto request = std::make_shared<SimulateRequest>();
     auto rosterText = std::make_shared<std::string>();
+    auto coursesText = std::make_shared<std::string>();
     engine::ExtraCommand command;
     command.name = "simulate";
     command.description = "Run whole races headless and print who wins";
-    command.setup = [request, rosterText](CLI::App& app) {
+    command.setup = [request, rosterText, coursesText](CLI::App& app) {
         app.add_option("--data-dir", request->dataDir, "Folder of the preferences store");
         app.add_option("--races", request->races, "How many races")->check(CLI::Range(1, 100000));
         app.add_option("--seed", request->seed, "Seed of race 0; race i has seed N + i");
         app.add_option("--roster", *rosterText, "Comma-separated names of the collection's marbles");
         app.add_option("--favourite", request->favourite, "The favourite's name, or none");
         app.add_option("--course", request->course, "The course to race on (default: the stored choice)");
+        app.add_option("--grand-prix", request->grandPrix, "Run one Grand Prix of N races (3 to 5)");
+        app.add_option("--courses", *coursesText, "Comma-separated courses of the Grand Prix, in order");
         app.add_flag("--json", request->json, "Print one JSON object");
     };
-    command.run = [request, rosterText] {
+    command.run = [request, rosterText, coursesText] {
+        request->courses.clear();
+        if (!coursesText->empty()) request->courses = splitCommas(*coursesText);
         request->roster.clear();
-        if (!rosterText->empty()) {
-            std::size_t start = 0;
-            while (start <= rosterText->size()) {
-                std::size_t comma = rosterText->find(',', start);
-                if (comma == std::string::npos) comma = rosterText->size();
-                request->roster.push_back(rosterText->substr(start, comma - start));
-                start = comma + 1;
-            }
-        }
+        if (!rosterText->empty()) request->roster = splitCommas(*rosterText);
         return RunSimulate(*request);
     };
     return command;

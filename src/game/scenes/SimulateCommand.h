@@ -26,6 +26,8 @@ struct SimulateRequest {
     std::vector<std::string> roster;       // empty: the stored roster
     std::optional<std::string> favourite;  // a name, or "none"
     std::optional<std::string> course;     // a course name; none: the stored choice
+    std::optional<int> grandPrix;          // the races of one Grand Prix instead of --races
+    std::vector<std::string> courses;      // the Grand Prix's courses in order; empty: all
     bool json = false;
 };
 
