@@ -174,6 +174,18 @@ void Scene::setPhysics(std::unique_ptr<PhysicsSimulation> physics) {
     physics_ = std::move(physics);
 }
 
+void Scene::startNow(GameObject& top) {
+    std::vector<Component*> due;
+    std::vector<GameObject*> stack{&top};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) due.push_back(c.get());
+        for (auto& child : o->children_) stack.push_back(child.get());
+    }
+    schedule_.startNow(std::move(due));
+}
+
 void Scene::runPendingStarts() {
     schedule_.runStarts();
 }

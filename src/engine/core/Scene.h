@@ -76,6 +76,13 @@ public:
     PhysicsSimulation* physics() const { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSimulation> physics);
 
+    // Starts now, in creation order, the components of `top` and the objects below it that
+    // are due to start (created, not started, active and enabled), instead of in the next
+    // frame's pending starts. For a component that builds objects in its own start which must
+    // be started before the frame's physics step (objects made in a start otherwise start in
+    // the next frame, after a physics step that already has their bodies).
+    void startNow(GameObject& top);
+
     // ---- frame loop (the Runtime calls these in the order of a frame) ----
     void runPendingStarts();
     void runPhysicsTicks();  // onPhysicsTick for every active component

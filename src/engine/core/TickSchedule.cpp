@@ -71,6 +71,19 @@ void TickSchedule::runStarts() {
     addStartedToTickLists(started);
 }
 
+void TickSchedule::startNow(std::vector<Component*> due) {
+    std::stable_sort(due.begin(), due.end(), earlierMade);
+    std::vector<Component*> started;
+    for (Component* c : due) {
+        // A start before it may have removed or hidden it.
+        if (!c->created_ || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        started.push_back(c);
+        c->onStart();
+    }
+    addStartedToTickLists(started);
+}
+
 void TickSchedule::runStartsPlainly() {
     const std::size_t n = registry_.size();  // components made by a start wait for the next pass
     std::vector<Component*> started;

@@ -66,6 +66,10 @@ public:
     void movedOut(Component& c);
     void clear();
 
+    // Starts now, in creation order, those of `due` that are created, not started, active and
+    // enabled (Scene::startNow); they join the tick lists, and a pending start passes over them.
+    void startNow(std::vector<Component*> due);
+
     // ---- the frame loop ----
     void runStarts();
     void runPhysicsTicks();

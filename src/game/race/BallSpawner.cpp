@@ -67,6 +67,11 @@ void BallSpawner::onStart() {
     }
     racingMarbles = replayRoster ? replayRoster : RacingMarblesData::racingMarbles();
     SpawnBalls();
+    // The marbles' own starts (the cage's rules among them: no collisions between marbles)
+    // come before the first physics step, which already holds their bodies: all of them sit
+    // on the spawn point, not pushed apart.
+    for (engine::GameObject* m : marbles)
+        if (m) scene().startNow(*m);
 }
 
 void BallSpawner::SpawnBalls() {

@@ -153,8 +153,8 @@ std::shared_ptr<engine::Sprite> plainMarbleSprite() {
     return sprite;
 }
 
-// The race marble: tag "marble", layer 3, a glossy sprite, a bullet body, a circle, the
-// cage's launch and swirl, and its name label hanging above it.
+// The race marble: tag "marble", layer 3, a glossy sprite, a dynamic body (not a bullet),
+// a circle, the cage's launch and swirl, and its name label hanging above it.
 engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera,
                                     MarbleClicks& clicks, float radius) {
     return [&swirlCentre, &camera, &clicks, radius](engine::Scene& scene,

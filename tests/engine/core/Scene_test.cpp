@@ -168,3 +168,55 @@ TEST_F(Removal, AnOnDestroyThatSpawnsObjectsIsSafeAtRemovalAndAtUnload) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Objects made in a start: they start in the next frame's starts, unless the maker starts
+// them at once, when they start in its own frame, before the frame's physics step.
+class StartsOfObjectsMadeInAStart : public coretest::CoreTest {
+protected:
+    void build(bool startNow) {
+        start({coretest::setup("Only", [&, startNow](Scene& s) {
+            auto& maker = s.createObject("maker").addComponent<coretest::Probe>(journal, "maker");
+            maker.whenStarted = [&, startNow](coretest::Probe& p) {
+                Scene& scene = p.scene();
+                GameObject* made = nullptr;
+                {
+                    Scene::BuildScope scope(scene);
+                    made = &scene.createObject("made");
+                    made->addComponent<coretest::Probe>(journal, "made");
+                    scene.createObject("child", made).addComponent<coretest::Probe>(journal, "child");
+                    GameObject& hidden = scene.createObject("hidden", made);
+                    hidden.setActive(false);
+                    hidden.addComponent<coretest::Probe>(journal, "hidden");
+                }
+                if (startNow) scene.startNow(*made);
+            };
+        })});
+        frames(2, 0.025f);  // a physics step in every frame
+    }
+};
+
+TEST_F(StartsOfObjectsMadeInAStart, WaitForTheNextFrameByDefault) {
+    build(false);
+    const std::uint64_t first = journal.framesOf("maker.start").at(0);
+    EXPECT_EQ(journal.framesOf("made.start").at(0), first + 1);
+    EXPECT_FALSE(journal.has("hidden.start"));
+}
+
+TEST_F(StartsOfObjectsMadeInAStart, StartNowStartsThemBeforeTheFramesPhysicsInCreationOrder) {
+    build(true);
+    const std::uint64_t first = journal.framesOf("maker.start").at(0);
+    const std::vector<std::string> f = journal.frame(first);
+    auto at = [&](const std::string& e) { return std::find(f.begin(), f.end(), e) - f.begin(); };
+    ASSERT_NE(at("made.start"), static_cast<long>(f.size()));
+    EXPECT_LT(at("made.start"), at("child.start"));
+    EXPECT_LT(at("child.start"), at("made.physics"));
+    EXPECT_LT(at("maker.physics"), at("made.physics"));    // the tick lists keep creation order
+    EXPECT_EQ(journal.framesOf("made.start").size(), 1u);  // not again in the next frame
+    EXPECT_FALSE(journal.has("hidden.start"));             // a hidden object still waits to show
+}
+
+}  // namespace
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/storage/Base64.h"
+#include "game/race/CircleMotion.h"
 #include "game/race/RacePictureCache.h"
 #include "game/race/RaceTestKit.h"
 #include "game/store/PreferenceKeys.h"
@@ -222,6 +223,31 @@ TEST_F(BallSpawnerTest, ReleaseImpulseOfFiveIsGivenOnceAndNotToAMarbleOnTheSpawn
     EXPECT_NEAR(s.marbles[1]->getComponent<engine::Rigidbody2D>()->velocity().y, 0.0f, 1e-5f);
     frames(5);
     EXPECT_NEAR(s.marbles[0]->getComponent<engine::Rigidbody2D>()->velocity().y, 5.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The race's first frame runs a physics step (at the race's time scale) with every marble
+// on the spawn point: their own starts (the cage's rule that marbles do not collide) come
+// before it, so none is pushed off the point in y.
+TEST_F(BallSpawnerTest, TheFirstPhysicsStepFindsEveryMarbleOnTheSpawnPointWithoutPushApart) {
+    engine::time::setTimeScale(1.4f);
+    engine::Template t = [](engine::Scene& s, engine::GameObject* parent) -> engine::GameObject& {
+        engine::GameObject& m = marbleTemplate()(s, parent);
+        m.addComponent<game::CircleMotion>();
+        return m;
+    };
+    std::vector<game::MarbleRef> roster;
+    for (int i = 0; i < 6; ++i) roster.push_back(racetest::marble("M" + std::to_string(i)));
+    game::BallSpawner& s = startRace(roster, t);
+    ASSERT_EQ(s.marbles.size(), 6u);
+    ASSERT_GT(engine::time::now(), 0.02);  // the frame held a physics step
+    for (engine::GameObject* m : s.marbles) {
+        EXPECT_FLOAT_EQ(m->worldPosition().y, spawnPoint->worldPosition().y) << m->name();
+        EXPECT_NE(m->getComponent<game::CircleMotion>()->rotationSpeed, 0.0f) << m->name();
+    }
 }
 
 }  // namespace
