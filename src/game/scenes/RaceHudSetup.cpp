@@ -62,8 +62,9 @@ StandingsPanel::RowView makeRow(engine::Scene& scene, GameObject& panel) {
     row.disc->shape = Image::Shape::circle;
     row.disc->glossy = true;
     row.disc->raycastTarget = false;
-    row.name = &hudText(scene, o, "standingsName", {114, 0, w - 114 - 136, h}, TextLabel::Align::left, false);
-    row.gap = &hudText(scene, o, "standingsGap", {w - 136, 0, 124, h}, TextLabel::Align::right, false);
+    // The gap's column holds "+10.1 m" and "+12.34 s" at full size.
+    row.name = &hudText(scene, o, "standingsName", {114, 0, w - 114 - 172, h}, TextLabel::Align::left, false);
+    row.gap = &hudText(scene, o, "standingsGap", {w - 172, 0, 160, h}, TextLabel::Align::right, false);
     row.gap->color = theme::textDim;
     return row;
 }
