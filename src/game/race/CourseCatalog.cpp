@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AssetFolder.h"
 #include "engine/storage/Preferences.h"
+#include "game/race/CourseFile.h"
 #include "game/store/PreferenceKeys.h"
 
 namespace game {
@@ -60,10 +61,10 @@ std::string CourseContentHash(std::string_view bytes) {
 }
 
 std::optional<std::string> CourseFileHash(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    // Read as the course itself is: a FIFO or a device never blocks or floods the race.
+    std::string bytes;
+    std::string why;
+    if (!ReadCourseBytes(path, bytes, why)) return std::nullopt;
     return CourseContentHash(bytes);
 }
 

@@ -1,7 +1,11 @@
 #include "game/race/CourseFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -23,15 +27,20 @@ struct CourseError : std::runtime_error {
 
 constexpr float kCoordinateLimit = 10000.0f;
 
-// A value of the file quoted in an error line: short enough to stay one readable line
-// whatever the file holds, its control characters shown as escapes.
-std::string quoted(const std::string& value) {
+// A piece of the file (a value, a member's name) shown in an error line: at most 40 bytes
+// of it, so that the line stays short and readable whatever the file holds (a line of a
+// megabyte took minutes to wrap on screen), its control characters shown as escapes.
+std::string shortened(std::string_view value) {
     std::size_t cut = std::min<std::size_t>(value.size(), 40);
     // Never inside a character of several bytes.
     while (cut < value.size() && cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    std::string shown = engine::log::escapeControls(std::string_view(value).substr(0, cut));
+    std::string shown = engine::log::escapeControls(value.substr(0, cut));
     if (cut < value.size()) shown += "...";
-    return "\"" + shown + "\"";
+    return shown;
+}
+
+std::string quoted(const std::string& value) {
+    return "\"" + shortened(value) + "\"";
 }
 
 // Reads one JSON value, knowing where it sits in the document ("walls[2][0]").
@@ -49,7 +58,7 @@ public:
         std::set<std::string> names(known.begin(), known.end());
         for (auto it = v_.begin(); it != v_.end(); ++it)
             if (!names.count(it.key()))  // the name goes into a line of the log and the screen
-                Node(*it, join(engine::log::escapeControls(it.key()))).fail("is not a known member");
+                Node(*it, join(shortened(it.key()))).fail("is not a known member");
     }
     bool has(const char* key) const { return v_.contains(key); }
     Node member(const char* key) const {
@@ -67,7 +76,10 @@ public:
         if (!v_.is_number()) fail("must be a number");
         const double d = v_.get<double>();
         if (!std::isfinite(d)) fail("must be a finite number");
-        if (d < lo || d > hi) {
+        // The bounds are floats (0.05f is a little above 0.05): the value the file means is
+        // compared as a float too, so that a bound written as it is shown is accepted.
+        const float f = static_cast<float>(d);
+        if (f < lo || f > hi) {
             std::ostringstream s;
             s << "must be between " << lo << " and " << hi << " (is " << d << ")";
             fail(s.str());
@@ -274,7 +286,28 @@ art::CourseTheme readTheme(const Node& n) {
     return t;
 }
 
+// Counts the colliders a course makes as they are read, and refuses a course of more than
+// kMaxCoursePieces: every frame of a race, and the leaving of it, costs time with each one.
+class PieceCount {
+public:
+    void add(const Node& at, std::size_t pieces) {
+        count_ += pieces;
+        if (count_ > kMaxCoursePieces)
+            at.fail("the course has more than " + std::to_string(kMaxCoursePieces) +
+                    " pieces (wall segments, pegs, pads and obstacles)");
+    }
+
+private:
+    std::size_t count_ = 0;
+};
+
+// The colliders of one obstacle: a cross is two bars.
+std::size_t piecesOf(const CourseObstacle& o) {
+    return o.shape.kind == ObstacleShape::Kind::cross ? 2 : 1;
+}
+
 CourseDef readCourse(const Node& root) {
+    PieceCount pieces;
     root.expectObject({"name", "marbleRadius", "camera", "cage", "spawnPoint", "finish", "walls", "pegs",
                        "pads", "obstacles", "spawner", "theme"});
     CourseDef c;
@@ -301,14 +334,16 @@ CourseDef readCourse(const Node& root) {
     for (std::size_t i = 0, n = walls.arraySize(1, "wall"); i < n; ++i) {
         const Node wall = walls.at(i);
         CourseWall w;
-        for (std::size_t j = 0, m = wall.arraySize(2, "points"); j < m; ++j)
-            w.points.push_back(wall.at(j).point());
+        const std::size_t m = wall.arraySize(2, "points");
+        pieces.add(wall, m - 1);
+        for (std::size_t j = 0; j < m; ++j) w.points.push_back(wall.at(j).point());
         c.walls.push_back(std::move(w));
     }
     if (root.has("pegs")) {
         const Node pegs = root.member("pegs");
         for (std::size_t i = 0, n = pegs.arraySize(0, "pegs"); i < n; ++i) {
             const Node peg = pegs.at(i);
+            pieces.add(peg, 1);
             peg.expectObject({"centre", "radius"});
             CoursePeg p;
             p.centre = peg.member("centre").point();
@@ -318,20 +353,27 @@ CourseDef readCourse(const Node& root) {
     }
     if (root.has("pads")) {
         const Node pads = root.member("pads");
-        for (std::size_t i = 0, n = pads.arraySize(0, "pads"); i < n; ++i)
+        for (std::size_t i = 0, n = pads.arraySize(0, "pads"); i < n; ++i) {
+            pieces.add(pads.at(i), 1);
             c.pads.push_back(readPad(pads.at(i)));
+        }
     }
     if (root.has("obstacles")) {
         const Node list = root.member("obstacles");
-        for (std::size_t i = 0, n = list.arraySize(0, "obstacles"); i < n; ++i)
+        for (std::size_t i = 0, n = list.arraySize(0, "obstacles"); i < n; ++i) {
             c.obstacles.push_back(readObstacle(list.at(i), true));
+            pieces.add(list.at(i), piecesOf(c.obstacles.back()));
+        }
     }
     if (root.has("spawner")) {
         const Node sp = root.member("spawner");
         sp.expectObject({"positions", "templates"});
         const Node positions = sp.member("positions");
-        for (std::size_t i = 0, n = positions.arraySize(0, "positions"); i < n; ++i)
+        // Each position holds one obstacle, as large as a cross at most.
+        for (std::size_t i = 0, n = positions.arraySize(0, "positions"); i < n; ++i) {
+            pieces.add(positions.at(i), 2);
             c.spawner.positions.push_back(positions.at(i).point());
+        }
         const Node templates = sp.member("templates");
         for (std::size_t i = 0, n = templates.arraySize(0, "templates"); i < n; ++i)
             c.spawner.templates.push_back(readObstacle(templates.at(i), false));
@@ -382,6 +424,17 @@ CourseLoad ParseCourse(std::string_view text, const std::string& fileName) {
         std::string why = e.what();
         if (auto column = why.find(", column "); column != std::string::npos)
             if (auto colon = why.find(": ", column); colon != std::string::npos) why = why.substr(colon + 2);
+        // The library quotes what it last read, which may be a whole megabyte of string:
+        // "...; last read: 'TOKEN'" at the end, or followed by "; expected ...".
+        constexpr std::string_view kLastRead = "; last read: '";
+        if (auto read = why.find(kLastRead); read != std::string::npos) {
+            const std::size_t start = read + kLastRead.size();
+            std::size_t end = why.rfind("'; expected");
+            if (end == std::string::npos || end < start)
+                end = why.back() == '\'' ? why.size() - 1 : why.size();
+            why = why.substr(0, start) + shortened(std::string_view(why).substr(start, end - start)) +
+                  why.substr(end);
+        }
         out.error =
             errorLine(fileName, lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + oneLine(why));
         return out;
@@ -396,8 +449,14 @@ CourseLoad ParseCourse(std::string_view text, const std::string& fileName) {
             if (auto at = text.find(token); !token.empty() && at != std::string_view::npos)
                 place = lineAndColumn(text, at);
         }
-        out.error = errorLine(
-            fileName, place + ": " + oneLine(why.substr(why.find(']') + 2)) + " (must be a finite number)");
+        std::string reason = why.substr(why.find(']') + 2);
+        if (auto open = reason.find('\''); open != std::string::npos) {
+            const auto close = reason.find('\'', open + 1);
+            const std::string shown = shortened(std::string_view(reason).substr(open + 1, close - open - 1));
+            reason = reason.substr(0, open) + "'" + shown + "'" +
+                     (close == std::string::npos ? std::string() : reason.substr(close + 1));
+        }
+        out.error = errorLine(fileName, place + ": " + oneLine(reason) + " (must be a finite number)");
         return out;
     }
     try {
@@ -408,17 +467,59 @@ CourseLoad ParseCourse(std::string_view text, const std::string& fileName) {
     return out;
 }
 
+bool ReadCourseBytes(const std::filesystem::path& path, std::string& bytes, std::string& why) {
+    bytes.clear();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = "the file cannot be read";
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        why = "the file cannot be read";
+    } else if (!S_ISREG(info.st_mode)) {
+        // A device (/dev/zero) never ends; a FIFO or a socket may never answer.
+        why = "is not a regular file";
+        ok = false;
+    } else if (info.st_size > static_cast<off_t>(kMaxCourseFileBytes)) {
+        why = "the file is larger than " + std::to_string(kMaxCourseFileBytes / (1024 * 1024)) + " MB (" +
+              std::to_string(info.st_size) + " bytes)";
+        ok = false;
+    }
+    if (ok) {
+        // Read no more than the limit, whatever the file grows to meanwhile.
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                why = "the file cannot be read";
+                ok = false;
+                break;
+            }
+            if (got == 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            if (bytes.size() > kMaxCourseFileBytes) {
+                why =
+                    "the file is larger than " + std::to_string(kMaxCourseFileBytes / (1024 * 1024)) + " MB";
+                ok = false;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
 CourseLoad LoadCourseFile(const std::filesystem::path& path) {
     CourseLoad out;
-    std::ifstream in(path, std::ios::binary);
     std::string text;
-    if (in) {
-        std::ostringstream s;
-        s << in.rdbuf();
-        text = s.str();
-    }
-    if (!in || std::filesystem::is_directory(path)) {
-        out.error = errorLine(path.string(), "the file cannot be read");
+    std::string why;
+    if (!ReadCourseBytes(path, text, why)) {
+        out.error = errorLine(path.string(), why);
     } else {
         out = ParseCourse(text, path.string());
     }

@@ -1,13 +1,20 @@
 #include "game/race/CourseFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/image/HtmlColor.h"
+#include "game/race/CourseCatalog.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -227,6 +234,114 @@ TEST(CourseFileTest, TheGamesCourseReadsAndUsesEveryKind) {
     const float screens = (top - c.bottomY()) / 16.0f;
     EXPECT_GE(screens, 10.0f);
     EXPECT_LE(screens, 15.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every piece of the file that an error line shows (a member's name, a value, what the
+// parser last read) is cut to 40 bytes: a line of a megabyte took minutes to wrap.
+TEST(CourseFileTest, EveryPieceOfTheFileInAnErrorLineIsShort) {
+    const std::string huge(1'000'000, 'q');
+    struct Case {
+        std::string text;
+        std::string shown;  // what the line still shows of it
+    };
+    const Case cases[] = {
+        {course(R"(, ")" + huge + R"(": 1)"), std::string(40, 'q') + "...: is not a known member"},
+        {course(R"(, "theme": {")" + huge + R"(": 1})"), "theme." + std::string(40, 'q') + "..."},
+        {course(R"(, "pads": [{"kind": ")" + huge + R"(", "centre": [0, 0], "size": [1, 1]}])"),
+         "\"" + std::string(40, 'q') + "...\""},
+        {R"({"name": ")" + huge, std::string(39, 'q') + "..."},                   // a string never closed
+        {R"({"name": 1)" + std::string(100000, '0') + "e999}", "0000000000..."},  // a number too large
+    };
+    for (const Case& c : cases) {
+        const CourseLoad load = ParseCourse(c.text, "courses/bad.json");
+        EXPECT_FALSE(load.course);
+        EXPECT_LT(load.error.size(), 260u) << load.error.substr(0, 300);
+        EXPECT_NE(load.error.find(c.shown), std::string::npos) << load.error.substr(0, 300);
+    }
+}
+
+TEST(CourseFileTest, ACourseOfMoreThanTheMostPiecesIsRefusedAtThePieceThatPassesIt) {
+    auto pegs = [](std::size_t n) {
+        std::string list = R"(, "pegs": [)";
+        for (std::size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"centre": [0, -5]})";
+        return list + "]";
+    };
+    // The test course's one wall is one segment: 4,999 pegs make the most there may be.
+    EXPECT_TRUE(ParseCourse(course(pegs(game::kMaxCoursePieces - 1)), "courses/big.json").course);
+    const CourseLoad load = ParseCourse(course(pegs(game::kMaxCoursePieces)), "courses/big.json");
+    EXPECT_FALSE(load.course);
+    EXPECT_EQ(load.error,
+              "Cannot load the course \"courses/big.json\": pegs[4999]: the course has more than 5000 "
+              "pieces (wall segments, pegs, pads and obstacles)");
+    std::string wall = "[[[0, 0]";
+    for (std::size_t i = 1; i <= game::kMaxCoursePieces + 1; ++i)
+        wall += ", [" + std::to_string(i % 7) + ", 1]";
+    const CourseLoad long_wall = ParseCourse(course("", wall + "]]"), "courses/big.json");
+    EXPECT_FALSE(long_wall.course);
+    EXPECT_NE(long_wall.error.find("walls[0]: the course has more than 5000 pieces"), std::string::npos)
+        << long_wall.error;
+}
+
+TEST(CourseFileTest, ABoundWrittenAsItIsShownIsInside) {
+    struct Case {
+        const char* extra;
+        bool reads;
+    };
+    const Case cases[] = {
+        {R"(, "marbleRadius": 0.05)", true},
+        {R"(, "marbleRadius": 2)", true},
+        {R"(, "marbleRadius": 0.0499)", false},
+        {R"(, "marbleRadius": 2.001)", false},
+        {R"(, "pads": [{"kind": "boost", "centre": [0, 0], "size": [0.05, 100]}])", true},
+        {R"(, "theme": {"walls": {"thickness": 0.02}})", true},
+    };
+    for (const Case& c : cases) {
+        const CourseLoad load = ParseCourse(course(c.extra), "courses/bound.json");
+        EXPECT_EQ(load.course.has_value(), c.reads) << c.extra << ": " << load.error;
+    }
+}
+
+// A course file that is not a regular file is refused before anything waits on it or
+// reads it: a FIFO held the main thread in open() until someone wrote to it, and a link
+// to /dev/zero read gigabytes.
+TEST(CourseFileTest, AFileThatIsNotRegularOrTooLargeIsRefusedWithoutWaitingOrReading) {
+    testsupport::TempDir dir;
+    const auto fifo = dir.path() / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Without the refusal the load would wait for a writer: this one comes after 3 s, so
+    // that the test ends either way.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    CourseLoad load = game::LoadCourseFile(fifo);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    writer.join();
+    EXPECT_LT(seconds, 1.0) << "the load waited on the FIFO";
+    EXPECT_NE(load.error.find("is not a regular file"), std::string::npos) << load.error;
+
+    const auto zero = dir.path() / "zero.json";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    load = game::LoadCourseFile(zero);
+    EXPECT_NE(load.error.find("is not a regular file"), std::string::npos) << load.error;
+    EXPECT_FALSE(game::CourseFileHash(zero));
+
+    const auto big = dir.path() / "big.json";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << course();
+        out << std::string(game::kMaxCourseFileBytes, ' ');
+    }
+    load = game::LoadCourseFile(big);
+    EXPECT_FALSE(load.course);
+    EXPECT_NE(load.error.find("is larger than 8 MB"), std::string::npos) << load.error;
+    EXPECT_FALSE(game::CourseFileHash(big));
 }
 
 }  // namespace
