@@ -417,8 +417,8 @@ void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind 
     drawShape(kind, {x0, y0, static_cast<float>(d), static_cast<float>(d)}, tint);
 }
 
-void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture,
-                              float turn) {
+void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture, float turn,
+                              float gloss) {
     if (radius <= 0) return;
     // The soft shadow falls a little below the ball and is wider than it.
     drawDisc({centre.x, centre.y + radius * 0.16f}, radius * 1.22f, Color{1, 1, 1, color.a},
@@ -429,7 +429,7 @@ void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL
     } else {
         drawDisc(centre, radius, color);
     }
-    drawDisc(centre, radius, Color{1, 1, 1, color.a}, ShapeKind::gloss);
+    drawDisc(centre, radius, Color{1, 1, 1, color.a * std::clamp(gloss, 0.0f, 1.0f)}, ShapeKind::gloss);
 }
 
 }  // namespace engine

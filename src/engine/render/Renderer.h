@@ -165,7 +165,7 @@ private:
     // A ball: soft shadow, the colour (or the picture turned by `turn` radians, tinted),
     // then light and shade over it.
     void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture,
-                        float turn = 0.0f);
+                        float turn = 0.0f, float gloss = 1.0f);
     void setClip(const Rect* r);
 
     RendererOptions options_;

@@ -82,7 +82,7 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
                 sprite->corners(corners);
                 const Vec2 middle = toWindow((corners[0] + corners[2]) * 0.5f);
                 drawGlossyDisc(middle, std::min(w, h) * 0.5f, sprite->tint, texture,
-                               place.rotation * std::numbers::pi_v<float> / 180.0f);
+                               place.rotation * std::numbers::pi_v<float> / 180.0f, sprite->gloss);
                 continue;
             }
             int flip = SDL_FLIP_NONE;

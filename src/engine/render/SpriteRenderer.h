@@ -19,6 +19,9 @@ public:
     // Drawn as a ball: the picture cut to the circle that fits its size (turning with the
     // object), a soft shadow under it and a radial highlight over it (marbles).
     bool glossy = false;
+    // How strongly a glossy ball's highlight and shade lie over its picture (0..1): a photo
+    // wears less of them, so that it stays readable.
+    float gloss = 1.0f;
 
     // World size before the object's scale (0 x 0 without a sprite or picture).
     Vec2 unscaledSize() const;

@@ -86,6 +86,7 @@ void BallSpawner::SpawnBalls() {
         copy.transform().rotation = 0.0f;
         copy.setName(marble->name);
         if (auto* renderer = copy.getComponent<engine::SpriteRenderer>()) {
+            const std::shared_ptr<engine::Sprite> plainSprite = renderer->sprite;
             if (auto colour = engine::parseHtmlColor(marble->color)) renderer->tint = *colour;
             if (!marble->imageBase64.empty()) {
                 const engine::Vec2 scale = copy.transform().localScale;
@@ -102,6 +103,8 @@ void BallSpawner::SpawnBalls() {
                         RacePictureCache::Keep(marble->imageBase64, width, height, renderer->sprite);
                     }
                 }
+                // A photo keeps its shine but shows through it.
+                if (renderer->sprite != plainSprite) renderer->gloss = photoGloss;
             }
         }
         if (copy.name() == favouriteName) {

@@ -31,6 +31,8 @@ public:
     static constexpr float releaseImpulse = 5.0f;
     static constexpr float cameraFollow = 0.035f;
     static constexpr float favouriteGravityScale = 1.5f;
+    // How much of the ball's shine a photo marble wears (see SpriteRenderer::gloss).
+    static constexpr float photoGloss = 0.45f;
 
     // Scene set-up.
     engine::GameObject* myObject = nullptr;  // the spawn point

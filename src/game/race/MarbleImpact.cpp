@@ -6,6 +6,7 @@
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/race/MarbleClicks.h"
+#include "game/race/MarbleSparks.h"
 
 namespace game {
 namespace {
@@ -52,7 +53,16 @@ void MarbleImpact::onContactBegin(const engine::Contact2D& contact) {
     if (other.serial() < gameObject().serial() && IsCarriedBy(other)) return;
     auto* rb = body();
     if (!rb) return;
-    clicks->Click((rb->velocity() - velocityBeforeStep_).length());
+    const float impact = (rb->velocity() - velocityBeforeStep_).length();
+    clicks->Click(impact);
+    if (sparks && impact >= clicks->minimumSpeed) {
+        engine::Vec2 at = contact.point;
+        if (at.x == 0.0f && at.y == 0.0f) {  // no point known: the marble's own place
+            const engine::Vec3 p = gameObject().worldPosition();
+            at = {p.x, p.y};
+        }
+        sparks->Spark(at, impact);
+    }
 }
 
 }  // namespace game

@@ -37,6 +37,8 @@
 #include "game/race/FloatingText.h"
 #include "game/race/MarbleClicks.h"
 #include "game/race/MarbleImpact.h"
+#include "game/race/MarbleSparks.h"
+#include "game/race/MarbleTrails.h"
 #include "game/race/RaceLayers.h"
 #include "game/race/RacePictureCache.h"
 #include "game/race/RaceRecord.h"
@@ -156,9 +158,9 @@ std::shared_ptr<engine::Sprite> plainMarbleSprite() {
 // The race marble: tag "marble", layer 3, a glossy sprite, a dynamic body (not a bullet),
 // a circle, the cage's launch and swirl, and its name label hanging above it.
 engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera,
-                                    MarbleClicks& clicks, float radius) {
-    return [&swirlCentre, &camera, &clicks, radius](engine::Scene& scene,
-                                                    engine::GameObject* parent) -> engine::GameObject& {
+                                    MarbleClicks& clicks, MarbleSparks* sparks, float radius) {
+    return [&swirlCentre, &camera, &clicks, sparks, radius](
+               engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
         engine::GameObject& marble = scene.createObject("raceMarble", parent);
         marble.setTag("marble");
         marble.setLayer(kRaceMarbleLayer);
@@ -178,7 +180,9 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
         collider.setRadius(radius / kMarbleScale);
         collider.setFriction(kMarbleFriction);
         collider.setRestitution(kMarbleRestitution);
-        marble.addComponent<MarbleImpact>().clicks = &clicks;
+        auto& impact = marble.addComponent<MarbleImpact>();
+        impact.clicks = &clicks;
+        impact.sparks = sparks;
         marble.addComponent<CircleMotion>();
         marble.addComponent<SimulateRotation>().circleCenter = &swirlCentre;
         marble.getComponent<SimulateRotation>()->rotationSpeed = kSwirlSpeed;
@@ -366,7 +370,15 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     spawner.circleCage = &cage;
     engine::GameObject& clicksObject = scene.createObject("marbleClicks");
     auto& clicks = clicksObject.addComponent<MarbleClicks>();
-    spawner.raceMarbleTemplate = raceMarbleTemplate(swirlCentre, camera, clicks, course.marbleRadius);
+    // Trails and sparks are only for the eye: a race run without drawing has none.
+    MarbleSparks* sparks = nullptr;
+    if (engine::Runtime::current().drawsFrames()) {
+        sparks = &scene.createObject("marbleSparks").addComponent<MarbleSparks>();
+        auto& trails = scene.createObject("marbleTrails").addComponent<MarbleTrails>();
+        trails.spawner = &spawner;
+        trails.radius = course.marbleRadius;
+    }
+    spawner.raceMarbleTemplate = raceMarbleTemplate(swirlCentre, camera, clicks, sparks, course.marbleRadius);
     spawner.camera = &cameraObject;
     spawner.mainCamera = &camera;
     if (preparation) spawner.preparedPictures = preparation->pictures;

@@ -10,6 +10,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/race/MarbleImpact.h"
+#include "game/race/MarbleSparks.h"
 #include "game/store/PreferenceKeys.h"
 #include "support/RuntimeFixture.h"
 
@@ -122,6 +123,30 @@ TEST_F(MarbleClicksTest, TwoMarblesMeetingClickOnce) {
         heard = std::max(heard, playing());
     }
     EXPECT_EQ(heard, 1);
+}
+
+TEST_F(MarbleClicksTest, AHardLandingSparksWhereItClicksAndAGentleOneDoesNot) {
+    game::MarbleSparks* sparks = nullptr;
+    {
+        engine::Scene::BuildScope scope(scene());
+        sparks = &scene().createObject("marbleSparks").addComponent<game::MarbleSparks>();
+    }
+    floor();
+    dropMarble(0.32f).getComponent<game::MarbleImpact>()->sparks = sparks;
+    int most = 0;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        most = std::max(most, sparks->flying());
+    }
+    EXPECT_EQ(most, 0);
+    dropMarble(4.0f, 5.0f).getComponent<game::MarbleImpact>()->sparks = sparks;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        most = std::max(most, sparks->flying());
+    }
+    EXPECT_EQ(most, sparks->perHit);
+    frames(static_cast<int>(sparks->lifeSeconds * 60.0f) + 2);
+    EXPECT_EQ(sparks->flying(), 0);
 }
 
 }  // namespace
