@@ -4,6 +4,8 @@
 source "$(dirname "$0")/common.bash"
 # A copy of the game's data, so that the course file can change under the history.
 cp -r "$(dirname "$0")/../../assets" "$WORK/assets"
+# marble-run alone, so that the career panel's course cycle below is known.
+find "$WORK/assets/courses" -name '*.json' ! -name marble-run.json -delete
 export MR_ASSETS="$WORK/assets"
 run_script first --seed 17 <<SCRIPT
 until lobbyPanel 10

@@ -10,6 +10,7 @@
 #include "game/art/Theme.h"
 #include "game/collection/MarbleLook.h"
 #include "game/roster/RacingMarblesManager.h"
+#include "game/scenes/CoursePicker.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/MarbleTile.h"
 #include "game/scenes/UiKit.h"
@@ -52,13 +53,41 @@ GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string
     return grid;
 }
 
+constexpr float kCoursePickerHeight = 130;
+
+// The course button at `top`: the chosen course's name and times above its thumbnail.
+void buildCoursePicker(engine::Scene& scene, GameObject& view, float top) {
+    ButtonStyle style;
+    style.size = {screen::contentWidth, kCoursePickerHeight};
+    style.fill = theme::panelLight;
+    style.textColor = theme::text;
+    style.fontSize = theme::fontSmall;
+    style.cornerRadius = theme::radiusSmall;
+    GameObject& button = MakeButton(scene, &view, "courseButton", "", style);
+    engine::rectOf(button)->place({0.5f, 0.0f}, style.size, {0, top}, {0.5f, 0.0f});
+    auto& picker = button.addComponent<CoursePicker>();
+    for (GameObject* child : button.children())
+        if (auto* text = child->getComponent<engine::TextLabel>()) {
+            picker.caption = text;
+            text->wrap = false;
+            engine::rectOf(*child)->place({0.5f, 0.0f}, {screen::contentWidth - 40, 64}, {0, 8},
+                                          {0.5f, 0.0f});
+        }
+    GameObject& thumb = scene.createObject("courseThumbnail", &button);
+    rectAt(thumb).place({0.5f, 1.0f}, {880, 48}, {0, -12}, {0.5f, 1.0f});
+    auto& image = thumb.addComponent<engine::Image>();
+    image.raycastTarget = false;
+    picker.thumbnail = &image;
+    button.getComponent<engine::Button>()->onClick.addListener([&picker] { picker.OnCourseButtonClicked(); });
+}
+
 void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {
     // The title belongs to the roster view: the add view has headings of its own.
     GameObject& title = MakeLabel(scene, &view, "titleText", "Race roster", theme::fontHeading, theme::text);
     engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
 
     GameObject& big = scene.createObject("bigMarbleImage", &view);
-    PlaceTop(big, 200, {460, 460});
+    PlaceTop(big, 190, {400, 400});
     auto& halo = big.addComponent<engine::Image>();
     halo.shape = engine::Image::Shape::circle;
     halo.tint = theme::panelLight;
@@ -72,10 +101,11 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
     bigImage.raycastTarget = false;
     m.bigMarbleImage = &big;
     m.favouriteCaption =
-        &label(scene, &view, "favouriteCaption", "", 672, 64, theme::fontBody, theme::text, false);
+        &label(scene, &view, "favouriteCaption", "", 600, 64, theme::fontBody, theme::text, false);
     m.selectionRing = theme::accent;
+    buildCoursePicker(scene, view, 676);
 
-    constexpr float rosterTop = 750;
+    constexpr float rosterTop = 676 + kCoursePickerHeight + theme::spacing;
     // Above three rows of buttons: the Grand Prix row, then the roster's two.
     constexpr float rosterHeight =
         engine::kReferenceHeight - rosterTop - screen::upperRow - 2 * (theme::buttonHeight + theme::spacing);

@@ -1,0 +1,59 @@
+#pragma once
+// The play screen's course picker: one button (courseButton) that shows the chosen course
+// (a thumbnail of the whole course, its name, and the median winner time of the player's
+// own races on it) and moves on to the next course of the game with each press. The
+// choice is stored at once under SelectedCourse, which the next race reads.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/history/RaceEntry.h"
+
+namespace engine {
+class Image;
+class Sprite;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+// The median of the winners' times of the races on `course` (replays not counted), and
+// how many races that is; none when there is no such race.
+struct CourseTimes {
+    double median = 0.0;
+    int races = 0;
+};
+std::optional<CourseTimes> MedianWinnerTime(const std::vector<RaceEntry>& races, const std::string& course);
+
+// The picker's caption: "Canyon · median 57.9 s over 12 races" or "Canyon · not raced yet".
+std::string CoursePickerCaption(const std::string& displayName, const std::optional<CourseTimes>& times);
+
+class CoursePicker : public engine::Component {
+public:
+    // Scene set-up.
+    engine::TextLabel* caption = nullptr;
+    engine::Image* thumbnail = nullptr;
+
+    void onStart() override;
+    // The button's press: the next course, stored.
+    void OnCourseButtonClicked();
+
+    const std::string& course() const { return course_; }
+
+private:
+    void show();
+
+    std::vector<std::string> courses_;
+    std::string course_;
+    // Each course's thumbnail and name, read when the course is first shown.
+    struct Look {
+        std::shared_ptr<engine::Sprite> thumbnail;
+        std::string name;
+    };
+    std::map<std::string, Look> looks_;
+};
+
+}  // namespace game
