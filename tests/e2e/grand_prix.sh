@@ -2,6 +2,8 @@
 # standings after the first race, and continued after a restart from the main panel: the
 # stored Grand Prix, its races and its standings agree with simulate --grand-prix.
 source "$(dirname "$0")/common.bash"
+# Each race waits until its last marble is through (30 game s after the winner is more
+# than any course needs), so the standings count every finish as simulate does.
 cat > "$WORK/first.script" <<SCRIPT
 until lobbyPanel 10
 click playButton
@@ -13,7 +15,7 @@ expect-text grandPrixLengthButton/Text 3 races
 click grandPrixButton
 until countdownDisplay 30
 until continueButton 120
-wait 5
+wait 30
 frames 1
 expect-text continueButton/Text Standings
 dump first-race.json
@@ -51,14 +53,14 @@ expect-log Showing interstitial ad.
 until countdownDisplay 30
 expect-log Race seed: 31
 until continueButton 120
-wait 5
+wait 30
 click continueButton
 until grandPrixStandings 5
 click nextRaceButton
 until countdownDisplay 30
 expect-log Race seed: 32
 until continueButton 120
-wait 5
+wait 30
 click continueButton
 until grandPrixPodium 5
 dump podium.json
