@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BareCourse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -21,6 +23,7 @@
 #include "engine/storage/Base64.h"
 #include "engine/storage/Preferences.h"
 #include "game/race/BallSpawner.h"
+#include "game/race/CourseFile.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceSeed.h"
 #include "game/scenes/BuildList.h"
@@ -32,13 +35,28 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Fourteen marbles of the palette, each with a 192 x 192 photo (a colour gradient).
-game::MarbleListPtr photoRoster() {
+// The processor time of this thread: on a shared machine the figures of one run count
+// this thread's own work, not the time other programs held its core.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
+// `count` marbles of the palette, each with a 192 x 192 photo (a colour gradient).
+game::MarbleListPtr photoRoster(int count = 14) {
     static const char* colours[] = {"#FF0000", "#0000FF", "#00FF00", "#FFFF00", "#FF00FF",
                                     "#00FFFF", "#FFA500", "#800080", "#008000", "#FFC0CB",
                                     "#A52A2A", "#808080", "#000000", "#FFFFFF"};
     auto roster = std::make_shared<game::MarbleList>();
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < count; ++i) {
         engine::Picture photo(192, 192, engine::PixelFormat::rgb24);
         for (int y = 0; y < 192; ++y)
             for (int x = 0; x < 192; ++x)
@@ -47,7 +65,7 @@ game::MarbleListPtr photoRoster() {
                                 static_cast<std::uint8_t>((x * y + i * 40) % 256), 255});
         auto m = std::make_shared<game::Marble>();
         m->name = "Marble " + std::to_string(i + 1);
-        m->color = colours[i];
+        m->color = colours[i % 14];
         m->imageBase64 = engine::base64Encode(engine::encodePng(photo));
         roster->push_back(m);
     }
@@ -122,14 +140,16 @@ double largestPlaceDifference(const std::vector<engine::PhysicsWorld::BodyPlace>
 // sets them against plainly stepping the world of the third race alone (its obstacles
 // standing still and nothing pushing a marble, so less of the library's work), and
 // `scene_over_own_box2d` against the time spent inside the library's step during the
-// scene's own frames.
+// scene's own frames. The frames, the replay and the world alone are timed in this
+// thread's processor time; the library's step inside the frames in wall time (read
+// twice a step, where the processor clock would cost a system call each).
 void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     installStore();
-    auto roster = photoRoster();
+    auto roster = photoRoster(static_cast<int>(state.range(0)));
     game::SimulateOneRace(1, roster);
     double sceneSeconds = 0.0, worldSeconds = 0.0, replaySeconds = 0.0, libraryInScene = 0.0;
     std::uint64_t seed = 200, steps = 0, entries = 0;
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadClock;
     auto runUpTo8 = [](SceneRace& race) {
         while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
         return &engine::PhysicsWorld::of(race.runtime->activeScene());
@@ -201,7 +221,37 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     state.counters["scene_over_own_box2d"] = sceneSeconds / libraryInScene;
     state.counters["journal_entries_per_step"] = static_cast<double>(entries) / static_cast<double>(steps);
 }
-BENCHMARK(BM_RaceFramesAgainstWorldAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_RaceFramesAgainstWorldAlone)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// The same course in bare Box2D (BareCourse.h) with as many marbles, stepped as long as
+// the frames above: 8 game seconds not timed, then 20 timed. Set `bare_us_per_step`
+// beside the game's `box2d_in_scene_us_per_step` and `scene_us_per_step` of the same run.
+void BM_BareCourseStep(benchmark::State& state) {
+    installStore();
+    const game::CourseLoad load = game::LoadCourseFile(game::DefaultCoursePath());
+    if (!load.course) {
+        state.SkipWithError("the course file cannot be read");
+        return;
+    }
+    using Clock = ThreadClock;
+    double seconds = 0.0;
+    std::uint64_t steps = 0;
+    float lowest = 0.0f;
+    for (auto _ : state) {
+        bench::BareCourse course(*load.course, static_cast<int>(state.range(0)));
+        for (int i = 0; i < 400; ++i) course.step();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 1000; ++i) course.step();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        steps += 1000;
+        lowest = course.lowestMarble();
+    }
+    state.counters["bare_us_per_step"] = seconds * 1e6 / static_cast<double>(steps);
+    state.counters["lowest_marble_y"] = lowest;
+}
+BENCHMARK(BM_BareCourseStep)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 // ---- drawn ----
 
