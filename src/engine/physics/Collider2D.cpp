@@ -43,6 +43,8 @@ std::uint64_t Collider2D::dirtyMarks() {
 void Collider2D::markDirty() {
     dirty_ = true;
     dirtyMarkCount.fetch_add(1, std::memory_order_relaxed);
+    if (!registered_) return;  // built when created
+    if (auto* world = dynamic_cast<PhysicsWorld*>(scene().physics())) world->colliderChanged(*this);
 }
 
 void Collider2D::onCreate() {

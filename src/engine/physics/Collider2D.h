@@ -3,8 +3,8 @@
 // object; an object with colliders and no Rigidbody2D gets a static body. Shapes are in
 // the object's local units (scaled by the object's world scale when the body is built).
 //
-// Changing a collider's shape or material after it was created rebuilds its fixtures
-// before the next physics step.
+// Changing a collider's shape or material after it was created rebuilds its fixtures at
+// once (a change of its object's scale, before the next physics step).
 #include <cstdint>
 #include <vector>
 

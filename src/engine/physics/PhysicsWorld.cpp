@@ -91,6 +91,19 @@ void PhysicsWorld::addCollider(Collider2D& collider) {
     impl_->applyMass(pb);
 }
 
+void PhysicsWorld::colliderChanged(Collider2D& collider) {
+    if (impl_->replayed) return;
+    auto it = impl_->byObject.find(&collider.gameObject());
+    if (it == impl_->byObject.end()) return;
+    PhysicsBody& pb = *it->second;
+    for (auto& cf : pb.colliders) {
+        if (cf.collider != &collider) continue;
+        impl_->rebuildFixtures(pb, cf, pb.builtScale);
+        impl_->applyMass(pb);
+        return;
+    }
+}
+
 namespace {
 void forgetCollider(PhysicsWorld::Impl& impl, const Collider2D* c) {
     impl.touching.erase(std::remove_if(impl.touching.begin(), impl.touching.end(),

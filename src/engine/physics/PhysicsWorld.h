@@ -38,6 +38,10 @@ public:
     void removeBody(Rigidbody2D& rb);
     void addCollider(Collider2D& collider);
     void removeCollider(Collider2D& collider);
+    // The collider's shape or material changed: its fixtures are made anew now, so that
+    // they enter the library's world in the order the game builds things (a course made
+    // before the marbles is before them in the broad-phase too).
+    void colliderChanged(Collider2D& collider);
 
     // Used by Rigidbody2D for a built body.
     static Vec2 bodyVelocity(const PhysicsBody& body);

@@ -59,6 +59,13 @@ PhysicsBody& PhysicsWorld::Impl::bodyFor(GameObject& object) {
     body->serial = nextBodySerial++;
     body->journal = &journal;
     PhysicsBody& ref = *body;
+    // Bodies whose objects were shown since the last step enter the library's world
+    // before this one, as they were shown before it was made: the step would otherwise
+    // give them their place in the broad-phase after it (a cage shown before its marbles
+    // are made would come after them, and every new contact of a marble with the cage
+    // would walk the whole cage's contacts).
+    for (auto& other : bodies)
+        if (!other->body->IsEnabled() && other->object->activeInHierarchy()) recorded::setEnabled(*other, true);
     bodies.push_back(std::move(body));
     byObject[&object] = &ref;
     createB2Body(ref);
