@@ -28,7 +28,8 @@ public:
         buildCourse(course);
         for (const game::CourseObstacle& o : course.obstacles) addObstacle(o, o.position);
         for (std::size_t i = 0; i < course.spawner.positions.size() && !course.spawner.templates.empty(); ++i)
-            addObstacle(course.spawner.templates[i % course.spawner.templates.size()], course.spawner.positions[i]);
+            addObstacle(course.spawner.templates[i % course.spawner.templates.size()],
+                        course.spawner.positions[i]);
         addMarbles(course, marbles);
     }
 
@@ -75,7 +76,8 @@ private:
         for (const game::CourseWall& wall : course.walls)
             for (std::size_t i = 0; i + 1 < wall.points.size(); ++i) {
                 b2EdgeShape edge;
-                edge.SetTwoSided({wall.points[i].x, wall.points[i].y}, {wall.points[i + 1].x, wall.points[i + 1].y});
+                edge.SetTwoSided({wall.points[i].x, wall.points[i].y},
+                                 {wall.points[i + 1].x, wall.points[i + 1].y});
                 b2FixtureDef f;
                 f.shape = &edge;
                 f.friction = 0.3f;
@@ -172,8 +174,9 @@ private:
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.allowSleep = false;
-            def.position.Set(course.cageCentre.x + (static_cast<float>(i % perRow) - 0.5f * perRow) * 2.2f * r,
-                             course.cageCentre.y + static_cast<float>(i / perRow) * 2.2f * r);
+            def.position.Set(
+                course.cageCentre.x + (static_cast<float>(i % perRow) - 0.5f * perRow) * 2.2f * r,
+                course.cageCentre.y + static_cast<float>(i / perRow) * 2.2f * r);
             b2Body* body = world_.CreateBody(&def);
             b2CircleShape circle;
             circle.m_radius = r;

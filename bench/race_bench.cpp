@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,7 +221,12 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     state.counters["scene_over_own_box2d"] = sceneSeconds / libraryInScene;
     state.counters["journal_entries_per_step"] = static_cast<double>(entries) / static_cast<double>(steps);
 }
-BENCHMARK(BM_RaceFramesAgainstWorldAlone)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_RaceFramesAgainstWorldAlone)
+    ->Arg(14)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(3.0);
 
 // The same course in bare Box2D (BareCourse.h) with as many marbles, stepped as long as
 // the frames above: 8 game seconds not timed, then 20 timed. Set `bare_us_per_step`

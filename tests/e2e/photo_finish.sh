@@ -1,5 +1,5 @@
-# The photo finish: offered for a close finish (seed 216: the first two 0.06 s apart) and
-# not for a clear one (seed 143: 1.18 s apart), both found with simulate; it plays the
+# The photo finish: offered for a close finish (seed 588: the first two 0.04 s apart) and
+# not for a clear one (seed 143: 3.78 s apart), both found with simulate; it plays the
 # finish slowly from just before the winner crosses with the camera on the finish line,
 # holds the second crossing with the gap marked, ends by itself and brings the results back. With a second argument its screenshot is copied into that folder.
 source "$(dirname "$0")/common.bash"
@@ -8,7 +8,7 @@ three="$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A')"
 prefs set-string marbles "{\"items\":[$three]}" > /dev/null
 prefs set-string racingMarbles "{\"items\":[$three]}" > /dev/null
 prefs set-string LikedMarble Ruby > /dev/null
-"$BIN" simulate --data-dir "$DATA" --seed 216 --races 1 --json > "$WORK/close.json" 2>/dev/null
+"$BIN" simulate --data-dir "$DATA" --seed 588 --races 1 --json > "$WORK/close.json" 2>/dev/null
 "$BIN" simulate --data-dir "$DATA" --seed 143 --races 1 --json > "$WORK/clear.json" 2>/dev/null
 gap='(lambda t: t[1] - t[0])(sorted(v for v in d["races"][0]["finishTimes"].values() if v is not None))'
 json_check "$WORK/close.json" "$gap <= 0.25"
@@ -25,7 +25,7 @@ quit
 SCRIPT
 json_check "$WORK/clear-board.json" 'obj("resultsBoard")["active"] and not obj("photoFinishButton")["active"]'
 
-run_script close --seed 216 <<SCRIPT
+run_script close --seed 588 <<SCRIPT
 until lobbyPanel 10
 click playButton
 click startRaceButton
@@ -52,8 +52,8 @@ json_check "$WORK/playing.json" 'd["timeScale"] == 0 and not obj("resultsBoard")
 json_check "$WORK/playing.json" 'abs(obj("MainCamera")["position"][1] - obj("finishLine")["position"][1]) < 1e-3'
 json_check "$WORK/playing.json" 'obj("photoFinishText")["text"].startswith("Photo finish: ") and len([o for o in d["objects"] if o["name"] == "photoFinishGhost"]) == 3'
 # The freeze frame: the second crossing held, the gap marked; the winner's own playback
-# took (0.5 + 0.06) / (1.4 x 0.25) = 1.6 s of clock time.
-json_check "$WORK/frozen.json" 'd["timeScale"] == 0 and obj("photoFinishGap")["active"] and obj("photoFinishGap")["text"] == "+0.06 s"'
+# took (0.5 + 0.04) / (1.4 x 0.25) = 1.5 s of clock time.
+json_check "$WORK/frozen.json" 'd["timeScale"] == 0 and obj("photoFinishGap")["active"] and obj("photoFinishGap")["text"] == "+0.04 s"'
 json_check "$WORK/playing.json" 'not obj("photoFinishGap")["active"]'
 # 1.5 s later the race's speed and the results are back.
 json_check "$WORK/after.json" 'abs(d["timeScale"] - 1.4) < 1e-6 and obj("resultsBoard")["active"] and obj("photoFinishButton")["active"]'

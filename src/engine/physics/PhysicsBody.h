@@ -55,6 +55,9 @@ public:
     float moveTargetRotation = 0.0f;
     Vec2 ownVelocity;
     float ownAngularVelocity = 0.0f;
+    // A kinematic body moved by code that the last step left a rounding away from where
+    // the code put it: placed there exactly once the code stops moving it.
+    bool offTarget = false;
     // The event hooks that no component of the object uses (a bit per
     // Component::PhysicsEvent), learnt as events are delivered; valid while the object
     // has `hooksComponentCount` components. A course body holds hundreds of colliders,

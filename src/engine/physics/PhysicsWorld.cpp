@@ -177,9 +177,21 @@ void PhysicsWorld::step(float dt) {
 
         Vec3 p = pb.object->worldPosition();
         float rot = worldRotation(*pb.object);
-        if (p.x == pb.lastPosition.x && p.y == pb.lastPosition.y && rot == pb.lastRotation) continue;
+        if (p.x == pb.lastPosition.x && p.y == pb.lastPosition.y && rot == pb.lastRotation) {
+            // A kinematic body that code stopped moving: it rests where the code put it,
+            // not a rounding away.
+            if (pb.offTarget) {
+                pb.offTarget = false;
+                setTransform(pb, {p.x, p.y}, rot * kDegToRad);
+            }
+            continue;
+        }
         if (b->GetType() == b2_kinematicBody && dt > 0.0f) {
-            // Moved by code: travel there during the step, so it pushes what lies in its way.
+            // Moved by code: travel there during the step by velocity alone, so it pushes
+            // what lies in its way and stays where it is in the broad-phase's tree (a
+            // placing would take it out and put it back, and look for all its contacts
+            // anew). The velocity is reckoned from where the body is, so a rounding of
+            // one step is made up by the next.
             b2Vec2 cur = b->GetPosition();
             pb.movedByCode = true;
             pb.moveTarget = {p.x, p.y};
@@ -187,7 +199,7 @@ void PhysicsWorld::step(float dt) {
             pb.ownVelocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
             pb.ownAngularVelocity = b->GetAngularVelocity() * kRadToDeg;
             setLinearVelocity(pb, {(p.x - cur.x) / dt, (p.y - cur.y) / dt});
-            setAngularVelocity(pb, (rot - pb.lastRotation) * kDegToRad / dt);
+            setAngularVelocity(pb, (rot * kDegToRad - b->GetAngle()) / dt);
         } else {
             setTransform(pb, {p.x, p.y}, rot * kDegToRad);
             setAwake(pb, true);
@@ -204,10 +216,17 @@ void PhysicsWorld::step(float dt) {
         b2Body* b = pb.body;
         if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         if (pb.movedByCode) {
+            // Its transform already holds where the code put it; the body is there but
+            // for a rounding, and keeps the velocity the code itself gave it.
             pb.movedByCode = false;
-            setTransform(pb, {pb.moveTarget.x, pb.moveTarget.y}, pb.moveTargetRotation * kDegToRad);
             setLinearVelocity(pb, {pb.ownVelocity.x, pb.ownVelocity.y});
             setAngularVelocity(pb, pb.ownAngularVelocity * kDegToRad);
+            pb.lastPosition = pb.moveTarget;
+            pb.lastRotation = pb.moveTargetRotation;
+            const b2Vec2 pos = b->GetPosition();
+            pb.offTarget = pos.x != pb.moveTarget.x || pos.y != pb.moveTarget.y ||
+                           b->GetAngle() != pb.moveTargetRotation * kDegToRad;
+            continue;
         }
         b2Vec2 pos = b->GetPosition();
         GameObject& o = *pb.object;

@@ -65,7 +65,8 @@ PhysicsBody& PhysicsWorld::Impl::bodyFor(GameObject& object) {
     // are made would come after them, and every new contact of a marble with the cage
     // would walk the whole cage's contacts).
     for (auto& other : bodies)
-        if (!other->body->IsEnabled() && other->object->activeInHierarchy()) recorded::setEnabled(*other, true);
+        if (!other->body->IsEnabled() && other->object->activeInHierarchy())
+            recorded::setEnabled(*other, true);
     bodies.push_back(std::move(body));
     byObject[&object] = &ref;
     createB2Body(ref);

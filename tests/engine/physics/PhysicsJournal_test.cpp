@@ -43,8 +43,10 @@ protected:
             return;
         }
         GameObject* pusher = scene.findActive("pusher");
-        pusher->transform().localPosition.x += 0.04f;  // a kinematic body moved by code
-        pusher->transform().rotation += 3.0f;
+        if (frame < 55) {  // a kinematic body moved by code, then left where it stopped
+            pusher->transform().localPosition.x += 0.04f;
+            pusher->transform().rotation += 3.0f;
+        }
         if (GameObject* c = scene.findActive("c")) c->getComponent<Rigidbody2D>()->addForce({-4.0f, 0.0f});
         if (frame == 10) {
             auto* b = scene.findActive("b")->getComponent<Rigidbody2D>();
@@ -58,6 +60,7 @@ protected:
         if (frame == 35) scene.findActive("b")->getComponent<Rigidbody2D>()->setVelocity({-2.0f, 1.0f});
         if (frame == 40) physics::setLayerCollision(3, 3, true);
         if (frame == 45) scene.findActive("late")->getComponent<CircleCollider2D>()->setRadius(0.3f);
+        if (frame == 50) scene.findActive("b")->transform().localPosition = {0.5f, 4.0f, 0.0f};  // placed
     }
 
     static constexpr int kRecordFrom = 5;

@@ -2,10 +2,13 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsJournal.h"
 #include "engine/physics/PhysicsTestKit.h"
 #include "engine/physics/PolygonCollider2D.h"
 
@@ -169,6 +172,38 @@ TEST_F(PhysicsWorldTest, KinematicBodyMovedByCodePushesADynamicBody) {
     EXPECT_NEAR(pusher.worldPosition().x, 3.0f, 1e-3f);  // the move ends exactly where code put it
     EXPECT_GT(pushed.worldPosition().x, 3.9f);           // pushed ahead, not passed through
     EXPECT_GT(body(pushed).velocity().x, 0.5f);
+}
+
+// A kinematic body moved by code travels by velocity alone (no placing, which would take
+// it out of the broad-phase and put it back each step) and, once the code stops moving
+// it, rests exactly where the code put it, in the library's world too.
+TEST_F(PhysicsWorldTest, KinematicBodyMovedByCodeTravelsByVelocityAndRestsExactlyWhereCodePutIt) {
+    GameObject& mover = ball("mover", {0, 0}, 0.5f, BodyType::kinematicBody);
+    frames(2);
+    engine::PhysicsJournal journal;
+    world().recordJournal(&journal);
+    float x = 0.0f;
+    for (int i = 0; i < 45; ++i) {
+        x += 0.0137f;
+        mover.transform().localPosition.x += 0.0137f;
+        mover.transform().rotation += 1.3f;
+        frames(1);
+    }
+    const auto placings = [&] {
+        return std::count_if(journal.entries.begin(), journal.entries.end(),
+                             [](const auto& e) { return e.op == engine::PhysicsJournal::Op::setTransform; });
+    };
+    EXPECT_EQ(placings(), 0);
+    frames(3);
+    world().recordJournal(nullptr);
+    EXPECT_LE(placings(), 1);  // at most once, at the stop
+    const engine::Vec3 at = mover.worldPosition();
+    EXPECT_EQ(at.x, x) << "the transform keeps what the code wrote";
+    for (const auto& place : world().bodyPlaces()) {
+        EXPECT_EQ(place.position.x, at.x);
+        EXPECT_EQ(place.position.y, at.y);
+        EXPECT_EQ(place.angle, mover.transform().rotation * std::numbers::pi_v<float> / 180.0f);
+    }
 }
 
 TEST_F(PhysicsWorldTest, DynamicBodyMovedByCodeTeleports) {
