@@ -6,6 +6,8 @@
 #    what the renderer draws above the scenes reaches it through a ScreenOverlay;
 #  - only engine/render, engine/audio, engine/app and engine/image include SDL, and only
 #    engine/physics includes Box2D;
+#  - a game module includes only the game modules below it, the ones its library links
+#    (store and art at the bottom, scenes at the top; see CMakeLists.txt);
 #  - no include climbs out of its folder with "..", around the modules' include roots.
 # The build enforces the first rule too (a module sees only the headers of what it links);
 # this check says it in one line and also covers a header no source includes yet.
@@ -20,6 +22,15 @@ fi
 cd "$root"
 
 sdl_folders='^src/engine/(render|audio|app|image)/'
+# The game modules each game module may include besides itself.
+declare -A game_below=(
+  [store]="" [art]="" [obstacles]=""
+  [collection]="store" [shell]="store"
+  [roster]="store collection"
+  [race]="store art collection shell"
+  [history]="store art race"
+  [scenes]="store art collection shell roster race obstacles history"
+)
 problems=()
 while IFS= read -r -d '' file; do
   number=0
@@ -30,6 +41,14 @@ while IFS= read -r -d '' file; do
     where="$file:$number includes \"$target\""
     if [[ $file == src/engine/* && $target == game/* ]]; then
       problems+=("$where: the engine must not include the game")
+    fi
+    if [[ $file =~ ^src/game/([^/]+)/ ]] && [[ $target =~ ^game/([^/]+)/ ]]; then
+      from=${file#src/game/}
+      from=${from%%/*}
+      to=${BASH_REMATCH[1]}
+      if [[ $from != "$to" ]] && [[ -v "game_below[$from]" ]] && ! [[ " ${game_below[$from]} " == *" $to "* ]]; then
+        problems+=("$where: game/$from must not include game/$to (only: ${game_below[$from]:-no other game module})")
+      fi
     fi
     if [[ $file == src/engine/render/* && $target == engine/services/* ]]; then
       problems+=("$where: the renderer must not include the services (the ad SDK); draw through a ScreenOverlay")

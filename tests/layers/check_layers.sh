@@ -20,6 +20,7 @@ put src/game/race/Window.cpp '#include <SDL2/SDL.h>'
 put src/engine/services/Mixer.cpp '#include <SDL_mixer.h>'
 put src/game/race/Bodies.cpp '#include "game/race/Race.h"' '#include <box2d/b2_body.h>'
 put src/engine/ui/Around.cpp '#include "../../game/store/Marble.h"'
+put src/game/collection/Back.cpp '#include "game/store/Marble.h"' '#include "game/roster/RosterRules.h"'
 status=0
 "$here/tools/check-layers.sh" "$work" > "$work/bad.out" 2> "$work/bad.err" || status=$?
 [ "$status" -eq 1 ] || fail "a tree with forbidden includes exited $status, not 1"
@@ -30,6 +31,7 @@ expected=(
   'src/engine/services/Mixer.cpp:1 includes "SDL_mixer.h": only engine/render'
   'src/game/race/Bodies.cpp:2 includes "box2d/b2_body.h": only engine/physics includes Box2D'
   'src/engine/ui/Around.cpp:1 includes "../../game/store/Marble.h": include by the module'"'"'s path'
+  'src/game/collection/Back.cpp:2 includes "game/roster/RosterRules.h": game/collection must not include game/roster'
 )
 for line in "${expected[@]}"; do
   grep -qF "check-layers: $line" "$work/bad.err" || fail "no line: $line"$'\n'"$(cat "$work/bad.err")"

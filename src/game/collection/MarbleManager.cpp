@@ -12,7 +12,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarblePicture.h"
-#include "game/roster/RacingMarblesManager.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
@@ -44,7 +43,13 @@ void MarbleManager::onStart() {
 void MarbleManager::setUp() {
     setUp_ = true;
     LoadRewardedAd();
-    racingMarblesManager = scriptReference ? scriptReference->getComponent<RacingMarblesManager>() : nullptr;
+    rosterListener = nullptr;
+    if (scriptReference)
+        for (const auto& c : scriptReference->components())
+            if (auto* listener = dynamic_cast<CollectionListener*>(c.get())) {
+                rosterListener = listener;
+                break;
+            }
     rules_.selectedColorString = kMarblePalette[0];
     rules_.SelectColor(rules_.selectedColorString);
     rules_.marbles = *SaveSystem::LoadMarbles();
@@ -282,12 +287,12 @@ void MarbleManager::showLobby() {
 
 void MarbleManager::rosterAddOneMarble(const MarbleRef& marble,
                                        const std::optional<std::string>& previousName) {
-    if (racingMarblesManager) racingMarblesManager->rules().AddOneMarble(marble, previousName);
+    if (rosterListener) rosterListener->MarbleSaved(marble, previousName);
     if (marble && previousName && onMarbleRenamed) onMarbleRenamed(*previousName, marble->name);
 }
 
 void MarbleManager::rosterDeleteForever(const MarbleRef& marble) {
-    if (racingMarblesManager) racingMarblesManager->rules().DeleteForever(marble);
+    if (rosterListener) rosterListener->MarbleDeletedForever(marble);
 }
 
 // ---- the gallery picker and the rewarded ad ----

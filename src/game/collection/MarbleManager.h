@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AdSdk.h"
+#include "game/collection/CollectionListener.h"
 #include "game/collection/CollectionRules.h"
 #include "game/collection/CollectionScreen.h"
 #include "game/collection/RewardedAdSlot.h"
@@ -31,8 +32,6 @@ class TextLabel;
 
 namespace game {
 
-class RacingMarblesManager;
-
 // What the gallery picker is asked with.
 inline constexpr const char* kPickTitle = "Select an image";
 inline constexpr const char* kPickMimeFilter = "image/*";
@@ -40,7 +39,7 @@ inline constexpr const char* kPickMimeFilter = "image/*";
 class MarbleManager : public engine::Component, public CollectionScreen {
 public:
     // ---- scene fields: set by the scene set-up, never assigned by the code ----
-    engine::GameObject* scriptReference = nullptr;  // carries the roster's RacingMarblesManager
+    engine::GameObject* scriptReference = nullptr;  // carries the roster (a CollectionListener)
     engine::GameObject* marbleContainer = nullptr;  // parent of the marble tiles
     engine::Template marbleTileTemplate;            // marble tiles and colour tiles
     engine::GameObject* colorContainer = nullptr;   // parent of the colour tiles
@@ -74,7 +73,8 @@ public:
     // The rewarded ad unit id; a setting.
     std::string _adUnitId{engine::ads::defaultRewardedUnitId};
 
-    RacingMarblesManager* racingMarblesManager = nullptr;  // found at creation
+    // The component of scriptReference told of every save and delete; found at creation.
+    CollectionListener* rosterListener = nullptr;
 
     // The rules: the collection, the selection, the editing state and the operations
     // (SelectMarble, SelectColor, the button handlers, SaveChanges, ...).

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/image/Color.h"
+#include "game/collection/CollectionListener.h"
 #include "game/roster/RosterRules.h"
 #include "game/roster/RosterScreen.h"
 #include "game/store/Marble.h"
@@ -21,7 +22,7 @@ class TextLabel;
 
 namespace game {
 
-class RacingMarblesManager : public engine::Component, public RosterScreen {
+class RacingMarblesManager : public engine::Component, public RosterScreen, public CollectionListener {
 public:
     // ---- scene fields: set by the scene set-up, never assigned by the code ----
     engine::GameObject* addMarbleContainer = nullptr;        // parent of the pool tiles
@@ -53,6 +54,11 @@ public:
     // The rules: the lists, the selection and the operations (AddOneMarble,
     // DeleteForever, ...), for the collection screen and for tests.
     RosterRules& rules() { return rules_; }
+    // The collection screen's changes reach the roster's lists (AddOneMarble, DeleteForever).
+    void MarbleSaved(const MarbleRef& marble, const std::optional<std::string>& previousName) override {
+        rules_.AddOneMarble(marble, previousName);
+    }
+    void MarbleDeletedForever(const MarbleRef& marble) override { rules_.DeleteForever(marble); }
     const RosterRules& rules() const { return rules_; }
 
     // Shows the add-marbles view.

@@ -49,7 +49,7 @@ TEST_F(CollectionTest, CreationTintsWhiteThenShowsTheFirstMarble) {
     EXPECT_EQ(label(), "Ruby");
     EXPECT_EQ(manager().rules().selectedMarble->name, "Ruby");
     EXPECT_EQ(manager().rules().selectedColorString, "#FFFFFF");
-    EXPECT_EQ(manager().racingMarblesManager, &roster());
+    EXPECT_EQ(manager().rosterListener, static_cast<game::CollectionListener*>(&roster()));
     EXPECT_EQ(ads->loads.size(), 1u);
     EXPECT_EQ(ads->loads[0].adUnitId, manager()._adUnitId);
     EXPECT_EQ(ads->loads[0].request.keywords.size(), 1u);
