@@ -1,6 +1,7 @@
 // The race: whole 14-marble races as `simulate` runs them (game seconds per wall-clock
 // second), the race scene's frames against the same Box2D world replayed alone, and the
-// race drawn by the software renderer at 540 x 960 with 14 photo marbles.
+// race drawn by the software renderer at 540 x 960 with 14 photo marbles (as simulate builds
+// the scene, and with every effect a player sees).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,13 +98,16 @@ struct SceneRace {
     game::BallSpawner* spawner = nullptr;
 };
 
-SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster) {
+// `drawn`: a runtime whose frames are drawn, so the race builds what only shows on screen
+// (the HUD, trails, sparks, bumper lights, the winner's moment).
+SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster, bool drawn = false) {
     engine::time::reset();
     engine::physics::resetLayerCollisions();
     game::RaceSeed::reset(seed);
     game::RacingMarblesData::racingMarbles() = roster;
     SceneRace race;
     race.runtime = std::make_unique<engine::Runtime>(game::MakeBuildList());
+    race.runtime->setDrawsFrames(drawn);
     race.runtime->start(race.runtime->buildIndexOf(game::kRaceSceneName));
     race.runtime->runFrame(kFrame);
     auto* record = race.runtime->activeScene().findActive("raceRecord")->getComponent<game::RaceRecord>();
@@ -260,7 +264,7 @@ BENCHMARK(BM_BareCourseStep)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond)->U
 
 // ---- drawn ----
 
-void BM_DrawRaceFrameSoftware540x960(benchmark::State& state) {
+void drawRaceFrames(benchmark::State& state, bool drawn) {
     installStore();
     engine::RendererOptions options;
     options.headless = true;
@@ -270,12 +274,23 @@ void BM_DrawRaceFrameSoftware540x960(benchmark::State& state) {
         return;
     }
     auto roster = photoRoster();
-    SceneRace race = startSceneRace(300, roster);
+    SceneRace race = startSceneRace(300, roster, drawn);
     while (engine::time::now() < 6.0) race.runtime->runFrame(kFrame);  // the cage is open
     race.runtime->renderStep = [&] { renderer->draw(race.runtime->activeScene()); };
     race.runtime->runFrame(kFrame);  // fills the texture and text caches
     for (auto _ : state) race.runtime->runFrame(kFrame);
 }
+
+// The race scene as simulate builds it, drawn.
+void BM_DrawRaceFrameSoftware540x960(benchmark::State& state) {
+    drawRaceFrames(state, false);
+}
 BENCHMARK(BM_DrawRaceFrameSoftware540x960)->Unit(benchmark::kMillisecond);
+
+// The race as a player sees it: every effect on (HUD, trails, sparks, bumper lights).
+void BM_DrawRaceFrameWithEffectsSoftware540x960(benchmark::State& state) {
+    drawRaceFrames(state, true);
+}
+BENCHMARK(BM_DrawRaceFrameWithEffectsSoftware540x960)->Unit(benchmark::kMillisecond);
 
 }  // namespace

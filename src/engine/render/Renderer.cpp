@@ -350,7 +350,7 @@ void Renderer::fillRect(const Rect& r, const Color& c) {
 }
 
 void Renderer::drawTexture(SDL_Texture* texture, const Rect& dst, const Color& tint, double angle,
-                           SDL_RendererFlip flip) {
+                           SDL_RendererFlip flip, bool opaque) {
     if (!texture || dst.w <= 0 || dst.h <= 0) return;
     if (hashing_) {
         frameHash_.mix('t', texture, dst, tint, angle, flip);
@@ -362,10 +362,14 @@ void Renderer::drawTexture(SDL_Texture* texture, const Rect& dst, const Color& t
     SDL_FRect fr{dst.x, dst.y, dst.w, dst.h};
     // An unturned copy takes the plain path: the software renderer's turning one works
     // through a surface of its own for each copy.
+    // An opaque picture at an opaque tint needs no blending (the fast copy).
+    const bool plain = opaque && s.a == 255;
+    if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     if (angle == 0 && flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, nullptr, &fr);
     else
         SDL_RenderCopyExF(renderer_, texture, nullptr, &fr, angle, nullptr, flip);
+    if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::drawText(const std::string& text, float pixelSize, bool bold, const Color& color,

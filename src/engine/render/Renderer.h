@@ -154,7 +154,7 @@ private:
     // Shared drawing helpers, in window pixels.
     void fillRect(const Rect& r, const Color& c);
     void drawTexture(SDL_Texture* texture, const Rect& dst, const Color& tint, double angle = 0,
-                     SDL_RendererFlip flip = SDL_FLIP_NONE);
+                     SDL_RendererFlip flip = SDL_FLIP_NONE, bool opaque = false);
     // A text in `box` (window pixels), aligned -1 left, 0 centre, 1 right, vertically
     // centred; shrunk to fit a box narrower than the text when `fit` is set.
     void drawText(const std::string& text, float pixelSize, bool bold, const Color& color, const Rect& box,

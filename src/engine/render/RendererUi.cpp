@@ -102,7 +102,7 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
     switch (image.shape) {
         case Image::Shape::rectangle:
             if (texture)
-                drawTexture(texture, r, tint);
+                drawTexture(texture, r, tint, 0, SDL_FLIP_NONE, textures_->opaque(*image.sprite->picture));
             else
                 fillRect(r, tint);
             if (outline > 0) {

@@ -97,9 +97,17 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
             SDL_SetTextureAlphaMod(texture, tint.a);
             SDL_FRect dst{at.x - px * w, at.y - py * h, w, h};
             SDL_FPoint pivot{px * w, py * h};
+            // An opaque picture at an opaque tint needs no blending (the fast copy).
+            const bool plain = tint.a == 255 && textures_->opaque(*sprite->sprite->picture);
+            if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             // World rotation is counter-clockwise with y up; SDL turns clockwise on screen.
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -place.rotation, &pivot,
-                              static_cast<SDL_RendererFlip>(flip));
+            // An unturned, unflipped copy takes the plain path, as drawTexture's does.
+            if (place.rotation == 0.0f && flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            else
+                SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -place.rotation, &pivot,
+                                  static_cast<SDL_RendererFlip>(flip));
+            if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         } else if (auto* shape = dynamic_cast<ShapeRenderer*>(d)) {
             switch (shape->kind) {
                 case ShapeRenderer::Kind::circle: {
@@ -114,6 +122,19 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
                     break;
                 }
                 case ShapeRenderer::Kind::polyline: {
+                    if (shape->points.empty()) break;
+                    // A line wholly outside the view is not meshed (a course's walls run far
+                    // above and below what the camera shows).
+                    Vec2 lo = place.apply(shape->points.front()), hi = lo;
+                    for (Vec2 p : shape->points) {
+                        const Vec2 w = place.apply(p);
+                        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+                        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+                    }
+                    const float reach = shape->thickness * scale;
+                    if (hi.x < eye.x - halfW - reach || lo.x > eye.x + halfW + reach ||
+                        hi.y < eye.y - halfH - reach || lo.y > eye.y + halfH + reach)
+                        break;
                     std::vector<Vec2> points;
                     points.reserve(shape->points.size());
                     for (Vec2 p : shape->points) points.push_back(toWindow(place.apply(p)));

@@ -99,12 +99,20 @@ SDL_Texture* ShapeCache::get(ShapeKind kind, int width, int height, float radius
     }
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     evictFor(pixels);
+    // In the target's format (ARGB8888): the software renderer's scaled copies of any
+    // other format go through a conversion for every copy.
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     const std::vector<std::uint8_t> data =
         shapePixels(kind, width, height, static_cast<float>(radiusKey) * 0.5f);
-    SDL_UpdateTexture(texture, nullptr, data.data(), width * 4);
+    std::vector<std::uint8_t> converted(data.size());
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, data.data(), width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, converted.data(), width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     entries_[key] = Entry{texture, clock_, pixels};
     pixels_ += pixels;
