@@ -1,6 +1,7 @@
 #include "game/race/BumperLights.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -60,7 +61,9 @@ void BumperLights::show(Lamp& lamp) {
     const float t = lamp.lit * lamp.lit * (3.0f - 2.0f * lamp.lit);
     lamp.rim->fill = blend(lamp.rimColour, lamp.flash, t);
     lamp.face->fill = blend(lamp.faceColour, lamp.flash, t * 0.8f);
-    const float s = 1.0f + swell * t;
+    // In a few steps: every size a bumper is drawn at is a disc the renderer keeps, and a
+    // size that changed every frame would be a new one every frame.
+    const float s = 1.0f + swell * std::round(t * 4.0f) / 4.0f;
     lamp.look->transform().localScale = {s, s};
 }
 

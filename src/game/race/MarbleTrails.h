@@ -19,11 +19,11 @@ class BallSpawner;
 
 class MarbleTrails : public engine::Component {
 public:
-    static constexpr int pieces = 4;  // strokes a ribbon is drawn in, brightest first
+    static constexpr int pieces = 3;  // strokes a ribbon is drawn in, brightest first
 
     BallSpawner* spawner = nullptr;
     float radius = 0.3f;  // the marbles' radius, world units
-    int length = 13;      // places kept (frames)
+    int length = 10;      // places kept (frames)
     float opacity = 0.5f;
 
     void onFrame() override;

@@ -41,8 +41,8 @@ TEST_F(MarbleTrailsTest, KeepsTheLastPlacesNewestFirstAndDrawsNothingAtRest) {
     }
     const auto& places = trails->places(0);
     ASSERT_EQ(places.size(), static_cast<std::size_t>(trails->length));
-    EXPECT_NEAR(places.front().x, 2.0f, 1e-5f);        // the newest first
-    EXPECT_NEAR(places.back().x, 0.8f, 1e-5f);         // 13 frames back
+    EXPECT_NEAR(places.front().x, 2.0f, 1e-5f);                                           // the newest first
+    EXPECT_NEAR(places.back().x, 0.1f * static_cast<float>(21 - trails->length), 1e-5f);  // the oldest kept
     EXPECT_EQ(strokes(), game::MarbleTrails::pieces);  // only the moving marble's ribbon
 }
 
