@@ -79,6 +79,13 @@ std::vector<std::string> GrandPrixCourses(int races, const std::vector<std::stri
     return out;
 }
 
+std::vector<std::string> StartingAt(const std::vector<std::string>& courses, const std::string& first) {
+    std::vector<std::string> out = courses;
+    auto at = std::find(out.begin(), out.end(), first);
+    if (at != out.end()) std::rotate(out.begin(), at, out.end());
+    return out;
+}
+
 const char* StateName(GrandPrixEntry::State state) {
     switch (state) {
         case GrandPrixEntry::State::running:

@@ -50,6 +50,10 @@ GrandPrixRaceResult ResultOf(const RaceEntry& race);
 // again from the first when there are fewer courses than races.
 std::vector<std::string> GrandPrixCourses(int races, const std::vector<std::string>& courses);
 
+// `courses` in the same round order, beginning at `first` (unchanged when it is not among
+// them): a Grand Prix begins on the player's chosen course.
+std::vector<std::string> StartingAt(const std::vector<std::string>& courses, const std::string& first);
+
 // A stored Grand Prix.
 struct GrandPrixEntry {
     enum class State { running, finished, abandoned };

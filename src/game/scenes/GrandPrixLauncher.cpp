@@ -90,7 +90,7 @@ void GrandPrixLauncher::OnGrandPrixButtonClicked() {
     GrandPrixEntry gp;
     gp.seed = RaceSeed::next();
     gp.date = NowIso8601Utc();
-    gp.courses = GrandPrixCourses(length_, CourseNames());
+    gp.courses = GrandPrixCourses(length_, StartingAt(CourseNames(), SelectedCourseName()));
     if (gp.courses.empty()) {
         engine::log::error("A Grand Prix needs a course; there is none");
         return;
@@ -150,9 +150,11 @@ void BuildGrandPrixDoors(engine::Scene& scene, const LobbyRefs& refs) {
     start.onClick.addListener([&launcher] { launcher.OnGrandPrixButtonClicked(); });
 
     // On the main panel, under its other buttons.
-    engine::GameObject& resume = MakeButton(scene, refs.lobbyPanel, "continueGrandPrixButton",
-                                            "Continue Grand Prix", ButtonStyle{.fill = theme::secondary});
-    engine::rectOf(resume)->place({0.5f, 0.92f}, {theme::buttonWidth + 120.0f, theme::buttonHeight});
+    ButtonStyle resumeStyle{.fill = theme::secondary};
+    resumeStyle.size = {screen::contentWidth, theme::buttonHeight};
+    engine::GameObject& resume =
+        MakeButton(scene, refs.lobbyPanel, "continueGrandPrixButton", "Continue Grand Prix", resumeStyle);
+    engine::rectOf(resume)->place({0.5f, 0.92f}, resumeStyle.size);
     launcher.continueButton = &resume;
     launcher.continueText = captionOf(resume);
     resume.setActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's doors into a Grand Prix. On the play screen "Grand Prix" starts one of the
 // length the button beside it shows (3 races, 5 races, or one race on every course when
-// there are 3 to 5 of them), over the courses in order, with the roster and favourite of
+// there are 3 to 5 of them), over the courses in order from the chosen one, with the roster and favourite of
 // the screen; it is stored before its first race. On the main panel "Continue Grand Prix"
 // shows while a stored one is not over, and runs its next race with its own roster. Both
 // show the interstitial before the race, as any start of a race does.

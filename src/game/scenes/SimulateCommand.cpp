@@ -219,7 +219,8 @@ GrandPrixRaceResult resultOf(const SimulatedRace& r) {
     return result;
 }
 
-// The courses of the Grand Prix, or none after writing why not on stderr.
+// The courses the command line gives the Grand Prix (empty: none given), or none after
+// writing why not on stderr.
 std::optional<std::vector<std::string>> grandPrixCourses(const SimulateRequest& request) {
     const int n = *request.grandPrix;
     if (n < kGrandPrixFewestRaces || n > kGrandPrixMostRaces) {
@@ -238,7 +239,7 @@ std::optional<std::vector<std::string>> grandPrixCourses(const SimulateRequest& 
                   << " races\n";
         return std::nullopt;
     }
-    return GrandPrixCourses(n, request.courses.empty() ? CourseNames() : request.courses);
+    return GrandPrixCourses(n, request.courses);
 }
 
 void runGrandPrix(const SimulateRequest& request, const std::vector<std::string>& courses,
@@ -297,6 +298,9 @@ int RunSimulate(const SimulateRequest& request) {
         return 2;
     }
     if (!installStoreCopy(request)) return 2;
+    // Without --courses, as the play screen's: every course in order from the chosen one.
+    if (courses && courses->empty())
+        courses = GrandPrixCourses(*request.grandPrix, StartingAt(CourseNames(), SelectedCourseName()));
     MarbleListPtr roster = chooseRoster(request);
     if (!roster) {
         engine::Preferences::reset();

@@ -106,6 +106,9 @@ TEST(GrandPrix, CoursesAreTakenInOrderAndAgainFromTheFirst) {
     EXPECT_EQ(GrandPrixCourses(5, four), (std::vector<std::string>{"a", "b", "c", "d", "a"}));
     EXPECT_EQ(GrandPrixCourses(3, {"only"}), (std::vector<std::string>{"only", "only", "only"}));
     EXPECT_TRUE(GrandPrixCourses(3, {}).empty());
+    EXPECT_EQ(GrandPrixCourses(5, StartingAt(four, "c")),
+              (std::vector<std::string>{"c", "d", "a", "b", "c"}));
+    EXPECT_EQ(StartingAt(four, "none"), four);
 }
 
 TEST(GrandPrix, StoredRacesAreFoundByIdInTheOrderRun) {

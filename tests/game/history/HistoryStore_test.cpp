@@ -232,6 +232,28 @@ TEST_F(HistoryStoreTest, AGrandPrixKeepsItsRacesAcrossAReopenAndFinishesWithItsL
     EXPECT_FALSE(store->recordGrandPrixRace(*running, fourth));  // it is over
 }
 
+TEST_F(HistoryStoreTest, AGrandPrixOnAHistoryThatCannotBeWrittenGoesOnForTheRun) {
+    GrandPrixEntry gp;
+    gp.seed = 7;
+    gp.courses = {"marble-run", "marble-run", "marble-run"};
+    gp.roster = {{"Ruby", "#FF0000", "Ruby", {}, {}}, {"Jade", "#00FF00", "Jade", {}, {}}};
+    ASSERT_TRUE(openWrite()->startGrandPrix(gp));
+    std::string problem;
+    auto reader = HistoryStore::open(path, HistoryStore::Mode::read, problem);
+    ASSERT_TRUE(reader);
+    RaceEntry r = race(7, {{"Ruby", "#FF0000", "", 2, 30.0}, {"Jade", "#00FF00", "", 1, 29.0}});
+    engine::log::LogCapture capture;
+    EXPECT_FALSE(reader->recordGrandPrixRace(gp, r));
+    EXPECT_EQ(capture.errorCount(), 1u);
+    ASSERT_EQ(gp.racesRun(), 1);  // the next race is the second, in this run
+    EXPECT_LT(gp.raceIds[0], 0);
+    const auto standings = StandingsOf(gp, reader->races());
+    ASSERT_EQ(standings.size(), 2u);
+    EXPECT_EQ(standings[0].name, "Jade");
+    EXPECT_EQ(standings[0].points, 25);
+    EXPECT_EQ(openWrite()->runningGrandPrix()->racesRun(), 0);  // nothing reached the file
+}
+
 TEST_F(HistoryStoreTest, AGrandPrixRowThatCannotBeReadIsLeftOutWithOneLine) {
     auto store = openWrite();
     {
