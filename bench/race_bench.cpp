@@ -26,11 +26,9 @@
 #include "game/race/BallSpawner.h"
 #include "game/race/CourseFile.h"
 #include "game/race/RaceRecord.h"
-#include "game/race/RaceSeed.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/SimulateCommand.h"
 #include "game/store/PreferenceKeys.h"
-#include "game/store/RacingMarblesData.h"
 
 namespace {
 
@@ -76,16 +74,23 @@ game::MarbleListPtr photoRoster(int count = 14) {
 void installStore() {
     engine::log::setStderrEnabled(false);
     engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
-    engine::Preferences::get().setString(game::kLikedMarbleKey, "Marble 6");
+}
+
+game::RaceSetup raceOf(std::uint64_t seed, const game::MarbleListPtr& roster) {
+    game::RaceSetup setup;
+    setup.roster = roster;
+    setup.favourite = "Marble 6";
+    setup.seed = seed;
+    return setup;
 }
 
 void BM_SimulateRace14(benchmark::State& state) {
     installStore();
     auto roster = photoRoster();
-    game::SimulateOneRace(1, roster);  // the procedural art and music are made once per process
+    game::SimulateOneRace(raceOf(1, roster));  // the procedural art and music are made once per process
     double gameSeconds = 0.0;
     std::uint64_t seed = 100;
-    for (auto _ : state) gameSeconds += game::SimulateOneRace(seed++, roster).gameSeconds;
+    for (auto _ : state) gameSeconds += game::SimulateOneRace(raceOf(seed++, roster)).gameSeconds;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s_per_race"] = gameSeconds / static_cast<double>(state.iterations());
 }
@@ -103,12 +108,10 @@ struct SceneRace {
 SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster, bool drawn = false) {
     engine::time::reset();
     engine::physics::resetLayerCollisions();
-    game::RaceSeed::reset(seed);
-    game::RacingMarblesData::racingMarbles() = roster;
     SceneRace race;
     race.runtime = std::make_unique<engine::Runtime>(game::MakeBuildList());
     race.runtime->setDrawsFrames(drawn);
-    race.runtime->start(race.runtime->buildIndexOf(game::kRaceSceneName));
+    race.runtime->start(race.runtime->buildIndexOf(game::kRaceSceneName), raceOf(seed, roster));
     race.runtime->runFrame(kFrame);
     auto* record = race.runtime->activeScene().findActive("raceRecord")->getComponent<game::RaceRecord>();
     race.spawner = record->spawner;
@@ -150,7 +153,7 @@ double largestPlaceDifference(const std::vector<engine::PhysicsWorld::BodyPlace>
 void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     installStore();
     auto roster = photoRoster(static_cast<int>(state.range(0)));
-    game::SimulateOneRace(1, roster);
+    game::SimulateOneRace(raceOf(1, roster));
     double sceneSeconds = 0.0, worldSeconds = 0.0, replaySeconds = 0.0, libraryInScene = 0.0;
     std::uint64_t seed = 200, steps = 0, entries = 0;
     using Clock = ThreadClock;

@@ -38,8 +38,8 @@ HeadlessSession::HeadlessSession(Options options, std::vector<SceneSetup> buildL
     : options_(std::move(options)) {
     if (options_.resetProcessState) resetProcessState();
     if (options_.seed) random::seed(*options_.seed);
-    random::setRunSeed(options_.seed);
     runtime_ = std::make_unique<Runtime>(std::move(buildList));
+    runtime_->setRunSeed(options_.seed);
     runtime_->setMinimumPreparationSeconds(static_cast<float>(options_.loadDelay));
 }
 
@@ -115,8 +115,8 @@ bool HeadlessSession::open() {
     return true;
 }
 
-bool HeadlessSession::start(int buildIndex) {
-    runtime_->start(buildIndex);
+bool HeadlessSession::start(int buildIndex, std::any argument) {
+    runtime_->start(buildIndex, std::move(argument));
     return runtime_->hasActiveScene();
 }
 

@@ -10,6 +10,7 @@
 //
 // A session begins from a fresh process state (resetProcessState below): a new session in
 // a process that ran another one behaves as in a new process.
+#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -46,7 +47,8 @@ public:
     struct Options {
         Store store = Store::dataFolder;
         std::optional<std::string> dataDir;  // --data-dir; see engine::dataFolder
-        // Seeds the random numbers and the run seed (--seed); none keeps their defaults.
+        // Seeds the app's random numbers and the runtime's run seeds (--seed); none keeps
+        // their defaults.
         std::optional<std::uint64_t> seed;
         // Testing aid: asynchronous loads take at least this much clock time.
         double loadDelay = 0.0;
@@ -76,8 +78,9 @@ public:
     bool open();
     // True when open() failed because another process holds the data folder.
     bool folderInUse() const { return folderInUse_; }
-    // Builds scene `buildIndex` (false, with an error line, when it is not in the list).
-    bool start(int buildIndex);
+    // Builds scene `buildIndex`, handing `argument` to its preparation (false, with an
+    // error line, when it is not in the list).
+    bool start(int buildIndex, std::any argument = {});
     // One frame of `clockSeconds` clock time (the virtual clock's 1/60 s unless told).
     void runFrame(float clockSeconds = kFrameSeconds);
     void runFrames(int count);

@@ -1,39 +1,17 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
-#include <random>
 
-namespace engine::random {
-namespace {
-std::uint64_t seedValue = 0x5eed;
-std::mt19937_64 generator(seedValue);
-std::optional<std::uint64_t> runSeedValue;
-}  // namespace
+namespace engine {
 
-void setRunSeed(std::optional<std::uint64_t> value) {
-    runSeedValue = value;
-}
-std::optional<std::uint64_t> runSeed() {
-    return runSeedValue;
-}
-
-void seed(std::uint64_t value) {
-    seedValue = value;
-    generator.seed(value);
-}
-
-std::uint64_t currentSeed() {
-    return seedValue;
-}
-
-float value() {
+float Random::value() {
     // 24 bits so every result is exactly representable and 1.0 is reachable.
     constexpr std::uint32_t kMax = (1u << 24) - 1;
-    auto bits = static_cast<std::uint32_t>(generator() >> 40);
+    auto bits = static_cast<std::uint32_t>(generator_() >> 40);
     return static_cast<float>(bits) / static_cast<float>(kMax);
 }
 
-float range(float min, float max) {
+float Random::range(float min, float max) {
     const float v = value();
     // The interpolation can round past an end (min + (max - min) is not always max in
     // float arithmetic), so the top value maps to max exactly and the rest is clamped.
@@ -41,16 +19,43 @@ float range(float min, float max) {
     return std::clamp(min + (max - min) * v, std::min(min, max), std::max(min, max));
 }
 
-int range(int min, int max) {
+int Random::range(int min, int max) {
     if (max <= min) return min;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     // Rejection keeps the choice uniform for spans that do not divide 2^64.
     std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t bits;
     do {
-        bits = generator();
+        bits = generator_();
     } while (bits >= limit);
     return static_cast<int>(min + static_cast<std::int64_t>(bits % span));
+}
+
+}  // namespace engine
+
+namespace engine::random {
+namespace {
+std::uint64_t seedValue = 0x5eed;
+Random appStream(seedValue);
+}  // namespace
+
+void seed(std::uint64_t value) {
+    seedValue = value;
+    appStream.seed(value);
+}
+
+std::uint64_t currentSeed() {
+    return seedValue;
+}
+
+float value() {
+    return appStream.value();
+}
+float range(float min, float max) {
+    return appStream.range(min, max);
+}
+int range(int min, int max) {
+    return appStream.range(min, max);
 }
 
 }  // namespace engine::random

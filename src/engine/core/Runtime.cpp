@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -53,44 +54,58 @@ int Runtime::buildIndexOf(const std::string& name) const {
     return -1;
 }
 
-void Runtime::start(int buildIndex) {
+void Runtime::setRunSeed(std::optional<std::uint64_t> seed) {
+    runSeed_ = seed;
+    seedsHandedOut_ = 0;
+}
+
+std::uint64_t Runtime::nextRunSeed() {
+    const std::uint64_t k = seedsHandedOut_++;
+    if (runSeed_) return *runSeed_ + k;
+    std::random_device device;
+    return device() % 1000000000u;
+}
+
+void Runtime::start(int buildIndex, std::any argument) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
         log::error("Runtime::start: no scene with build index " + std::to_string(buildIndex) +
                    "; start one of 0.." + std::to_string(sceneCount() - 1));
         return;
     }
-    switchTo(buildIndex, nullptr);
+    switchTo(buildIndex, nullptr, argument);
 }
 
-void Runtime::loadScene(int buildIndex) {
+void Runtime::loadScene(int buildIndex, std::any argument) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
         log::error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
         return;
     }
     pendingIndex_ = buildIndex;
+    pendingArgument_ = std::move(argument);
 }
 
-void Runtime::loadScene(const std::string& name) {
+void Runtime::loadScene(const std::string& name, std::any argument) {
     int index = buildIndexOf(name);
     if (index < 0) {
         log::error("Scene '" + name + "' is not in the build list");
         return;
     }
     pendingIndex_ = index;
+    pendingArgument_ = std::move(argument);
 }
 
-std::shared_ptr<AsyncLoad> Runtime::loadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncLoad> Runtime::loadSceneAsync(const std::string& name, std::any argument) {
     int index = buildIndexOf(name);
     if (index < 0) log::error("Scene '" + name + "' is not in the build list");
-    return loadSceneAsync(index);
+    return loadSceneAsync(index, std::move(argument));
 }
 
-std::shared_ptr<AsyncLoad> Runtime::loadSceneAsync(int buildIndex) {
+std::shared_ptr<AsyncLoad> Runtime::loadSceneAsync(int buildIndex, std::any argument) {
     auto load = std::make_shared<AsyncLoad>();
     if (buildIndex < 0 || buildIndex >= sceneCount()) return load;  // never completes
     load->index_ = buildIndex;
     load->startedAt_ = clockNow_;
-    if (buildList_[buildIndex].prepare) load->preparation_ = buildList_[buildIndex].prepare();
+    if (buildList_[buildIndex].prepare) load->preparation_ = buildList_[buildIndex].prepare(argument);
     asyncLoads_.push_back(load);
     return load;
 }
@@ -114,12 +129,12 @@ void Runtime::advanceAsyncLoads() {
     }
 }
 
-void Runtime::switchTo(int index, ScenePreparation* prepared) {
+void Runtime::switchTo(int index, ScenePreparation* prepared, const std::any& argument) {
     const SceneSetup& setup = buildList_.at(static_cast<std::size_t>(index));
     // A synchronous load prepares everything at once.
     std::unique_ptr<ScenePreparation> ownPreparation;
     if (!prepared && setup.prepare) {
-        ownPreparation = setup.prepare();
+        ownPreparation = setup.prepare(argument);
         if (ownPreparation)
             while (!ownPreparation->step()) {
             }
@@ -183,12 +198,14 @@ void Runtime::runFrame(float clockSeconds) {
     if (pendingIndex_ >= 0) {
         int index = pendingIndex_;
         pendingIndex_ = -1;
+        std::any argument = std::move(pendingArgument_);
+        pendingArgument_.reset();
         asyncLoads_.clear();
-        switchTo(index, nullptr);
+        switchTo(index, nullptr, argument);
     } else if (switching) {
         asyncLoads_.erase(std::remove(asyncLoads_.begin(), asyncLoads_.end(), switching), asyncLoads_.end());
         asyncLoads_.clear();
-        switchTo(switching->index_, switching->preparation_.get());
+        switchTo(switching->index_, switching->preparation_.get(), {});
         switching->progress_ = 1.0f;
         switching->done_ = true;
     }

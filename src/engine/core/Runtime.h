@@ -6,8 +6,11 @@
 //   of game time, at most 8 per frame, events after each step); onFrame; timed routines
 //   and delayed calls; preparation of asynchronous loads; render; end of frame
 //   (removed objects destroyed, then a pending scene change).
+#include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,9 @@ struct SceneSetup {
     // Builds the scene's objects. `prepared` is the finished preparation of an
     // asynchronous load (or of a synchronous one, run to the end at once); may be null.
     std::function<void(Scene& scene, ScenePreparation* prepared)> build;
-    // Optional: makes the preparation for a load of this scene.
-    std::function<std::unique_ptr<ScenePreparation>()> prepare;
+    // Optional: makes the preparation for a load of this scene from the value the load
+    // was handed (empty when none was; a scene with no preparation ignores it).
+    std::function<std::unique_ptr<ScenePreparation>(const std::any& argument)> prepare;
 };
 
 // The handle of an asynchronous load.
@@ -65,8 +69,9 @@ public:
     static Runtime& current();
     static Runtime* currentOrNull();
 
-    // Builds the first scene now (before the first frame).
-    void start(int buildIndex = 0);
+    // Builds the first scene now (before the first frame). `argument` is handed to the
+    // scene's preparation, as with every load below.
+    void start(int buildIndex = 0, std::any argument = {});
     Scene& activeScene() const;
     bool hasActiveScene() const { return active_ != nullptr; }
 
@@ -74,12 +79,12 @@ public:
     int buildIndexOf(const std::string& name) const;  // -1 when not in the build list
 
     // Replaces the whole scene at the end of this frame.
-    void loadScene(int buildIndex);
-    void loadScene(const std::string& name);
+    void loadScene(int buildIndex, std::any argument = {});
+    void loadScene(const std::string& name, std::any argument = {});
     // Prepares over several frames; switches at the end of the frame in which the
     // preparation is done and activation is allowed.
-    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
-    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name, std::any argument = {});
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex, std::any argument = {});
 
     // Runs one frame of `clockSeconds` of clock time.
     void runFrame(float clockSeconds);
@@ -95,6 +100,12 @@ public:
     void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
     bool drawsFrames() const { return drawsFrames_; }
 
+    // The seeds this run hands out, one per call: with a run seed S (--seed S) the k-th
+    // call (k = 0, 1, ...) gives S + k, so a run can be played again seed for seed;
+    // without one each call gives a fresh seed, short enough to read off the log.
+    void setRunSeed(std::optional<std::uint64_t> seed);
+    std::uint64_t nextRunSeed();
+
     // Testing aid: an asynchronous load is not prepared before this much clock time.
     void setMinimumPreparationSeconds(float seconds) { minimumPreparation_ = seconds; }
     std::uint64_t framesRun() const { return framesRun_; }
@@ -102,12 +113,15 @@ public:
     std::uint64_t framesInScene() const { return framesInScene_; }
 
 private:
-    void switchTo(int index, ScenePreparation* prepared);
+    void switchTo(int index, ScenePreparation* prepared, const std::any& argument);
     void advanceAsyncLoads();
 
     std::vector<SceneSetup> buildList_;
     std::unique_ptr<Scene> active_;
     int pendingIndex_ = -1;
+    std::any pendingArgument_;
+    std::optional<std::uint64_t> runSeed_;
+    std::uint64_t seedsHandedOut_ = 0;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     float accumulator_ = 0.0f;
     float minimumPreparation_ = 0.0f;

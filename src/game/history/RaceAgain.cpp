@@ -2,21 +2,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/RaceRecord.h"
-#include "game/race/RaceSeed.h"
 
 namespace game {
 
-ReplayRequest RaceAgain::Next(std::uint64_t seed, const MarbleListPtr& roster,
-                              const std::optional<std::string>& favourite, const std::string& course) {
-    ReplayRequest request;
-    request.seed = seed;
-    request.roster = roster;
-    request.favourite = favourite;
-    request.course = course;
-    request.replay = false;
-    return request;
+RaceSetup RaceAgain::Next(std::uint64_t seed, const MarbleListPtr& roster, const std::string& favourite,
+                          const std::string& course) {
+    RaceSetup race;
+    race.seed = seed;
+    race.roster = roster;
+    race.favourite = favourite;
+    race.course = course;
+    race.replay = false;
+    return race;
 }
 
 void RaceAgain::onStart() {
@@ -33,9 +33,9 @@ void RaceAgain::onFrame() {
 void RaceAgain::OnRaceAgainButtonPressed() {
     if (pressed_ || !spawner || !spawner->racingMarbles) return;
     pressed_ = true;
-    const std::uint64_t seed = RaceSeed::next();
+    const std::uint64_t seed = engine::Runtime::current().nextRunSeed();
     engine::log::info("Racing again with seed " + std::to_string(seed));
-    Replay::Request(Next(seed, spawner->racingMarbles, favourite, course));
+    if (handOver) handOver(Next(seed, spawner->racingMarbles, favourite, course));
     if (button) button->setActive(false);
     if (showAd) showAd();
 }

@@ -6,11 +6,6 @@
 namespace game::Replay {
 namespace {
 
-std::optional<ReplayRequest>& pending() {
-    static std::optional<ReplayRequest> request;
-    return request;
-}
-
 bool& returnToHistory() {
     static bool asked = false;
     return asked;
@@ -24,28 +19,29 @@ const Marble* findByName(const MarbleList& collection, const std::string& name) 
 
 }  // namespace
 
-ReplayRequest From(const RaceEntry& race) {
-    ReplayRequest request;
-    request.seed = race.seed;
-    request.favourite = race.favourite;
-    request.course = race.course;
-    request.courseHash = race.courseHash;
-    request.roster = std::make_shared<MarbleList>();
+RaceSetup From(const RaceEntry& race) {
+    RaceSetup setup;
+    setup.seed = race.seed;
+    setup.favourite = race.favourite.value_or("");
+    setup.course = race.course;
+    setup.courseHash = race.courseHash;
+    setup.replay = true;
+    setup.roster = std::make_shared<MarbleList>();
     for (const RaceRunner& runner : race.runners) {
         auto marble = std::make_shared<Marble>();
         marble->name = runner.name;
         marble->color = runner.colour;
-        request.roster->push_back(std::move(marble));
+        setup.roster->push_back(std::move(marble));
     }
-    return request;
+    return setup;
 }
 
-std::vector<std::string> UseCollectionPhotos(ReplayRequest& request, const RaceEntry& race,
+std::vector<std::string> UseCollectionPhotos(RaceSetup& setup, const RaceEntry& race,
                                              const MarbleList& collection) {
     std::vector<std::string> missing;
-    if (!request.roster) return missing;
-    for (std::size_t i = 0; i < request.roster->size(); ++i) {
-        Marble& marble = *(*request.roster)[i];
+    if (!setup.roster) return missing;
+    for (std::size_t i = 0; i < setup.roster->size(); ++i) {
+        Marble& marble = *(*setup.roster)[i];
         const Marble* now = findByName(collection, marble.name);
         if (!now && i < race.runners.size() && !race.runners[i].career.empty())
             now = findByName(collection, race.runners[i].career);
@@ -57,30 +53,16 @@ std::vector<std::string> UseCollectionPhotos(ReplayRequest& request, const RaceE
     return missing;
 }
 
-ReplayRequest NextOfGrandPrix(const GrandPrixEntry& gp, const MarbleListPtr& roster) {
-    ReplayRequest request;
+GrandPrixRace NextOfGrandPrix(const GrandPrixEntry& gp, const MarbleListPtr& roster) {
+    GrandPrixRace next;
     const int index = gp.racesRun();
-    request.seed = gp.seedOf(index);
-    request.roster = roster;
-    request.favourite = gp.favourite;
-    if (index < gp.raceCount()) request.course = gp.courses[static_cast<std::size_t>(index)];
-    request.replay = false;
-    request.grandPrix = gp;
-    return request;
-}
-
-void Request(ReplayRequest request) {
-    pending() = std::move(request);
-}
-
-std::optional<ReplayRequest> Take() {
-    std::optional<ReplayRequest> request = std::move(pending());
-    pending().reset();
-    return request;
-}
-
-const ReplayRequest* Peek() {
-    return pending() ? &*pending() : nullptr;
+    next.race.seed = gp.seedOf(index);
+    next.race.roster = roster;
+    next.race.favourite = gp.favourite.value_or("");
+    if (index < gp.raceCount()) next.race.course = gp.courses[static_cast<std::size_t>(index)];
+    next.race.replay = false;
+    next.grandPrix = gp;
+    return next;
 }
 
 void ReturnToHistory() {

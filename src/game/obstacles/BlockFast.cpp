@@ -23,7 +23,7 @@ void BlockFast::onStart() {
 engine::Routine BlockFast::MoveBlock() {
     engine::Transform& t = gameObject().transform();
     for (;;) {
-        moveDuration_ = drawRange(0.3f, 0.6f);
+        moveDuration_ = drawOrLow(drawRange, 0.3f, 0.6f, "BlockFast");
         for (int leg = 0; leg < 2; ++leg) {
             const engine::Vec3 from = leg == 0 ? startPosition : endPosition;
             const engine::Vec3 to = leg == 0 ? endPosition : startPosition;

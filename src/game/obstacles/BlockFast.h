@@ -12,7 +12,7 @@ class BlockFast : public engine::Component {
 public:
     engine::Vec3 startPosition{1.478f, 3.745f, 5.0285378f};
     engine::Vec3 endPosition{1.358f, 3.075f, 5.0285378f};
-    FloatDraw drawRange = seededFloatDraw();
+    FloatDraw drawRange;  // the race's stream (floatDrawFrom)
 
     void onStart() override;
 

@@ -31,8 +31,8 @@ void MoveLeftRightStop::onFrame() {
 }
 
 engine::Routine MoveLeftRightStop::StopMovingRandomly() {
-    co_await engine::waitSeconds(drawRange(0.5f, 2.0f));
-    if (drawRange(0.0f, 1.0f) > 0.5f) {
+    co_await engine::waitSeconds(drawOrLow(drawRange, 0.5f, 2.0f, "MoveLeftRightStop"));
+    if (drawOrLow(drawRange, 0.0f, 1.0f, "MoveLeftRightStop") > 0.5f) {
         isStopped = true;
         co_await engine::waitSeconds(0.5f);
         isStopped = false;

@@ -14,7 +14,7 @@ public:
     float originalPosition = 0.0f;  // world x at start
     bool movingRight = true;
     bool isStopped = false;
-    FloatDraw drawRange = seededFloatDraw();
+    FloatDraw drawRange;  // the race's stream (floatDrawFrom)
 
     void onStart() override;
     void onFrame() override;

@@ -39,7 +39,7 @@ engine::Routine MoveSideToSide::MoveObstacle() {
         }
         o.setWorldPosition(target);
         isMovingRight = !isMovingRight;
-        co_await engine::waitSeconds(drawRange(1.0f, 3.0f));
+        co_await engine::waitSeconds(drawOrLow(drawRange, 1.0f, 3.0f, "MoveSideToSide"));
     }
 }
 

@@ -15,7 +15,7 @@ public:
     float speed = 2.0f;
     engine::Vec3 startPosition;  // world position at start
     bool isMovingRight = true;
-    FloatDraw drawRange = seededFloatDraw();
+    FloatDraw drawRange;  // the race's stream (floatDrawFrom)
 
     void onStart() override;
 

@@ -11,7 +11,7 @@ void ObstacleSpawner::onStart() {
     std::vector<engine::GameObject*> positions = obstaclePositions;
     std::size_t k = 0;
     while (!positions.empty()) {
-        const int i = drawIndex(0, static_cast<int>(positions.size()));
+        const int i = drawOrLow(drawIndex, 0, static_cast<int>(positions.size()), "ObstacleSpawner");
         engine::GameObject* at = positions[static_cast<std::size_t>(i)];
         if (at) {
             // Placed before the copy's components are created, so that its body is built

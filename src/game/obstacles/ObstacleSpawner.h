@@ -14,7 +14,7 @@ class ObstacleSpawner : public engine::Component {
 public:
     std::vector<engine::GameObject*> obstaclePositions;
     std::vector<engine::Template> obstaclesToSpawn;
-    IndexDraw drawIndex = seededIndexDraw();
+    IndexDraw drawIndex;  // the race's stream (indexDrawFrom)
 
     void onStart() override;
 };

@@ -11,13 +11,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
-#include "engine/storage/Preferences.h"
 #include "game/collection/MarblePicture.h"
 #include "game/race/RaceLayers.h"
 #include "game/race/RacePictureCache.h"
-#include "game/store/PreferenceKeys.h"
-#include "game/store/RacingMarblesData.h"
-#include "game/store/SaveSystem.h"
 
 namespace game {
 namespace {
@@ -65,7 +61,6 @@ void BallSpawner::onStart() {
         fixedX = p.x;
         fixedZ = p.z;
     }
-    racingMarbles = replayRoster ? replayRoster : RacingMarblesData::racingMarbles();
     SpawnBalls();
     // The marbles' own starts (the cage's rules among them: no collisions between marbles)
     // come before the first physics step, which already holds their bodies: all of them sit
@@ -76,9 +71,7 @@ void BallSpawner::onStart() {
 
 void BallSpawner::SpawnBalls() {
     engine::Vec3 spawn = myObject ? myObject->worldPosition() : engine::Vec3{};
-    if (!racingMarbles) racingMarbles = SaveSystem::LoadRacingMarbles();
-    favouriteName = replayRoster ? replayFavourite.value_or("")
-                                 : engine::Preferences::get().getString(kLikedMarbleKey, "");
+    if (!racingMarbles) return;
     for (const MarbleRef& marble : *racingMarbles) {
         if (!marble) continue;
         engine::GameObject& copy = scene().instantiate(raceMarbleTemplate);
@@ -107,7 +100,7 @@ void BallSpawner::SpawnBalls() {
                 if (renderer->sprite != plainSprite) renderer->gloss = photoGloss;
             }
         }
-        if (copy.name() == favouriteName) {
+        if (copy.name() == favourite) {
             favourites.push_back(&copy);
             if (auto* body = copy.getComponent<engine::Rigidbody2D>())
                 body->setGravityScale(favouriteGravityScale);

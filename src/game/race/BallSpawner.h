@@ -5,7 +5,7 @@
 // camera 3.5 % of the way towards the lowest marble's height every frame tick.
 //
 // Set-up (onStart, before the first frame tick): fit the camera to the screen, show the
-// cage, record the camera's x and z, take the hand-over roster, spawn the marbles.
+// cage, record the camera's x and z, spawn the marbles of the race's roster.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,10 +45,9 @@ public:
     // Pictures already decoded by the scene's preparation, by marble record; a marble
     // not found here has its picture text decoded at spawning.
     std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> preparedPictures;
-    // The roster and favourite of a race run again from the history: they stand in for
-    // the hand-over roster and the stored favourite, which stay as they are.
-    MarbleListPtr replayRoster;
-    std::optional<std::string> replayFavourite;
+    // The race's roster and favourite (empty: none), from its set-up.
+    MarbleListPtr racingMarbles;
+    std::string favourite;
 
     // Where the follow camera heads at a frame tick, by the same law as for the lead
     // marble: the height to centre, the half-height to show, and what must stay in view
@@ -66,13 +65,11 @@ public:
 
     // Working state.
     bool hasCageBeenDestroyed = false;
-    MarbleListPtr racingMarbles;
     engine::GameObject* target = nullptr;
     std::vector<engine::GameObject*> marbles;
     float fixedX = 0.0f;
     float fixedZ = 0.0f;
-    // The favourite's name as the spawning read it, and the race marbles that carry it.
-    std::string favouriteName;
+    // The race marbles that carry the favourite's name.
     std::vector<engine::GameObject*> favourites;
     // The camera's half-height after the fit to the screen: the leader and favourite
     // views show that much.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Contact2D.h"
@@ -14,6 +14,9 @@
 namespace game {
 namespace {
 
+constexpr float kSlowestLaunch = 30.0f;
+constexpr float kFastestLaunch = 80.0f;
+
 bool isRaceMarble(const engine::Contact2D& contact) {
     return contact.otherCollider && contact.otherObject().tag() == "marble";
 }
@@ -21,7 +24,12 @@ bool isRaceMarble(const engine::Contact2D& contact) {
 }  // namespace
 
 void CircleMotion::onStart() {
-    rotationSpeed = engine::random::range(30.0f, 80.0f);
+    if (random) {
+        rotationSpeed = random->range(kSlowestLaunch, kFastestLaunch);
+    } else {
+        engine::log::error("CircleMotion: no random stream set; hand it the race's stream");
+        rotationSpeed = kSlowestLaunch;
+    }
     if (auto* body = gameObject().getComponent<engine::Rigidbody2D>())
         body->setVelocity({-rotationSpeed, 0.0f});
     engine::physics::setLayerCollision(kRaceMarbleLayer, kRaceMarbleLayer, false);

@@ -4,8 +4,10 @@
 // game seconds have passed, frees it from a race marble it stays stuck against for more
 // than 1 s with a push away from that marble.
 #include <map>
+#include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ public:
     static constexpr float collisionDelay = 5.0f;
     static constexpr float stuckAfter = 1.0f;
 
+    // The race's stream, from which the launch speed is drawn (set by the scene set-up;
+    // unset, the launch writes an error line and takes the slowest speed).
+    std::shared_ptr<engine::Random> random;
     float rotationSpeed = 0.0f;
     float forceAppliedOnStuck = 5.0f;
     // Keyed by object only to find and erase; never iterated, so its order cannot matter.

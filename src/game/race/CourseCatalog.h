@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace game {
+#include "game/store/RaceSetup.h"  // kDefaultCourseName
 
-inline constexpr const char* kDefaultCourseName = "marble-run";
+namespace game {
 
 // The course names, the default course first and the others in byte order.
 std::vector<std::string> CourseNames();

@@ -47,7 +47,8 @@ void RacingMarblesManager::setUp() {
     wire(addMarblesButton, [this] { OpenAddMarblesView(); });
     wire(deleteButton, [this] { rules_.DeleteSelectedMarble(); });
     wire(startRaceButton, [this] {
-        if (rules_.StartRace() && onRaceStarted) onRaceStarted();
+        if (std::optional<RaceSetup> race = rules_.StartRace(); race && onRaceStarted)
+            onRaceStarted(std::move(*race));
     });
     wire(addToRaceButton, [this] { rules_.AddSelectedMarblesToRace(); });
     if (!rules_.racingMarbles->empty()) rules_.SelectMarble(rules_.racingMarbles->front());

@@ -47,9 +47,10 @@ public:
     // is not used for it).
     engine::Color selectionRing{1, 1, 1, 1};
     float selectionRingWidth = 10.0f;
-    // Called after a press of startRaceButton has started a race (the lobby shows the
-    // interstitial with it); a press that starts nothing calls nothing.
-    std::function<void()> onRaceStarted;
+    // Called with the race's set-up after a press of startRaceButton has started a race
+    // (the lobby draws its seed, hands it to the race's load and shows the interstitial);
+    // a press that starts nothing calls nothing.
+    std::function<void(RaceSetup race)> onRaceStarted;
 
     // The rules: the lists, the selection and the operations (AddOneMarble,
     // DeleteForever, ...), for the collection screen and for tests.

@@ -9,7 +9,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/store/RacingMarblesData.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
@@ -257,11 +256,13 @@ void RosterRules::DeleteSelectedMarble() {
     SelectMarble((*racingMarbles)[next]);
 }
 
-bool RosterRules::StartRace() {
-    if (!racingMarbles || racingMarbles->size() < 2) return false;
+std::optional<RaceSetup> RosterRules::StartRace() {
+    if (!racingMarbles || racingMarbles->size() < 2) return std::nullopt;
     screen_.showLoadingOverlay();
-    RacingMarblesData::racingMarbles() = racingMarbles;
-    return true;
+    RaceSetup race;
+    race.roster = std::make_shared<MarbleList>(*racingMarbles);
+    race.favourite = SaveSystem::LoadLikedMarble();
+    return race;
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 
 #include "game/roster/RosterScreen.h"
 #include "game/store/Marble.h"
+#include "game/store/RaceSetup.h"
 
 namespace engine {
 class GameObject;
@@ -61,9 +62,10 @@ public:
     // selects the marble before it (or the first; the last when the roster shrank past
     // that position).
     void DeleteSelectedMarble();
-    // With at least 2 roster marbles: shows the loading overlay and hands the roster list
-    // object itself to RacingMarblesData. True when it did (a race is on its way).
-    bool StartRace();
+    // With at least 2 roster marbles: shows the loading overlay and gives the race's
+    // set-up: the roster as it is now (a list of its own, sharing the records) and the
+    // stored favourite; the seed is the starter's to draw. None when it starts nothing.
+    std::optional<RaceSetup> StartRace();
     // `marble` becomes the selected marble and is stored as the favourite; the screen
     // shows it (a press on a roster tile).
     void SelectMarble(const MarbleRef& marble);

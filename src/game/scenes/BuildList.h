@@ -1,5 +1,6 @@
 #pragma once
 // The game's scenes in build order: start-up (0), lobby (1), race ("Race", 2).
+#include <any>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -15,7 +16,10 @@ std::vector<engine::SceneSetup> MakeBuildList();
 // The scene set-ups, one per file.
 void BuildStartupScene(engine::Scene& scene);
 void BuildLobbyScene(engine::Scene& scene);
+// The race is built from the preparation of its load, which holds its set-up: the
+// RaceSetup the load was handed, else the stored roster and favourite with the run's
+// next seed.
 void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared);
-std::unique_ptr<engine::ScenePreparation> PrepareRaceScene();
+std::unique_ptr<engine::ScenePreparation> PrepareRaceScene(const std::any& argument);
 
 }  // namespace game

@@ -114,7 +114,8 @@ void buildPad(engine::Scene& scene, engine::GameObject& parent, const CourseDef&
 }  // namespace
 
 engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* parent, const CourseObstacle& def,
-                                  engine::Vec2 at, const std::string& name) {
+                                  engine::Vec2 at, const std::string& name,
+                                  const std::shared_ptr<engine::Random>& random) {
     engine::GameObject& o = scene.createObject(name, parent);
     o.transform().localPosition = {at.x, at.y, 0.0f};
     const engine::Color colour = colourOf(def.kind);
@@ -124,6 +125,7 @@ engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* pare
             // was placed.
             engine::GameObject& block = scene.createObject("block", &o);
             auto& c = block.addComponent<BlockFast>();
+            c.drawRange = floatDrawFrom(random);
             if (def.startPosition) c.startPosition = *def.startPosition;
             if (def.endPosition) c.endPosition = *def.endPosition;
             block.transform().localPosition = c.startPosition;
@@ -133,12 +135,14 @@ engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* pare
         }
         case CourseObstacle::Kind::moveLeftRightStop: {
             auto& c = o.addComponent<MoveLeftRightStop>();
+            c.drawRange = floatDrawFrom(random);
             if (def.speed) c.speed = *def.speed;
             if (def.maxDistance) c.maxDistance = *def.maxDistance;
             break;
         }
         case CourseObstacle::Kind::moveSideToSide: {
             auto& c = o.addComponent<MoveSideToSide>();
+            c.drawRange = floatDrawFrom(random);
             if (def.speed) c.speed = *def.speed;
             if (def.distance) c.distance = *def.distance;
             break;
@@ -160,13 +164,14 @@ engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* pare
     return o;
 }
 
-void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, const CourseDef& course) {
+void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, const CourseDef& course,
+                          const std::shared_ptr<engine::Random>& random) {
     for (std::size_t i = 0; i < course.pads.size(); ++i) buildPad(scene, courseRoot, course, i);
 
     for (std::size_t i = 0; i < course.obstacles.size(); ++i) {
         const CourseObstacle& def = course.obstacles[i];
         engine::GameObject& o =
-            BuildObstacle(scene, &courseRoot, def, def.position, "obstacle" + std::to_string(i));
+            BuildObstacle(scene, &courseRoot, def, def.position, "obstacle" + std::to_string(i), random);
         if (def.wakeCentre && def.wakeSize) {
             o.setActive(false);
             engine::GameObject& wake = scene.createObject("wakeArea" + std::to_string(i), &courseRoot);
@@ -181,6 +186,7 @@ void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, 
 
     engine::GameObject& spawnerObject = scene.createObject("obstacleSpawner");
     auto& spawner = spawnerObject.addComponent<ObstacleSpawner>();
+    spawner.drawIndex = indexDrawFrom(random);
     for (std::size_t i = 0; i < course.spawner.positions.size(); ++i) {
         engine::GameObject& p = scene.createObject("obstaclePosition" + std::to_string(i), &spawnerObject);
         p.transform().localPosition = {course.spawner.positions[i].x, course.spawner.positions[i].y, 0.0f};
@@ -188,9 +194,9 @@ void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, 
     }
     for (std::size_t i = 0; i < course.spawner.templates.size(); ++i) {
         spawner.obstaclesToSpawn.push_back(
-            [def = course.spawner.templates[i], i](engine::Scene& s,
-                                                   engine::GameObject* parent) -> engine::GameObject& {
-                return BuildObstacle(s, parent, def, {}, "placedObstacle" + std::to_string(i));
+            [def = course.spawner.templates[i], i, random](
+                engine::Scene& s, engine::GameObject* parent) -> engine::GameObject& {
+                return BuildObstacle(s, parent, def, {}, "placedObstacle" + std::to_string(i), random);
             });
     }
 }

@@ -1,16 +1,23 @@
 #pragma once
 // Builds the moving parts of a course: the trigger pads, the obstacles that stand in the
 // course, and the ObstacleSpawner with its positions and templates.
+#include <memory>
+
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/race/CourseDef.h"
 
 namespace game {
 
-// Under `courseRoot` (pads, fixed obstacles) and as roots (the spawner).
-void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, const CourseDef& course);
+// Under `courseRoot` (pads, fixed obstacles) and as roots (the spawner). Every random
+// draw of the obstacles and of their placement comes from `random`, the race's stream.
+void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, const CourseDef& course,
+                          const std::shared_ptr<engine::Random>& random);
 
-// One obstacle at `at` under `parent` (null: a root), as the course describes it.
+// One obstacle at `at` under `parent` (null: a root), as the course describes it,
+// drawing from `random`.
 engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* parent, const CourseObstacle& def,
-                                  engine::Vec2 at, const std::string& name);
+                                  engine::Vec2 at, const std::string& name,
+                                  const std::shared_ptr<engine::Random>& random);
 
 }  // namespace game

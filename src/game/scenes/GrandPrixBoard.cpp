@@ -157,7 +157,7 @@ void GrandPrixBoard::OnNextRaceButtonPressed() {
     if (pressed_ || !spawner || !spawner->racingMarbles) return;
     if (grandPrix.racesRun() >= grandPrix.raceCount()) return;
     pressed_ = true;
-    Replay::Request(Replay::NextOfGrandPrix(grandPrix, spawner->racingMarbles));
+    if (handOver) handOver(Replay::NextOfGrandPrix(grandPrix, spawner->racingMarbles));
     engine::log::info("Grand Prix race " + std::to_string(grandPrix.racesRun() + 1) + " of " +
                       std::to_string(grandPrix.raceCount()) + " on " +
                       grandPrix.courses[static_cast<std::size_t>(grandPrix.racesRun())]);
@@ -251,6 +251,7 @@ GrandPrixBoard& BuildGrandPrixBoard(engine::Scene& scene, const GrandPrixBoardRe
     board.rows = &table;
     board.showAd = refs.showAd;
     board.favourite = refs.favourite;
+    board.handOver = refs.handOver;
     next.getComponent<engine::Button>()->onClick.addListener([&board] { board.OnNextRaceButtonPressed(); });
     finish.getComponent<engine::Button>()->onClick.addListener([&board] { board.OnFinishButtonPressed(); });
     if (refs.recorder) refs.recorder->store = [&board](RaceEntry& race) { return board.StoreRace(race); };

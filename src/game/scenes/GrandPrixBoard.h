@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "game/history/GrandPrix.h"
+#include "game/history/Replay.h"
 
 namespace engine {
 class Image;
@@ -40,6 +41,8 @@ public:
     std::vector<engine::TextLabel*> podiumPoints;
     std::vector<engine::GameObject*> podiumBlocks;  // hidden when fewer marbles raced
     std::function<void()> showAd;
+    // Takes the next race for the load of the next race scene, before showAd.
+    std::function<void(GrandPrixRace race)> handOver;
     std::optional<std::string> favourite;
 
     void onStart() override;
@@ -71,6 +74,7 @@ struct GrandPrixBoardRefs {
     RaceHistoryRecorder* recorder = nullptr;
     std::function<void()> showAd;
     std::optional<std::string> favourite;
+    std::function<void(GrandPrixRace race)> handOver;
 };
 GrandPrixBoard& BuildGrandPrixBoard(engine::Scene& scene, const GrandPrixBoardRefs& refs,
                                     const GrandPrixEntry& grandPrix);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -12,11 +13,11 @@
 #include "game/history/RaceHistory.h"
 #include "game/history/Replay.h"
 #include "game/race/CourseCatalog.h"
-#include "game/race/RaceSeed.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/Interstitial.h"
+#include "game/shell/LoadingImage.h"
 #include "game/store/PreferenceKeys.h"
 #include "game/store/SaveSystem.h"
 
@@ -74,7 +75,7 @@ void GrandPrixLauncher::start(const GrandPrixEntry& gp, const MarbleListPtr& mar
     engine::log::info("Grand Prix race " + std::to_string(gp.racesRun() + 1) + " of " +
                       std::to_string(gp.raceCount()) + " on " +
                       gp.courses[static_cast<std::size_t>(gp.racesRun())]);
-    Replay::Request(Replay::NextOfGrandPrix(gp, marbles));
+    if (handOver) handOver(Replay::NextOfGrandPrix(gp, marbles));
     if (interstitial) interstitial->ShowAd();
 }
 
@@ -88,7 +89,7 @@ void GrandPrixLauncher::OnGrandPrixButtonClicked() {
     HistoryStore* history = RaceHistory::get();
     if (!history) return;
     GrandPrixEntry gp;
-    gp.seed = RaceSeed::next();
+    gp.seed = engine::Runtime::current().nextRunSeed();
     gp.date = NowIso8601Utc();
     gp.courses = GrandPrixCourses(length_, StartingAt(CourseNames(), SelectedCourseName()));
     if (gp.courses.empty()) {
@@ -136,6 +137,8 @@ void BuildGrandPrixDoors(engine::Scene& scene, const LobbyRefs& refs) {
     auto& launcher = scene.createObject("GrandPrixLauncher").addComponent<GrandPrixLauncher>();
     launcher.roster = manager;
     launcher.interstitial = refs.interstitial;
+    if (auto* loader = refs.loadingOverlay ? refs.loadingOverlay->getComponent<LoadingImage>() : nullptr)
+        launcher.handOver = [loader](GrandPrixRace race) { loader->sceneArgument = std::move(race); };
 
     // The play screen's third row, above its other two.
     constexpr float row = screen::upperRow + theme::buttonHeight + theme::spacing;

@@ -5,11 +5,13 @@
 // the screen; it is stored before its first race. On the main panel "Continue Grand Prix"
 // shows while a stored one is not over, and runs its next race with its own roster. Both
 // show the interstitial before the race, as any start of a race does.
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "game/history/GrandPrix.h"
+#include "game/history/Replay.h"
 #include "game/store/Marble.h"
 
 namespace engine {
@@ -27,6 +29,8 @@ public:
     // Scene set-up.
     RacingMarblesManager* roster = nullptr;
     Interstitial* interstitial = nullptr;
+    // Takes each race for the load of the race scene, before the interstitial shows.
+    std::function<void(GrandPrixRace race)> handOver;
     engine::TextLabel* lengthText = nullptr;
     engine::GameObject* continueButton = nullptr;  // `continueGrandPrixButton`
     engine::TextLabel* continueText = nullptr;

@@ -11,8 +11,10 @@
 #include "game/history/RaceHistory.h"
 #include "game/history/Replay.h"
 #include "game/history/ResultsBoard.h"
+#include "game/race/CourseCatalog.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/LoadingImage.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
@@ -62,13 +64,16 @@ void HistoryView::OnWatchAgainButtonClicked(const RaceEntry& race) {
         return;
     }
     engine::log::info("Replaying the race of seed " + std::to_string(race.seed));
-    ReplayRequest request = Replay::From(race);
+    RaceSetup setup = Replay::From(race);
+    // A race stored before courses were kept runs on the player's course.
+    if (setup.course.empty()) setup.course = SelectedCourseName();
     // The history keeps names and colours only: the photos come from the collection.
-    const std::vector<std::string> missing = Replay::UseCollectionPhotos(request, race, collectionNow());
+    const std::vector<std::string> missing = Replay::UseCollectionPhotos(setup, race, collectionNow());
     for (const std::string& name : missing)
         engine::log::info(name + " is no longer in the collection: it replays in its colour");
-    Replay::Request(std::move(request));
-    if (loadingOverlay) loadingOverlay->setActive(true);
+    if (!loadingOverlay) return;
+    if (auto* loader = loadingOverlay->getComponent<LoadingImage>()) loader->sceneArgument = std::move(setup);
+    loadingOverlay->setActive(true);
 }
 
 void HistoryView::OnRowPressed(const RaceEntry& race) {

@@ -1,11 +1,13 @@
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sprites.h"
 #include "game/collection/CollectionRules.h"
 #include "game/collection/MarbleManager.h"
+#include "game/race/CourseCatalog.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/AudioObjects.h"
 #include "game/scenes/BuildList.h"
@@ -21,6 +23,7 @@
 #include "game/scenes/UiKit.h"
 #include "game/shell/BackNavigation.h"
 #include "game/shell/Interstitial.h"
+#include "game/shell/LoadingImage.h"
 #include "game/shell/LobbyScreenManager.h"
 
 namespace game {
@@ -165,8 +168,15 @@ void BuildLobbyScene(engine::Scene& scene) {
     BuildPlayScreen(scene, refs);
     // The start-race press shows the interstitial over the loading overlay, and only when
     // the press has started a race: a refused roster neither races nor shows an ad.
-    if (refs.racingMarblesManager)
-        refs.racingMarblesManager->onRaceStarted = [&interstitial] { interstitial.ShowAd(); };
+    if (refs.racingMarblesManager) {
+        auto* loader = refs.loadingOverlay->getComponent<LoadingImage>();
+        refs.racingMarblesManager->onRaceStarted = [&interstitial, loader](RaceSetup race) {
+            race.course = SelectedCourseName();
+            race.seed = engine::Runtime::current().nextRunSeed();
+            loader->sceneArgument = std::move(race);
+            interstitial.ShowAd();
+        };
+    }
     BuildGrandPrixDoors(scene, refs);
     // After the play screen: the collection tells its roster of every change.
     BuildMarblesPanel(scene, refs);

@@ -1,7 +1,6 @@
 #include "game/scenes/RaceResultsSetup.h"
 
 #include "engine/core/Scene.h"
-#include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
@@ -10,6 +9,7 @@
 #include "game/history/RaceAgain.h"
 #include "game/history/RaceHistory.h"
 #include "game/history/RaceHistoryRecorder.h"
+#include "game/history/Replay.h"
 #include "game/history/ResultsBoard.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/FinishLine.h"
@@ -19,7 +19,7 @@
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/Interstitial.h"
-#include "game/store/PreferenceKeys.h"
+#include "game/shell/LoadingImage.h"
 
 namespace game {
 namespace {
@@ -54,7 +54,9 @@ engine::GameObject& buildRaceAgain(engine::Scene& scene, const RaceResultsRefs& 
     again.adHolder = &adHolder;
     again.showAd = [&interstitial] { interstitial.ShowAd(); };
     again.course = refs.course;
-    if (!favourite.empty()) again.favourite = favourite;
+    again.favourite = favourite;
+    auto* loader = overlay.getComponent<LoadingImage>();
+    again.handOver = [loader](RaceSetup race) { loader->sceneArgument = std::move(race); };
     button.getComponent<engine::Button>()->onClick.addListener(
         [&again] { again.OnRaceAgainButtonPressed(); });
     if (grandPrix) {
@@ -65,7 +67,8 @@ engine::GameObject& buildRaceAgain(engine::Scene& scene, const RaceResultsRefs& 
                                   refs.spawner,
                                   &recorder,
                                   [&interstitial] { interstitial.ShowAd(); },
-                                  again.favourite};
+                                  favourite.empty() ? std::nullopt : std::optional<std::string>(favourite),
+                                  [loader](GrandPrixRace race) { loader->sceneArgument = std::move(race); }};
         GrandPrixBoard& gpBoard = BuildGrandPrixBoard(scene, gpRefs, *grandPrix);
         if (refs.continueHook)
             *refs.continueHook = [&gpBoard] {
@@ -79,13 +82,8 @@ engine::GameObject& buildRaceAgain(engine::Scene& scene, const RaceResultsRefs& 
 }  // namespace
 
 engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
-                                     const std::optional<ReplayRequest>& replay) {
-    std::string favourite = engine::Preferences::get().getString(kLikedMarbleKey, "");
-    if (replay) {
-        refs.spawner->replayRoster = replay->roster;
-        refs.spawner->replayFavourite = replay->favourite;
-        favourite = replay->favourite.value_or("");
-    }
+                                     const RaceSetup& setup, const std::optional<GrandPrixEntry>& grandPrix) {
+    const std::string& favourite = setup.favourite;
     // Opened now, so that a race left at quit still finds it.
     RaceHistory::get();
 
@@ -132,7 +130,7 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
     auto& recorder = controller.addComponent<RaceHistoryRecorder>();
     recorder.record = refs.record;
     recorder.spawner = refs.spawner;
-    recorder.replay = replay && replay->replay;
+    recorder.replay = setup.replay;
     recorder.favourite = favourite;
     recorder.course = refs.course;
     recorder.courseHash = refs.courseHash;
@@ -161,7 +159,7 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
     photoButton.getComponent<engine::Button>()->onClick.addListener(
         [&photo] { photo.OnPhotoFinishButtonPressed(); });
 
-    if (replay && replay->replay) {
+    if (setup.replay) {
         // The player came from the history view and goes back there.
         if (auto* line = refs.finishLine ? refs.finishLine->getComponent<FinishLine>() : nullptr)
             line->onLeaving = [] { Replay::ReturnToHistory(); };
@@ -186,8 +184,7 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
         engine::rectOf(notice)->place({0.5f, 0.0f}, {960, 110}, {0.0f, theme::margin + 160.0f});
         notice.getComponent<engine::TextLabel>()->bold = true;
     }
-    engine::GameObject& overlay = buildRaceAgain(
-        scene, refs, favourite, recorder, replay ? replay->grandPrix : std::optional<GrandPrixEntry>{});
+    engine::GameObject& overlay = buildRaceAgain(scene, refs, favourite, recorder, grandPrix);
     // The next race's loading covers the whole screen.
     overlay.setAsLastSibling();
     return overlay;

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "game/history/Replay.h"
+#include "game/history/GrandPrix.h"
+#include "game/store/RaceSetup.h"
 
 namespace engine {
 class GameObject;
@@ -32,10 +33,11 @@ struct RaceResultsRefs {
     std::shared_ptr<std::function<bool()>> continueHook;
 };
 
-// Hands a pending replay to the spawner and builds the board, the recorder, race again
-// (its button beside continue, the interstitial and the loading overlay of the next race)
-// and, for a replay, its mark on screen. Returns the next race's loading overlay.
+// Builds, for the race of `setup`, the board, the recorder, race again (its button beside
+// continue, the interstitial and the loading overlay of the next race), for a race of a
+// Grand Prix its standings, and for a replay its mark on screen. Returns the next race's
+// loading overlay.
 engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
-                                     const std::optional<ReplayRequest>& replay);
+                                     const RaceSetup& setup, const std::optional<GrandPrixEntry>& grandPrix);
 
 }  // namespace game

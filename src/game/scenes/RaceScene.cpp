@@ -2,11 +2,13 @@
 // marble template, the course, the countdown and the finish, and the race's sound. Every
 // tuning value of the race lives here.
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <unordered_map>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -24,6 +26,7 @@
 #include "game/art/Sprites.h"
 #include "game/art/Theme.h"
 #include "game/collection/MarblePicture.h"
+#include "game/history/Replay.h"
 #include "game/obstacles/Background.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/BumperLights.h"
@@ -42,7 +45,6 @@
 #include "game/race/RaceLayers.h"
 #include "game/race/RacePictureCache.h"
 #include "game/race/RaceRecord.h"
-#include "game/race/RaceSeed.h"
 #include "game/race/RaceStopRule.h"
 #include "game/race/SimulateRotation.h"
 #include "game/race/WinnerMoment.h"
@@ -56,7 +58,8 @@
 #include "game/scenes/UiKit.h"
 #include "game/shell/BackNavigation.h"
 #include "game/shell/ConfirmDialog.h"
-#include "game/store/RacingMarblesData.h"
+#include "game/store/RaceSetup.h"
+#include "game/store/SaveSystem.h"
 
 namespace game {
 namespace {
@@ -78,52 +81,57 @@ constexpr float kMarbleRestitution = 0.3f;
 constexpr float kSwirlSpeed = 40.0f;
 constexpr float kCageThickness = 0.16f;
 
-// The course a race runs on: the one a pending request names, else the player's choice
-// (SelectedCourse); a requested course that is no longer there gives way to the default,
-// with a word on screen.
+// The set-up of a race whose load was handed none (the app started on the race scene):
+// the stored roster, favourite and course, and the run's next seed.
+RaceSetup storedRaceSetup() {
+    RaceSetup setup;
+    setup.roster = SaveSystem::LoadRacingMarbles();
+    setup.favourite = SaveSystem::LoadLikedMarble();
+    setup.course = SelectedCourseName();
+    setup.seed = engine::Runtime::current().nextRunSeed();
+    return setup;
+}
+
+// The course a race runs on: the one its set-up names, else the default; a named course
+// that is no longer there gives way to the default, with a word on screen.
 struct ChosenCourse {
     std::string name;
     std::filesystem::path path;
     std::string notice;  // shown over the race when not empty
 };
 
-ChosenCourse chooseCourse(const ReplayRequest* request) {
+ChosenCourse chooseCourse(const RaceSetup& setup) {
     ChosenCourse chosen{kDefaultCourseName, DefaultCoursePath(), {}};
-    if (!request || request->course.empty()) {
-        chosen.name = SelectedCourseName();
-        if (std::optional<std::filesystem::path> path = CoursePathOf(chosen.name)) chosen.path = *path;
-        return chosen;
-    }
-    if (request->course == kDefaultCourseName) return chosen;
-    if (std::optional<std::filesystem::path> path = CoursePathOf(request->course)) {
-        chosen.name = request->course;
+    if (setup.course.empty() || setup.course == kDefaultCourseName) return chosen;
+    if (std::optional<std::filesystem::path> path = CoursePathOf(setup.course)) {
+        chosen.name = setup.course;
         chosen.path = *path;
         return chosen;
     }
-    chosen.notice = "The course " + request->course + " is gone: this race runs on " + chosen.name;
-    engine::log::error("The course " + request->course + " is not among the courses; the race runs on " +
+    chosen.notice = "The course " + setup.course + " is gone: this race runs on " + chosen.name;
+    engine::log::error("The course " + setup.course + " is not among the courses; the race runs on " +
                        chosen.name);
     return chosen;
 }
 
-// Decodes the roster's pictures, one marble a frame, and builds the course, so that the
-// loading overlay shows how far the race has got.
+// Holds the race's set-up from the load to the build, decodes the roster's pictures, one
+// marble a frame, and builds the course, so that the loading overlay shows how far the
+// race has got.
 class RacePreparation : public engine::ScenePreparation {
 public:
-    // A requested race brings its own roster (a replay's has no pictures to decode).
-    RacePreparation()
-        : marbles_(Replay::Peek() && Replay::Peek()->roster ? Replay::Peek()->roster
-                                                            : RacingMarblesData::racingMarbles()) {}
+    explicit RacePreparation(RaceSetup setup, std::optional<GrandPrixEntry> grandPrix = std::nullopt)
+        : setup_(std::move(setup)), grandPrix_(std::move(grandPrix)) {}
 
     bool step() override {
         if (!course_) {
-            chosen = chooseCourse(Replay::Peek());
+            chosen = chooseCourse(setup_);
             course_ = std::make_unique<CourseLoad>(LoadCourseFile(chosen.path));
             hash = CourseFileHash(chosen.path);
             return done();
         }
-        if (marbles_ && next_ < marbles_->size()) {
-            const MarbleRef& m = (*marbles_)[next_++];
+        const MarbleListPtr& marbles = setup_.roster;
+        if (marbles && next_ < marbles->size()) {
+            const MarbleRef& m = (*marbles)[next_++];
             // A photo whose race picture is kept from an earlier race needs no decoding.
             if (m && !m->imageBase64.empty() && !RacePictureCache::Has(m->imageBase64))
                 if (auto sprite = DecodePictureStrict(m->imageBase64)) pictures[m.get()] = sprite->picture;
@@ -131,9 +139,14 @@ public:
         return done();
     }
     float fraction() const override {
-        std::size_t total = 1 + (marbles_ ? marbles_->size() : 0);
+        const MarbleListPtr& marbles = setup_.roster;
+        std::size_t total = 1 + (marbles ? marbles->size() : 0);
         return static_cast<float>((course_ ? 1 : 0) + next_) / static_cast<float>(total);
     }
+
+    const RaceSetup& setup() const { return setup_; }
+    // The Grand Prix this race is a race of, as stored before it.
+    const std::optional<GrandPrixEntry>& grandPrix() const { return grandPrix_; }
 
     std::unique_ptr<CourseLoad> course_;
     ChosenCourse chosen;
@@ -141,8 +154,9 @@ public:
     std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> pictures;
 
 private:
-    bool done() const { return course_ && (!marbles_ || next_ >= marbles_->size()); }
-    MarbleListPtr marbles_;
+    bool done() const { return course_ && (!setup_.roster || next_ >= setup_.roster->size()); }
+    RaceSetup setup_;
+    std::optional<GrandPrixEntry> grandPrix_;
     std::size_t next_ = 0;
 };
 
@@ -158,8 +172,9 @@ std::shared_ptr<engine::Sprite> plainMarbleSprite() {
 // The race marble: tag "marble", layer 3, a glossy sprite, a dynamic body (not a bullet),
 // a circle, the cage's launch and swirl, and its name label hanging above it.
 engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera,
-                                    MarbleClicks& clicks, MarbleSparks* sparks, float radius) {
-    return [&swirlCentre, &camera, &clicks, sparks, radius](
+                                    MarbleClicks& clicks, MarbleSparks* sparks, float radius,
+                                    std::shared_ptr<engine::Random> random) {
+    return [&swirlCentre, &camera, &clicks, sparks, radius, random](
                engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
         engine::GameObject& marble = scene.createObject("raceMarble", parent);
         marble.setTag("marble");
@@ -183,7 +198,7 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
         auto& impact = marble.addComponent<MarbleImpact>();
         impact.clicks = &clicks;
         impact.sparks = sparks;
-        marble.addComponent<CircleMotion>();
+        marble.addComponent<CircleMotion>().random = random;
         marble.addComponent<SimulateRotation>().circleCenter = &swirlCentre;
         marble.getComponent<SimulateRotation>()->rotationSpeed = kSwirlSpeed;
 
@@ -237,24 +252,29 @@ void BuildCourseErrorScene(engine::Scene& scene, const std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<engine::ScenePreparation> PrepareRaceScene() {
-    return std::make_unique<RacePreparation>();
+std::unique_ptr<engine::ScenePreparation> PrepareRaceScene(const std::any& argument) {
+    if (const auto* race = std::any_cast<GrandPrixRace>(&argument))
+        return std::make_unique<RacePreparation>(race->race, race->grandPrix);
+    const auto* setup = std::any_cast<RaceSetup>(&argument);
+    return std::make_unique<RacePreparation>(setup ? *setup : storedRaceSetup());
 }
 
 void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto* preparation = dynamic_cast<RacePreparation*>(prepared);
-    const bool ready = preparation && preparation->course_;
-    ChosenCourse chosen = ready ? preparation->chosen : chooseCourse(Replay::Peek());
+    if (!preparation) {
+        engine::log::error("BuildRaceScene: the race is built from its preparation (PrepareRaceScene)");
+        BuildCourseErrorScene(scene, "The race could not be set up");
+        return;
+    }
+    const RaceSetup& setup = preparation->setup();
+    const bool ready = preparation->course_ != nullptr;
+    ChosenCourse chosen = ready ? preparation->chosen : chooseCourse(setup);
     CourseLoad load = ready ? *preparation->course_ : LoadCourseFile(chosen.path);
     const std::optional<std::string> courseHash = ready ? preparation->hash : CourseFileHash(chosen.path);
-    // A race run again from the history keeps its seed and leaves the run's count alone;
-    // taken here so that a race that cannot be built does not leave it to the next one.
-    const std::optional<ReplayRequest> replay = Replay::Take();
-    if (replay && replay->replay && replay->courseHash && courseHash != replay->courseHash &&
-        chosen.notice.empty()) {
+    if (setup.replay && setup.courseHash && courseHash != setup.courseHash && chosen.notice.empty()) {
         chosen.notice = "The course has changed since this race: the same seed runs on today's course";
         engine::log::info("The course " + chosen.name + " has changed since the race of seed " +
-                          std::to_string(replay->seed) + "; it runs on today's course");
+                          std::to_string(setup.seed) + "; it runs on today's course");
     }
     if (!load.course) {
         BuildCourseErrorScene(scene, load.error);
@@ -263,10 +283,12 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     const CourseDef& course = *load.course;
     engine::log::info("Race course: " + chosen.name);
 
-    // The race's own random numbers come first: nothing before this may draw from them.
+    // The race's own random stream, seeded from its set-up and handed to everything that
+    // draws for the race: the launch of each marble, the obstacles and their placement.
+    auto random = std::make_shared<engine::Random>(setup.seed);
     engine::GameObject& raceRecord = scene.createObject("raceRecord");
     auto& record = raceRecord.addComponent<RaceRecord>();
-    record.begin(replay ? replay->seed : RaceSeed::next());
+    record.begin(setup.seed);
 
     // The race's clock runs at its own speed from its first frame, whatever ran before:
     // the first race of a run would otherwise begin one frame at the lobby's speed and
@@ -328,7 +350,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         c.setRestitution(0.35f);
         DrawCoursePeg(scene, courseRoot, p, i, course.theme, c, lights);
     }
-    BuildCourseObstacles(scene, courseRoot, course);
+    BuildCourseObstacles(scene, courseRoot, course, random);
     engine::GameObject& finish = scene.createObject("finishLine");
     finish.transform().localPosition = {course.finishCentre.x, course.finishCentre.y, 0.0f};
     auto& finishTrigger = finish.addComponent<engine::BoxCollider2D>();
@@ -378,10 +400,13 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         trails.spawner = &spawner;
         trails.radius = course.marbleRadius;
     }
-    spawner.raceMarbleTemplate = raceMarbleTemplate(swirlCentre, camera, clicks, sparks, course.marbleRadius);
+    spawner.raceMarbleTemplate =
+        raceMarbleTemplate(swirlCentre, camera, clicks, sparks, course.marbleRadius, random);
+    spawner.racingMarbles = setup.roster;
+    spawner.favourite = setup.favourite;
     spawner.camera = &cameraObject;
     spawner.mainCamera = &camera;
-    if (preparation) spawner.preparedPictures = preparation->pictures;
+    spawner.preparedPictures = preparation->pictures;
     auto& countdownController = controller.addComponent<CountdownController>();
     countdownController.countdownTime = kCountdownTime;
     countdownController.countdownDisplay = countdown.getComponent<engine::TextLabel>();
@@ -417,7 +442,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     engine::GameObject& nextLoad = BuildRaceResults(scene,
                                                     {&canvas, &continueButton, &record, &spawner, &finish,
                                                      chosen.name, courseHash, chosen.notice, continueHook},
-                                                    replay);
+                                                    setup, preparation->grandPrix());
 
     // Back after the winner is continue; before it, the player is asked whether to leave,
     // and the race goes on underneath while the question is open. Leaving goes where

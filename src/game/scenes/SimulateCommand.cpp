@@ -20,10 +20,8 @@
 #include "game/race/BallSpawner.h"
 #include "game/race/CourseCatalog.h"
 #include "game/race/RaceRecord.h"
-#include "game/race/RaceSeed.h"
 #include "game/scenes/BuildList.h"
 #include "game/store/PreferenceKeys.h"
-#include "game/store/RacingMarblesData.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
@@ -37,19 +35,17 @@ double millis(double t) {
 
 }  // namespace
 
-SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster) {
+SimulatedRace SimulateOneRace(const RaceSetup& setup) {
     // The race runs through a headless session, as a played one does with --seed: the
-    // process state as a new process has it, the run seed, the race seed counted from
-    // race 0. The caller's store copy stays in place, and a race shows no ads.
-    RaceSeed::reset(std::nullopt);
-    RacingMarblesData::racingMarbles() = roster;
+    // process state as a new process has it and the run seed. The race reads nothing of
+    // the store, and it shows no ads.
     engine::HeadlessSession::Options options;
     options.store = engine::HeadlessSession::Store::none;
-    options.seed = seed;
+    options.seed = setup.seed;
     options.ads = false;
     engine::HeadlessSession session(options, MakeBuildList());
     engine::Runtime& runtime = session.runtime();
-    session.start(runtime.buildIndexOf(kRaceSceneName));
+    session.start(runtime.buildIndexOf(kRaceSceneName), setup);
     const RaceRecord* record = nullptr;
     if (engine::GameObject* o = runtime.activeScene().findActive("raceRecord"))
         record = o->getComponent<RaceRecord>();
@@ -59,7 +55,7 @@ SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster) {
         session.runFrame();
 
     SimulatedRace result;
-    result.seed = seed;
+    result.seed = setup.seed;
     std::vector<engine::GameObject*> marbles;
     if (record && record->spawner) marbles = record->spawner->marbles;
     for (engine::GameObject* m : marbles) {
@@ -79,7 +75,6 @@ SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster) {
         result.leadChanges = record->leadChanges();
         result.gameSeconds = record->elapsed();
     }
-    RacingMarblesData::racingMarbles() = std::make_shared<MarbleList>();
     return result;
 }
 
@@ -87,8 +82,7 @@ namespace {
 
 // ---- store and roster ----
 
-// The player's store, copied into memory: a simulated race never writes to it, and a
-// favourite given on the command line replaces the stored one for these races only.
+// The player's store, copied into memory: simulating never writes to it.
 bool installStoreCopy(const SimulateRequest& request) {
     std::filesystem::path folder;
     try {
@@ -109,9 +103,6 @@ bool installStoreCopy(const SimulateRequest& request) {
         else
             copy->setFloat(entry.key, std::get<float>(entry.value));
     }
-    if (request.favourite)
-        copy->setString(kLikedMarbleKey, *request.favourite == "none" ? "" : *request.favourite);
-    if (request.course) copy->setString(kSelectedCourseKey, *request.course);
     engine::Preferences::set(std::move(copy));
     return true;
 }
@@ -243,13 +234,14 @@ std::optional<std::vector<std::string>> grandPrixCourses(const SimulateRequest& 
 }
 
 void runGrandPrix(const SimulateRequest& request, const std::vector<std::string>& courses,
-                  std::uint64_t first, const MarbleListPtr& roster) {
+                  std::uint64_t first, RaceSetup setup) {
     std::vector<SimulatedRace> results;
     std::vector<GrandPrixRaceResult> scored;
     for (std::size_t i = 0; i < courses.size(); ++i) {
         // Each race as `simulate --course` runs it.
-        engine::Preferences::get().setString(kSelectedCourseKey, courses[i]);
-        results.push_back(SimulateOneRace(first + i, roster));
+        setup.course = courses[i];
+        setup.seed = first + i;
+        results.push_back(SimulateOneRace(setup));
         scored.push_back(resultOf(results.back()));
     }
     const auto standings = GrandPrixStandings(scored);
@@ -307,15 +299,23 @@ int RunSimulate(const SimulateRequest& request) {
         return 2;
     }
     std::uint64_t first = request.seed ? *request.seed : std::random_device{}() % 1000000000u;
+    RaceSetup setup;
+    setup.roster = roster;
+    // A favourite and a course given on the command line stand in for the stored ones.
+    setup.favourite = request.favourite ? (*request.favourite == "none" ? "" : *request.favourite)
+                                        : SaveSystem::LoadLikedMarble();
+    setup.course = request.course ? *request.course : SelectedCourseName();
     if (courses) {
-        runGrandPrix(request, *courses, first, roster);
+        runGrandPrix(request, *courses, first, setup);
         std::cout.flush();
         engine::Preferences::reset();
         return 0;
     }
     std::vector<SimulatedRace> results;
-    for (int i = 0; i < request.races; ++i)
-        results.push_back(SimulateOneRace(first + static_cast<std::uint64_t>(i), roster));
+    for (int i = 0; i < request.races; ++i) {
+        setup.seed = first + static_cast<std::uint64_t>(i);
+        results.push_back(SimulateOneRace(setup));
+    }
     if (request.json)
         std::cout << toJson(results).dump() << '\n';
     else

@@ -16,6 +16,7 @@
 #include "engine/app/CommandLine.h"
 #include "game/race/RaceStopRule.h"
 #include "game/store/Marble.h"
+#include "game/store/RaceSetup.h"
 
 namespace game {
 
@@ -44,10 +45,10 @@ struct SimulatedRace {
     double gameSeconds = 0.0;                        // how long the race ran
 };
 
-// One race of the real race scene through a HeadlessSession (a fresh runtime and process
-// state, the virtual clock), as a game started with --seed `seed` runs its first race;
-// the preferences store must be installed.
-SimulatedRace SimulateOneRace(std::uint64_t seed, const MarbleListPtr& roster);
+// The race of `setup` on the real race scene through a HeadlessSession (a fresh runtime
+// and process state, the virtual clock), as a game started with --seed `setup.seed` runs
+// its first race.
+SimulatedRace SimulateOneRace(const RaceSetup& setup);
 
 // Runs the request; prints to stdout (results) and stderr (refusals); the exit status.
 int RunSimulate(const SimulateRequest& request);

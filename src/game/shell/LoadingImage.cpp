@@ -25,7 +25,8 @@ void LoadingImage::onStart() {
 }
 
 engine::Routine LoadingImage::LoadSceneAsync(std::string name) {
-    asyncOperation_ = engine::Runtime::current().loadSceneAsync(name);
+    asyncOperation_ = engine::Runtime::current().loadSceneAsync(name, std::move(sceneArgument));
+    sceneArgument.reset();
     asyncOperation_->allowActivation(false);
     lastProgress_ = 0.0f;
 

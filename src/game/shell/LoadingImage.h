@@ -14,6 +14,7 @@
 // While `holdBack` answers true (a full-screen ad covers the screen) the switch waits, the
 // load itself going on: the scene beneath an ad does not begin, as a phone's game waits
 // under an ad, so a race's countdown is seen whole once the ad is over.
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ public:
     engine::Slider* loadingBar = nullptr;
     engine::TextLabel* loadingText = nullptr;
     std::string sceneName;
+    // Handed to the load of `sceneName` (a race's set-up); set before the overlay shows.
+    std::any sceneArgument;
     // Seconds of game time for which the overlay is shown at least.
     float minimumLoadTime = 5.0f;
     std::function<bool()> holdBack;  // none: nothing holds the switch back

@@ -123,4 +123,8 @@ void SaveSystem::SaveLikedMarble(const std::string& name) {
     store.flush();
 }
 
+std::string SaveSystem::LoadLikedMarble() {
+    return engine::Preferences::get().getString(kLikedMarbleKey, "");
+}
+
 }  // namespace game

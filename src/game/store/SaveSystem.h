@@ -43,6 +43,8 @@ public:
 
     // Stores `name` as the favourite marble under "LikedMarble" and flushes the store.
     static void SaveLikedMarble(const std::string& name);
+    // The stored favourite's name; empty when none is stored.
+    static std::string LoadLikedMarble();
 };
 
 }  // namespace game

@@ -29,6 +29,22 @@ TEST(Random, TheSameSeedGivesTheSameSequence) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(random::range(0, 1000), ints[static_cast<std::size_t>(i)]);
 }
 
+TEST(Random, AStreamFollowsItsSeedWhateverIsDrawnFromOthers) {
+    // The app's stream and a race's own stream of the same seed give the same values, and
+    // draws from one stream never move another: two races can run side by side.
+    random::seed(77);
+    Random race(77), other(77);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(race.range(-3.0f, 7.0f), random::range(-3.0f, 7.0f));
+        EXPECT_EQ(race.range(0, 9), random::range(0, 9));
+        other.value();
+        other.range(0, 1000);
+    }
+    Random fresh(77);
+    race.seed(77);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(race.value(), fresh.value());
+}
+
 struct FloatRange {
     float min;
     float max;

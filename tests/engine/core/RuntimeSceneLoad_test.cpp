@@ -46,7 +46,9 @@ protected:
                                 callsAtBuild = counted->calls;
                             s.createObject("RaceRoot");
                         },
-                        [this, steps]() -> std::unique_ptr<ScenePreparation> {
+                        [this, steps](const std::any& argument) -> std::unique_ptr<ScenePreparation> {
+                            const int* handed = std::any_cast<int>(&argument);
+                            preparedWith.push_back(handed ? *handed : -1);
                             auto p = std::make_unique<CountedPreparation>(steps);
                             preparation = p.get();
                             return p;
@@ -54,6 +56,7 @@ protected:
         start({plain("Startup"), plain("Lobby"), race});
     }
     ScenePreparation* raceBuiltWith = nullptr;
+    std::vector<int> preparedWith;  // each preparation's handed int; -1: none
     int callsAtBuild = -1;
     CountedPreparation* preparation = nullptr;
 };
@@ -226,6 +229,49 @@ TEST_F(SceneLoads, ASynchronousRequestWinsOverAnAsyncLoadOfTheSameFrame) {
     frames(1);
     EXPECT_EQ(scene().name(), "Lobby");
     EXPECT_FALSE(load->isDone());
+}
+
+TEST_F(SceneLoads, EveryKindOfLoadHandsItsValueToTheScenesPreparationOnce) {
+    const LoadCase cases[] = {
+        {"by index", [](Runtime& r) { r.loadScene(2, 7); }, nullptr},
+        {"by name", [](Runtime& r) { r.loadScene(std::string("Race"), 7); }, nullptr},
+        {"asynchronous", [](Runtime& r) { r.loadSceneAsync("Race", 7); }, nullptr},
+        {"later request wins",
+         [](Runtime& r) {
+             r.loadScene(2, 3);
+             r.loadScene(2, 7);
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        startThree(1);
+        preparedWith.clear();
+        c.load(*runtime);
+        frames(2);
+        EXPECT_EQ(scene().name(), "Race");
+        EXPECT_EQ(preparedWith, (std::vector<int>{7}));
+        // The value goes with its load: the next load without one hands nothing.
+        runtime->loadScene(1);
+        frames(1);
+        runtime->loadScene(2);
+        frames(1);
+        EXPECT_EQ(preparedWith, (std::vector<int>{7, -1}));
+    }
+}
+
+TEST_F(SceneLoads, TheRunSeedsCountOnFromTheRunSeedAndStartAgainWhenItIsSet) {
+    startThree();
+    runtime->setRunSeed(41);
+    EXPECT_EQ(runtime->nextRunSeed(), 41u);
+    EXPECT_EQ(runtime->nextRunSeed(), 42u);
+    runtime->loadScene(1);
+    frames(1);
+    EXPECT_EQ(runtime->nextRunSeed(), 43u) << "a scene change keeps the count";
+    runtime->setRunSeed(7);
+    EXPECT_EQ(runtime->nextRunSeed(), 7u);
+    runtime->setRunSeed(std::nullopt);
+    EXPECT_LT(runtime->nextRunSeed(), 1000000000u) << "fresh seeds stay short enough to type";
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(HistoryRows, AReplayTakesTheCurrentPhotosAndTheRowNamesTheMarblesGone) {
     const RaceEntry r =
         race(1, 7, false, {runner("Storm", 1, 40.0), runner("Old", 2, 41.0, "Renamed"), runner("Gone", {})});
     const MarbleList collection = {marble("Storm", "c3Rvcm0="), marble("Renamed", "cmVuYW1lZA==")};
-    ReplayRequest request = Replay::From(r);
+    RaceSetup request = Replay::From(r);
     EXPECT_EQ(Replay::UseCollectionPhotos(request, r, collection), (std::vector<std::string>{"Gone"}));
     EXPECT_EQ((*request.roster)[0]->imageBase64, "c3Rvcm0=");
     EXPECT_EQ((*request.roster)[1]->imageBase64, "cmVuYW1lZA==");

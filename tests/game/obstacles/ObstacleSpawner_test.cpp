@@ -52,7 +52,6 @@ class PlacementTest : public ObstacleSpawnerTest, public ::testing::WithParamInt
 
 TEST_P(PlacementTest, PlacesTemplatesInListOrderAtEveryPositionOnce) {
     const PlacementCase& c = GetParam();
-    engine::random::seed(7);
     std::vector<engine::GameObject*> at = positions(c.positions);
     std::vector<int> draws;
     std::size_t before;
@@ -62,7 +61,8 @@ TEST_P(PlacementTest, PlacesTemplatesInListOrderAtEveryPositionOnce) {
         auto& spawner = o.addComponent<game::ObstacleSpawner>();
         spawner.obstaclePositions = at;
         for (const std::string& t : c.templates) spawner.obstaclesToSpawn.push_back(named(t));
-        spawner.drawIndex = [&, seeded = game::seededIndexDraw()](int lo, int hi) {
+        spawner.drawIndex = [&, seeded = game::indexDrawFrom(std::make_shared<engine::Random>(7))](int lo,
+                                                                                                   int hi) {
             EXPECT_EQ(lo, 0);
             draws.push_back(hi);
             return seeded(lo, hi);
@@ -105,7 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObstacleSpawnerTest, ThePositionsComeInARandomOrderThatFollowsTheSeed) {
     auto orderFor = [&](std::uint64_t seed) {
-        engine::random::seed(seed);
         std::vector<engine::GameObject*> at = positions(6);
         std::size_t before;
         {
@@ -113,6 +112,7 @@ TEST_F(ObstacleSpawnerTest, ThePositionsComeInARandomOrderThatFollowsTheSeed) {
             auto& spawner = scene().createObject("spawner").addComponent<game::ObstacleSpawner>();
             spawner.obstaclePositions = at;
             spawner.obstaclesToSpawn = {named("A")};
+            spawner.drawIndex = game::indexDrawFrom(std::make_shared<engine::Random>(seed));
             before = scene().rootCount();
         }
         frames(1);

@@ -70,20 +70,20 @@ TEST(BallSpawnerCamera, FitKeepsThePortraitWidth) {
 
 TEST_F(BallSpawnerTest, FavouriteGetsGravityScaleOneAndAHalfByExactName) {
     struct Case {
-        const char* stored;  // null: no key
+        const char* favourite;  // the set-up's
         std::vector<float> gravity;
     };
     const Case cases[] = {
-        {"Twin", {1.0f, 1.5f, 1.5f}}, {nullptr, {1.0f, 1.0f, 1.0f}}, {"twin", {1.0f, 1.0f, 1.0f}}};
+        {"Twin", {1.0f, 1.5f, 1.5f}}, {"", {1.0f, 1.0f, 1.0f}}, {"twin", {1.0f, 1.0f, 1.0f}}};
     for (const Case& c : cases) {
-        engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
-        if (c.stored) engine::Preferences::get().setString(game::kLikedMarbleKey, c.stored);
-        BallSpawner& s =
-            startRace({marble("Solo"), marble("Twin"), marble("Twin")}, marbleTemplate({1, 1}, 1.0f));
+        // The stored favourite is another: the race goes by its set-up alone.
+        engine::Preferences::get().setString(game::kLikedMarbleKey, "Solo");
+        BallSpawner& s = startRace({marble("Solo"), marble("Twin"), marble("Twin")},
+                                   marbleTemplate({1, 1}, 1.0f), c.favourite);
         ASSERT_EQ(s.marbles.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(s.marbles[i]->getComponent<engine::Rigidbody2D>()->gravityScale(), c.gravity[i])
-                << (c.stored ? c.stored : "no key") << " marble " << i;
+                << "favourite '" << c.favourite << "' marble " << i;
     }
 }
 

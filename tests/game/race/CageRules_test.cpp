@@ -44,6 +44,7 @@ TEST_F(CageRulesTest, LaunchGoesLeftAtARandomSpeedAndSwitchesTheCageLayersOff) {
     {
         engine::Scene::BuildScope scope(scene());
         motion = &m.addComponent<game::CircleMotion>();
+        motion->random = std::make_shared<engine::Random>(3);
     }
     frames(1);
     EXPECT_GE(motion->rotationSpeed, 30.0f);
@@ -67,6 +68,7 @@ TEST_F(CageRulesTest, StuckPushComesOnlyAfterMoreThanOneSecondOfATimedMarbleCont
     {
         engine::Scene::BuildScope scope(scene());
         motion = &self.addComponent<game::CircleMotion>();
+        motion->random = std::make_shared<engine::Random>(3);
     }
     auto pushX = [&] { return rb(self).velocity().x; };
     // Frames of a quarter second keep the game time exact in binary.

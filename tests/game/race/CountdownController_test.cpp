@@ -17,7 +17,6 @@ protected:
     // A race whose controller carries a countdown of `seconds`; returns the display's text
     // at every frame until the cage opens (or `maxFrames`), with the game time of each.
     void startCountdown(int seconds) {
-        game::RacingMarblesData::racingMarbles() = std::make_shared<game::MarbleList>();
         start({testsupport::setup("Race",
                                   [this, seconds](engine::Scene& s) {
                                       cage = &s.createObject("circleCage");

@@ -20,7 +20,7 @@
 #include "game/race/StandingsPanel.h"
 #include "game/race/WinnerMoment.h"
 #include "game/scenes/BuildList.h"
-#include "game/store/PreferenceKeys.h"
+#include "game/store/RaceSetup.h"
 
 namespace game {
 namespace {
@@ -33,11 +33,12 @@ class RaceHudTest : public racetest::RaceFixture {
 protected:
     // The real race scene over six marbles with "Jade" the favourite, for `seed`.
     void startRealRace(std::uint64_t seed) {
-        engine::Preferences::get().setString(kLikedMarbleKey, "Jade");
-        RacingMarblesData::racingMarbles() = std::make_shared<MarbleList>(
+        RaceSetup setup;
+        setup.roster = std::make_shared<MarbleList>(
             MarbleList{marble("Ruby", "#E0115F"), marble("Jade", "#00A86B"), marble("Sky", "#3CB4FA"),
                        marble("Sun", "#FFC139"), marble("Plum", "#800080"), marble("Snow", "#FFFFFF")});
-        RaceSeed::reset(seed);
+        setup.favourite = "Jade";
+        setup.seed = seed;
         std::vector<engine::SceneSetup> list = MakeBuildList();
         int race = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -48,7 +49,7 @@ protected:
         const int empty = static_cast<int>(list.size()) - 1;
         start(std::move(list), empty);
         runtime->setDrawsFrames(true);
-        runtime->loadScene(race);
+        runtime->loadScene(race, setup);
         frames(2);
         record = component<RaceRecord>("raceRecord");
         standings = component<RaceStandings>("raceStandings");

@@ -17,8 +17,6 @@
 #include "engine/render/WorldText.h"
 #include "engine/storage/Preferences.h"
 #include "game/race/BallSpawner.h"
-#include "game/race/RaceSeed.h"
-#include "game/store/RacingMarblesData.h"
 #include "support/RuntimeFixture.h"
 
 namespace racetest {
@@ -37,14 +35,11 @@ protected:
         RuntimeFixture::SetUp();
         engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
         engine::physics::resetLayerCollisions();
-        game::RaceSeed::reset(1);
-        game::RacingMarblesData::racingMarbles() = std::make_shared<game::MarbleList>();
     }
     void TearDown() override {
         RuntimeFixture::TearDown();
         engine::Preferences::reset();
         engine::physics::resetLayerCollisions();
-        game::RacingMarblesData::racingMarbles() = std::make_shared<game::MarbleList>();
     }
 
     // A template of a marble with a body (gravity off unless asked), a circle of
@@ -65,10 +60,12 @@ protected:
         };
     }
 
-    // Builds a scene with a BallSpawner over `roster` (set as the hand-over list).
-    game::BallSpawner& startRace(std::vector<game::MarbleRef> roster, engine::Template t = marbleTemplate()) {
-        game::RacingMarblesData::racingMarbles() = std::make_shared<game::MarbleList>(std::move(roster));
-        start({testsupport::setup("Race", [this, t](engine::Scene& s) {
+    // Builds a scene with a BallSpawner over `roster` and `favourite`, as the race's
+    // set-up hands them over.
+    game::BallSpawner& startRace(std::vector<game::MarbleRef> roster, engine::Template t = marbleTemplate(),
+                                 std::string favourite = "") {
+        auto list = std::make_shared<game::MarbleList>(std::move(roster));
+        start({testsupport::setup("Race", [this, t, list, favourite](engine::Scene& s) {
             spawnPoint = &s.createObject("spawnPoint");
             cage = &s.createObject("circleCage");
             cage->setActive(false);
@@ -81,6 +78,8 @@ protected:
             spawner->raceMarbleTemplate = t;
             spawner->camera = cameraObject;
             spawner->mainCamera = camera;
+            spawner->racingMarbles = list;
+            spawner->favourite = favourite;
         })});
         frames(1);
         return *spawner;

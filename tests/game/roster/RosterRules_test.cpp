@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game/roster/RosterTestKit.h"
-#include "game/store/RacingMarblesData.h"
 
 namespace rostertest {
 namespace {
@@ -138,23 +137,26 @@ TEST_F(RulesTest, DeleteSelectedBeforeSetUpIsRefusedAtZero) {
 
 // ---- StartRace ----
 
-TEST_F(RulesTest, StartRaceNeedsTwoAndHandsOverTheListItself) {
-    auto before = std::make_shared<MarbleList>();
-    game::RacingMarblesData::racingMarbles() = before;
-
+TEST_F(RulesTest, StartRaceNeedsTwoAndGivesTheRosterAsItIsWithTheStoredFavourite) {
     EXPECT_FALSE(m.StartRace());  // nothing loaded yet
     seed(marbles({"Ruby"}), {});
     EXPECT_FALSE(m.StartRace());
     EXPECT_TRUE(fake.calls.empty());
-    EXPECT_EQ(game::RacingMarblesData::racingMarbles(), before);
     EXPECT_TRUE(logs.texts().empty());
 
     m.racingMarbles->push_back(marble("Jade"));
-    EXPECT_TRUE(m.StartRace());
+    game::SaveSystem::SaveLikedMarble("Jade");
+    std::optional<game::RaceSetup> race = m.StartRace();
+    ASSERT_TRUE(race);
     EXPECT_EQ(fake.calls, (Names{"show overlay"}));
-    EXPECT_EQ(game::RacingMarblesData::racingMarbles().get(), m.racingMarbles.get());
+    EXPECT_EQ(namesOf(*race->roster), (Names{"Ruby", "Jade"}));
+    EXPECT_EQ(race->roster->front(), m.racingMarbles->front()) << "the records themselves, looks and all";
+    EXPECT_EQ(race->favourite, "Jade");
+    EXPECT_EQ(race->course, game::kDefaultCourseName);
+    EXPECT_FALSE(race->replay);
+    // The set-up is a value: a later change to the roster is not the started race's.
     m.racingMarbles->push_back(marble("Onyx"));
-    EXPECT_EQ(game::RacingMarblesData::racingMarbles()->size(), 3u);
+    EXPECT_EQ(race->roster->size(), 2u);
 }
 
 // ---- loads and presses ----

@@ -18,7 +18,6 @@
 #include "game/roster/RosterTestKit.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/PlayScreen.h"
-#include "game/store/RacingMarblesData.h"
 
 namespace rostertest {
 namespace {
@@ -245,16 +244,18 @@ TEST_F(ScreenTest, TheSelectedTileWearsTheRingAndThePreviewNamesIt) {
     EXPECT_EQ(ring("Jade"), 6.0f);
 }
 
-TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
+TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOnTheRoster) {
     MarbleList one = marbles({"Ruby"});
     open(marbles({"Ruby", "Jade"}), &one);
-    game::RacingMarblesData::racingMarbles() = std::make_shared<MarbleList>();
     int started = 0;
-    manager().onRaceStarted = [&started] { ++started; };
+    std::optional<game::RaceSetup> race;
+    manager().onRaceStarted = [&](game::RaceSetup r) {
+        ++started;
+        race = std::move(r);
+    };
     click("startRaceButton");
     EXPECT_FALSE(named("loadingImage").activeSelf());
     EXPECT_EQ(started, 0) << "a refused roster starts nothing";
-    EXPECT_TRUE(game::RacingMarblesData::racingMarbles()->empty());
 
     rules().AddOneMarble(rules().allMarbles->front(),
                          std::nullopt);  // Jade back into the pool, unchanged
@@ -265,7 +266,8 @@ TEST_F(ScreenTest, StartRaceShowsTheOverlayAndHandsOverTheRoster) {
     click("startRaceButton");
     EXPECT_TRUE(named("loadingImage").activeSelf());
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(game::RacingMarblesData::racingMarbles(), rules().racingMarbles);
+    ASSERT_TRUE(race);
+    EXPECT_EQ(*race->roster, *rules().racingMarbles);
 }
 
 TEST_F(ScreenTest, ABadColourKeepsTheTemplateLookButStaysSelectable) {

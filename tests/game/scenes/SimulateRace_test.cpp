@@ -1,0 +1,73 @@
+// A race depends on its set-up alone: the same set-up gives the same race whatever the
+// store holds and whatever was drawn from the app's random stream before it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/PreferencesStore.h"
+#include "game/scenes/SimulateCommand.h"
+#include "game/store/PreferenceKeys.h"
+#include "game/store/SaveSystem.h"
+
+namespace game {
+namespace {
+
+MarbleRef marble(std::string name, std::string colour) {
+    auto m = std::make_shared<Marble>();
+    m->name = std::move(name);
+    m->color = std::move(colour);
+    return m;
+}
+
+class SimulateRaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::setStderrEnabled(false);
+        engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
+    }
+    void TearDown() override {
+        engine::Preferences::reset();
+        engine::log::setStderrEnabled(true);
+    }
+
+    static RaceSetup setupOf(std::uint64_t seed) {
+        RaceSetup setup;
+        setup.roster = std::make_shared<MarbleList>(
+            MarbleList{marble("Ruby", "#FF0000"), marble("Jade", "#00FF00"), marble("Onyx", "#202020")});
+        setup.favourite = "Jade";
+        setup.seed = seed;
+        return setup;
+    }
+};
+
+bool sameRace(const SimulatedRace& a, const SimulatedRace& b) {
+    return a.seed == b.seed && a.roster == b.roster && a.winner == b.winner && a.winnerTime == b.winnerTime &&
+           a.leadChanges == b.leadChanges && a.finishTimes == b.finishTimes && a.places == b.places;
+}
+
+TEST_F(SimulateRaceTest, TheSameSetUpGivesTheSameRaceWhateverTheStoreAndTheAppStreamHold) {
+    const SimulatedRace first = SimulateOneRace(setupOf(5));
+    ASSERT_TRUE(first.winner);
+    EXPECT_EQ(first.roster, (std::vector<std::string>{"Ruby", "Jade", "Onyx"}));
+
+    // Another stored roster and favourite, and the app's stream moved on and reseeded.
+    SaveSystem::SaveMarbles({marble("Other", "#FFFFFF"), marble("Else", "#000000")});
+    SaveSystem::SaveRacingMarbles({marble("Other", "#FFFFFF"), marble("Else", "#000000")});
+    SaveSystem::SaveLikedMarble("Ruby");
+    engine::random::seed(999);
+    for (int i = 0; i < 17; ++i) engine::random::range(0, 100);
+    const SimulatedRace again = SimulateOneRace(setupOf(5));
+    EXPECT_TRUE(sameRace(first, again));
+
+    // The seed is the set-up's: some other seed gives another race.
+    bool someOther = false;
+    for (std::uint64_t seed = 6; seed < 9 && !someOther; ++seed)
+        someOther = !sameRace(first, SimulateOneRace(setupOf(seed)));
+    EXPECT_TRUE(someOther);
+}
+
+}  // namespace
+}  // namespace game
