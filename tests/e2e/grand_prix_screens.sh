@@ -1,6 +1,6 @@
 # A Grand Prix of eight marbles: the standings after its second race and the podium after
-# its last. With a second argument the screenshots are copied into that folder
-# (docs/screens is made this way).
+# its last, each once every marble is through. With a second argument the screenshots are
+# copied into that folder (docs/screens is made this way).
 source "$(dirname "$0")/common.bash"
 OUT=${2:-}
 eight="$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A'),$(m Amber '#FFBF00'),$(m Sky '#3CB4FA')"
@@ -10,7 +10,7 @@ prefs set-string racingMarbles "{\"items\":[$eight]}" > /dev/null
 prefs set-string LikedMarble Amber > /dev/null
 race='until countdownDisplay 30
 until continueButton 150
-wait 8
+wait 30
 click continueButton
 until grandPrixStandings 5
 frames 2'

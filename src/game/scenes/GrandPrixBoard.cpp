@@ -1,5 +1,7 @@
 #include "game/scenes/GrandPrixBoard.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -23,6 +25,20 @@ constexpr std::int64_t kUnstoredIds = -1'000'000'000;
 constexpr float kTableWidth = 960.0f;
 constexpr float kTableTopAfterRace = 330.0f;
 constexpr float kTableTopAfterLast = 860.0f;
+// The table ends above the bottom button: after the last race, under the podium, a large
+// roster's rows are made lower to fit.
+constexpr float kTableBottom = 1920.0f - theme::margin - 150.0f - theme::buttonHeight / 2.0f - theme::spacing;
+
+float rowHeightFor(std::size_t rows, bool last) {
+    if (!last || rows == 0) return kRowHeight;
+    return std::min(kRowHeight, (kTableBottom - kTableTopAfterLast) / static_cast<float>(rows));
+}
+
+void placeRow(engine::GameObject& row, std::size_t index, float height) {
+    if (auto* rect = engine::rectOf(row))
+        rect->place({0.5f, 0.0f}, {kTableWidth, height - 6.0f},
+                    {0.0f, height * (static_cast<float>(index) + 0.5f)});
+}
 
 engine::TextLabel& cell(engine::Scene& scene, engine::GameObject& row, const std::string& name, float left,
                         float width, engine::TextLabel::Align align) {
@@ -115,13 +131,17 @@ void GrandPrixBoard::show(const std::vector<GrandPrixStanding>& standings) {
                               : "Race " + std::to_string(number) + " of " +
                                     std::to_string(grandPrix.raceCount()) + "  \u00B7  " + course;
     if (rows) {
+        const float height = rowHeightFor(standings.size() + 1, last);
         if (auto* rect = engine::rectOf(*rows))
-            rect->place({0.5f, 0.0f}, {kTableWidth, kRowHeight * static_cast<float>(standings.size() + 1)},
+            rect->place({0.5f, 0.0f}, {kTableWidth, height * static_cast<float>(standings.size() + 1)},
                         {0.0f, last ? kTableTopAfterLast : kTableTopAfterRace}, {0.5f, 0.0f});
+        for (engine::GameObject* child : rows->children())
+            if (child->name() == "standingsHeader") placeRow(*child, 0, height);
         engine::Scene& s = scene();
         for (std::size_t i = 0; i < standings.size(); ++i) {
             const GrandPrixStanding& st = standings[i];
             engine::GameObject& row = tableRow(s, *rows, "standingRow" + std::to_string(i + 1), i + 1);
+            placeRow(row, i + 1, height);
             const bool liked = favourite && st.name == *favourite;
             setCell(row, "place", std::to_string(st.position) + ".", i == 0 ? theme::accent : theme::text);
             setCell(row, "name", liked ? st.name + "  \u2665" : st.name, theme::text);
