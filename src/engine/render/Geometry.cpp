@@ -189,6 +189,28 @@ void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness
     for (Vec2 p : points) appendConvexFill(mesh, circlePoints(p, half, joinSegments), color, 0.0f);
 }
 
+void appendTaperedRibbon(Mesh& mesh, const std::vector<Vec2>& points, float width, const Color& color) {
+    if (points.size() < 2 || width <= 0.0f || color.a <= 0.0f) return;
+    const std::size_t n = points.size();
+    const int base = static_cast<int>(mesh.vertices.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        // The side direction at a point: across the segments that meet there.
+        const Vec2 before = points[i > 0 ? i - 1 : 0], after = points[i + 1 < n ? i + 1 : n - 1];
+        Vec2 d = normalised(after - before);
+        if (d == Vec2{0, 0}) d = {1, 0};
+        const float left = 1.0f - static_cast<float>(i) / static_cast<float>(n - 1);
+        const float half = width * 0.5f * left;
+        const Vec2 side{-d.y * half, d.x * half};
+        SDL_Color c = toSdlColor({color.r, color.g, color.b, color.a * left});
+        mesh.vertices.push_back(vertex(points[i] + side, c));
+        mesh.vertices.push_back(vertex(points[i] - side, c));
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const int a = base + static_cast<int>(2 * i);
+        mesh.indices.insert(mesh.indices.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+    }
+}
+
 void appendTexturedDisc(Mesh& mesh, Vec2 centre, float radius, const Color& color, const Rect& uvRect,
                         float turn, int segments) {
     if (radius <= 0.0f) return;

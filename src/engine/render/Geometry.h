@@ -49,6 +49,9 @@ void appendInnerRing(Mesh& mesh, const std::vector<Vec2>& outline, float width, 
 // A thick line through `points`: one quad per segment and a round join at every point.
 void appendPolyline(Mesh& mesh, const std::vector<Vec2>& points, float thickness, const Color& color,
                     bool closed);
+// A ribbon through `points` that narrows from `width` pixels at the first point to
+// nothing at the last, its colour fading to clear on the way: one strip, no joins (a trail).
+void appendTaperedRibbon(Mesh& mesh, const std::vector<Vec2>& points, float width, const Color& color);
 // A disc whose texture coordinates map the texture's whole square onto it (pictures
 // shown round). `uvRect` selects a part of the texture (0..1); `turn` turns the picture
 // counter-clockwise on screen by that many radians (a rolling ball).

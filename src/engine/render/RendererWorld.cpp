@@ -121,7 +121,8 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
                     }
                     break;
                 }
-                case ShapeRenderer::Kind::polyline: {
+                case ShapeRenderer::Kind::polyline:
+                case ShapeRenderer::Kind::ribbon: {
                     if (shape->points.empty()) break;
                     // A line wholly outside the view is not meshed (a course's walls run far
                     // above and below what the camera shows).
@@ -138,7 +139,11 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
                     std::vector<Vec2> points;
                     points.reserve(shape->points.size());
                     for (Vec2 p : shape->points) points.push_back(toWindow(place.apply(p)));
-                    appendPolyline(mesh_, points, shape->thickness * scale * ppu, shape->fill, shape->closed);
+                    if (shape->kind == ShapeRenderer::Kind::ribbon)
+                        appendTaperedRibbon(mesh_, points, shape->thickness * scale * ppu, shape->fill);
+                    else
+                        appendPolyline(mesh_, points, shape->thickness * scale * ppu, shape->fill,
+                                       shape->closed);
                     mesh_.flush(renderer_);
                     break;
                 }

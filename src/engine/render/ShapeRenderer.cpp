@@ -29,4 +29,13 @@ ShapeRenderer& ShapeRenderer::setRoundedRect(float w, float h, float r, Color co
     return *this;
 }
 
+ShapeRenderer& ShapeRenderer::setRibbon(std::vector<Vec2> pts, float headThickness, Color colour) {
+    kind = Kind::ribbon;
+    points = std::move(pts);
+    thickness = headThickness;
+    fill = colour;
+    closed = false;
+    return *this;
+}
+
 }  // namespace engine

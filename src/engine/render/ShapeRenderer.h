@@ -11,7 +11,7 @@ namespace engine {
 
 class ShapeRenderer : public WorldDrawable {
 public:
-    enum class Kind { circle, polyline, roundedRect };
+    enum class Kind { circle, polyline, roundedRect, ribbon };
     Kind kind = Kind::circle;
     Color fill{1, 1, 1, 1};
 
@@ -25,6 +25,9 @@ public:
     float thickness = 0.1f;
     bool closed = false;
 
+    // Ribbon: the polyline's points, `thickness` wide at the first and narrowing to nothing
+    // at the last while its colour fades out (a trail).
+
     // Rounded rectangle: width, height and corner radius.
     float width = 1.0f;
     float height = 1.0f;
@@ -35,6 +38,7 @@ public:
     ShapeRenderer& setPolyline(std::vector<Vec2> pts, float lineThickness, Color colour,
                                bool isClosed = false);
     ShapeRenderer& setRoundedRect(float w, float h, float r, Color colour);
+    ShapeRenderer& setRibbon(std::vector<Vec2> pts, float headThickness, Color colour);
 };
 
 }  // namespace engine

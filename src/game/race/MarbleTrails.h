@@ -1,7 +1,7 @@
 #pragma once
 // Short fading ribbons behind the race marbles of a drawn race, in each marble's colour:
-// the marble's last `length` places, one a frame, drawn as a few strokes that thin out and
-// fade towards the tail. A marble at rest has none. Only a race that is drawn has them;
+// the marble's last `length` places, one a frame, drawn as one ribbon that narrows and
+// fades towards the tail. A marble at rest has none. Only a race that is drawn has them;
 // they read the marbles' places and change nothing of the race.
 #include <deque>
 #include <vector>
@@ -19,11 +19,9 @@ class BallSpawner;
 
 class MarbleTrails : public engine::Component {
 public:
-    static constexpr int pieces = 3;  // strokes a ribbon is drawn in, brightest first
-
     BallSpawner* spawner = nullptr;
     float radius = 0.3f;  // the marbles' radius, world units
-    int length = 10;      // places kept (frames)
+    int length = 12;      // places kept (frames)
     float opacity = 0.5f;
 
     void onFrame() override;
@@ -36,7 +34,7 @@ private:
     struct Trail {
         engine::GameObject* marble;
         std::deque<engine::Vec2> places;
-        engine::ShapeRenderer* strokes[pieces];
+        engine::ShapeRenderer* ribbon;
     };
     void build();
     std::vector<Trail> trails_;

@@ -43,7 +43,7 @@ TEST_F(MarbleTrailsTest, KeepsTheLastPlacesNewestFirstAndDrawsNothingAtRest) {
     ASSERT_EQ(places.size(), static_cast<std::size_t>(trails->length));
     EXPECT_NEAR(places.front().x, 2.0f, 1e-5f);                                           // the newest first
     EXPECT_NEAR(places.back().x, 0.1f * static_cast<float>(21 - trails->length), 1e-5f);  // the oldest kept
-    EXPECT_EQ(strokes(), game::MarbleTrails::pieces);  // only the moving marble's ribbon
+    EXPECT_EQ(strokes(), 1);  // only the moving marble's ribbon
 }
 
 }  // namespace
