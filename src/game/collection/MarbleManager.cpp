@@ -73,6 +73,7 @@ void MarbleManager::setUp() {
 }
 
 void MarbleManager::onFrame() {
+    moveRings();
     const bool wasLoading = ad_.loading();
     ad_.adoptLoadedAd();
     if (wasLoading && !ad_.loading()) {
@@ -100,6 +101,33 @@ void MarbleManager::onFrame() {
         *reloadIn_ -= engine::time::unscaledDeltaTime();
         if (*reloadIn_ <= 0.0f) LoadRewardedAd();
     }
+}
+
+namespace {
+void ring(engine::GameObject* tile, bool on) {
+    if (engine::GameObject* border = tile ? tile->findChild("selectedBorder") : nullptr)
+        border->setActive(on);
+}
+}  // namespace
+
+void MarbleManager::moveRings() {
+    engine::GameObject* tile = nullptr;
+    if (auto it = rules_.tileMap().find(rules_.selectedMarble); it != rules_.tileMap().end())
+        tile = it->second;
+    if (tile != ringedTile_.get()) {
+        ring(ringedTile_.get(), false);
+        ring(tile, true);
+        ringedTile_ = tile;
+    }
+    // The palette is built once: its tiles are looked through only when the colour changes.
+    if (!colorContainer || rules_.selectedColorString == ringedColourName_) return;
+    ringedColourName_ = rules_.selectedColorString;
+    engine::GameObject* swatch = nullptr;
+    for (engine::GameObject* child : colorContainer->children())
+        if (child->name() == ringedColourName_) swatch = child;
+    ring(ringedColour_.get(), false);
+    ring(swatch, true);
+    ringedColour_ = swatch;
 }
 
 void MarbleManager::scheduleReload() {
@@ -139,8 +167,9 @@ void MarbleManager::destroyTile(engine::GameObject& tile) {
 }
 
 void MarbleManager::makeColorTile(const std::string& color, std::function<void()> onPress) {
-    if (!colorContainer || !marbleTileTemplate) return;
-    engine::GameObject& tile = scene().instantiate(marbleTileTemplate, colorContainer);
+    const engine::Template& look = colourTileTemplate ? colourTileTemplate : marbleTileTemplate;
+    if (!colorContainer || !look) return;
+    engine::GameObject& tile = scene().instantiate(look, colorContainer);
     tile.setName(color);
     const auto parsed = engine::parseHtmlColor(color);
     if (!parsed) {

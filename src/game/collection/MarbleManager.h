@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AdSdk.h"
 #include "game/collection/CollectionListener.h"
@@ -41,7 +42,8 @@ public:
     // ---- scene fields: set by the scene set-up, never assigned by the code ----
     engine::GameObject* scriptReference = nullptr;  // carries the roster (a CollectionListener)
     engine::GameObject* marbleContainer = nullptr;  // parent of the marble tiles
-    engine::Template marbleTileTemplate;            // marble tiles and colour tiles
+    engine::Template marbleTileTemplate;            // marble tiles (and colour tiles without the next)
+    engine::Template colourTileTemplate;            // colour tiles, when they look otherwise
     engine::GameObject* colorContainer = nullptr;   // parent of the colour tiles
     engine::GameObject* lobbyPanel = nullptr;
     engine::GameObject* marblesPanel = nullptr;
@@ -150,7 +152,14 @@ private:
     RewardedAdSlot ad_;
     // Expires with the component, so that a picker answer after a scene change is dropped.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // The tiles that wear the ring of the selected marble and of the chosen colour (a
+    // child "selectedBorder"); moved when the selection or the tiles change.
+    void moveRings();
+
     bool setUp_ = false;
+    engine::ObjectRef ringedTile_;
+    engine::ObjectRef ringedColour_;
+    std::string ringedColourName_;
     std::optional<float> reloadIn_;
     int failedLoads_ = 0;  // in a row
 };

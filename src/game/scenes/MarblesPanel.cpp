@@ -16,6 +16,7 @@
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/CareerPanel.h"
 #include "game/scenes/LobbyRefs.h"
+#include "game/scenes/MarbleTile.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/ConfirmDialog.h"
 
@@ -26,8 +27,9 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr float kThirdButton = (screen::contentWidth - 2 * theme::spacing) / 3.0f;
-// The collection's tiles show only the look, so they are smaller than the roster's.
-constexpr Vec2 kCollectionTile{150.0f, 150.0f};
+// The collection's tiles: the marble with its name under it, smaller than the roster's.
+constexpr Vec2 kCollectionTile{170.0f, 205.0f};
+constexpr float kCollectionDisc = 130.0f;
 constexpr Vec2 kColourTile{124.0f, 124.0f};
 constexpr float kPreviewTop = 200.0f;
 constexpr float kPreviewSide = 400.0f;
@@ -66,14 +68,61 @@ GameObject& preview(engine::Scene& scene, GameObject* parent, const std::string&
     return big;
 }
 
-// The collection's tile: just the round marble, its "ImageChild" filling the cell.
+// The ring that marks the chosen tile: an accent disc a little larger than the tile's
+// disc of `side`, built before it so that the disc covers all but its rim; hidden at first.
+void selectionRing(engine::Scene& scene, GameObject& tile, float side, float top) {
+    GameObject& ring = scene.createObject("selectedBorder", &tile);
+    ring.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {side + 18, side + 18}, {0, top - 9},
+                                                     {0.5f, 0.0f});
+    auto& image = ring.addComponent<engine::Image>();
+    image.shape = engine::Image::Shape::circle;
+    image.tint = theme::accent;
+    image.raycastTarget = false;
+    ring.setActive(false);
+}
+
+// The collection's tile: the round marble ("ImageChild") with its name under it, and a
+// ring when it is the selected marble.
 engine::Template collectionTileTemplate() {
     return [](engine::Scene& scene, GameObject* parent) -> GameObject& {
         GameObject& tile = scene.createObject("MarbleTile", parent);
-        tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kCollectionTile);
+        // A long name is cut at the tile's edge, not drawn over its neighbours.
+        tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kCollectionTile).clipsChildren = true;
         // The tile itself catches the press; the disc only shows the marble.
         tile.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
-        marbleDisc(scene, tile, 6.0f, 4.0f);
+        selectionRing(scene, tile, kCollectionDisc, 12);
+        GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
+        disc.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {kCollectionDisc, kCollectionDisc},
+                                                         {0, 12}, {0.5f, 0.0f});
+        auto& image = disc.addComponent<engine::Image>();
+        image.shape = engine::Image::Shape::circle;
+        image.glossy = true;
+        image.outlineWidth = 4.0f;
+        image.outlineColor = theme::shadow;
+        image.raycastTarget = false;
+        GameObject& name = MakeLabel(scene, &tile, "nameLabel", "", theme::fontSmall * 0.8f, theme::text);
+        engine::rectOf(name)->place({0.5f, 1.0f}, {kCollectionTile.x, 50}, {0, 0}, {0.5f, 1.0f});
+        name.getComponent<engine::TextLabel>()->wrap = false;
+        name.addComponent<TileNameLabel>();
+        return tile;
+    };
+}
+
+// The palette's tile: the colour disc, and a ring when it is the chosen colour.
+engine::Template colourTileTemplate() {
+    return [](engine::Scene& scene, GameObject* parent) -> GameObject& {
+        GameObject& tile = scene.createObject("ColourTile", parent);
+        tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kColourTile);
+        tile.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
+        selectionRing(scene, tile, kColourTile.x - 20, 10);
+        GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
+        disc.addComponent<engine::RectTransform>().stretch(10, 10, 10, 10);
+        auto& image = disc.addComponent<engine::Image>();
+        image.shape = engine::Image::Shape::circle;
+        image.glossy = true;
+        image.outlineWidth = 4.0f;
+        image.outlineColor = theme::shadow;
+        image.raycastTarget = false;
         return tile;
     };
 }
@@ -192,6 +241,7 @@ void BuildMarblesPanel(engine::Scene& scene, LobbyRefs& refs) {
     auto& m = owner.addComponent<MarbleManager>();
     refs.marbleManager = &m;
     m.marbleTileTemplate = collectionTileTemplate();
+    m.colourTileTemplate = colourTileTemplate();
     m.lobbyPanel = refs.lobbyPanel;
     m.marblesPanel = refs.marblesPanel;
     if (refs.racingMarblesManager) m.scriptReference = &refs.racingMarblesManager->gameObject();

@@ -10,20 +10,42 @@
 #include "game/art/Theme.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/SoundManager.h"
+#include "game/shell/VolumeControl.h"
 
 namespace game {
 namespace {
 
-// A caption above a slider; returns the slider's Slider.
+// A caption with the value beside it above a slider with its mute button; returns the
+// slider's Slider. The row's objects are named after the slider ("musicVolumeSlider",
+// "musicVolumeSliderValue", "musicVolumeSliderMute").
 engine::Slider& volumeRow(engine::Scene& scene, engine::GameObject& card, const std::string& name,
                           const std::string& caption, float top) {
     engine::GameObject& label =
         MakeLabel(scene, &card, name + "Label", caption, theme::fontBody, theme::textDim);
     label.getComponent<engine::TextLabel>()->align = engine::TextLabel::Align::left;
     engine::rectOf(label)->place({0.5f, 0.0f}, {800.0f, 80.0f}, {0.0f, top}, {0.5f, 0.0f});
-    engine::GameObject& slider = MakeSlider(scene, &card, name);
-    engine::rectOf(slider)->place({0.5f, 0.0f}, {800.0f, 80.0f}, {0.0f, top + 130.0f}, {0.5f, 0.5f});
-    return *slider.getComponent<engine::Slider>();
+    engine::GameObject& value = MakeLabel(scene, &card, name + "Value", "", theme::fontBody, theme::text);
+    auto* valueText = value.getComponent<engine::TextLabel>();
+    valueText->align = engine::TextLabel::Align::right;
+    valueText->bold = true;
+    engine::rectOf(value)->place({0.5f, 0.0f}, {800.0f, 80.0f}, {0.0f, top}, {0.5f, 0.0f});
+    engine::GameObject& slider = MakeSlider(scene, &card, name, SliderStyle{.size = {580.0f, 80.0f}});
+    engine::rectOf(slider)->place({0.0f, 0.0f}, {580.0f, 80.0f}, {60.0f, top + 130.0f}, {0.0f, 0.5f});
+    ButtonStyle mute;
+    mute.size = {190.0f, 100.0f};
+    mute.fontSize = theme::fontSmall;
+    mute.fill = theme::panelLight;
+    mute.textColor = theme::text;
+    engine::GameObject& button = MakeButton(scene, &card, name + "Mute", "Mute", mute);
+    engine::rectOf(button)->place({1.0f, 0.0f}, mute.size, {-60.0f, top + 130.0f}, {1.0f, 0.5f});
+
+    auto& control = slider.addComponent<VolumeControl>();
+    control.slider = slider.getComponent<engine::Slider>();
+    control.unmutedDefault = SoundManager::defaultVolume;
+    control.valueText = valueText;
+    control.muteButtonText = button.findChild("Text")->getComponent<engine::TextLabel>();
+    button.getComponent<engine::Button>()->onClick.addListener([&control] { control.OnMuteButtonClicked(); });
+    return *control.slider;
 }
 
 }  // namespace

@@ -304,5 +304,31 @@ TEST_F(CollectionTest, ATakenNameKeepsTheAddScreenAndSaysSo) {
     }
 }
 
+// Each tile shows its marble's name; the selected marble's tile and the chosen colour's
+// swatch wear a ring, which moves with the selection.
+TEST_F(CollectionTest, TilesShowTheirNamesAndTheSelectedTileAndColourWearARing) {
+    open({marble("Ruby"), marble("Jade", "#00FF00")});
+    frame();
+    auto ringed = [&](const char* container) {
+        Names out;
+        for (engine::GameObject* t : named(container).children())
+            if (engine::GameObject* ring = t->findChild("selectedBorder"); ring && ring->activeSelf())
+                out.push_back(t->name());
+        return out;
+    };
+    EXPECT_EQ(tile("marbleContainer", "Jade").findChild("nameLabel")->getComponent<engine::TextLabel>()->text,
+              "Jade");
+    EXPECT_EQ(ringed("marbleContainer"), (Names{"Ruby"}));
+    press(tile("marbleContainer", "Jade"));
+    frame();
+    EXPECT_EQ(ringed("marbleContainer"), (Names{"Jade"}));
+    click("editButton");
+    frame();
+    EXPECT_EQ(ringed("colorContainer"), (Names{"#00FF00"}));
+    press(tile("colorContainer", "#000080"));
+    frame();
+    EXPECT_EQ(ringed("colorContainer"), (Names{"#000080"}));
+}
+
 }  // namespace
 }  // namespace collectiontest
