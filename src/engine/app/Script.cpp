@@ -14,10 +14,11 @@ struct Arity {
     std::size_t min, max;
 };
 const std::map<std::string, Arity, std::less<>> kCommands = {
-    {"wait", {1, 1}},        {"frames", {1, 1}},     {"until", {1, 2}}, {"click", {1, 1}},
-    {"press", {1, 1}},       {"type", {2, 2}},       {"slide", {2, 2}}, {"pick", {1, 1}},
-    {"ad", {2, 2}},          {"screenshot", {1, 1}}, {"dump", {1, 1}},  {"expect-log", {1, 1}},
-    {"expect-text", {2, 2}}, {"quit", {0, 0}},       {"back", {0, 0}},  {"key", {1, 1}},
+    {"wait", {1, 1}},       {"frames", {1, 1}},      {"until", {1, 2}},      {"click", {1, 1}},
+    {"press", {1, 1}},      {"type", {2, 2}},        {"slide", {2, 2}},      {"pick", {1, 1}},
+    {"drop", {1, 1}},       {"ad", {2, 2}},          {"screenshot", {1, 1}}, {"dump", {1, 1}},
+    {"expect-log", {1, 1}}, {"expect-text", {2, 2}}, {"quit", {0, 0}},       {"back", {0, 0}},
+    {"key", {1, 1}},
 };
 
 std::string_view trimLeft(std::string_view s) {

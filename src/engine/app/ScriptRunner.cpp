@@ -185,6 +185,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             galleryPicker().setScriptedAnswer(a[0]);
         return true;
     }
+    if (c.name == "drop") {
+        // As a file dropped on the window: whether anything took it is the game's to show.
+        galleryPicker().fileDropped(a[0]);
+        return true;
+    }
     if (c.name == "ad") {
         auto kind = ads::parseAdKind(a[0]);
         auto outcome = ads::parseOutcome(a[1]);

@@ -62,6 +62,8 @@ void GalleryPicker::reset() {
     std::lock_guard lock(mutex_);
     scripted_.reset();
     settings_ = Settings{};
+    dropFilter_.clear();
+    dropReceiver_ = nullptr;
 }
 
 void GalleryPicker::pickImage(const std::string& title, const std::string& mimeFilter, Callback callback) {
@@ -206,16 +208,31 @@ bool GalleryPicker::answerPending(std::optional<std::string> path) {
 
 bool GalleryPicker::fileDropped(const std::string& path) {
     std::string mimeFilter;
+    Callback receiver;
     {
         std::lock_guard lock(mutex_);
-        if (!pending_) return false;
-        mimeFilter = pending_->request.mimeFilter;
+        if (pending_) {
+            mimeFilter = pending_->request.mimeFilter;
+        } else if (dropReceiver_) {
+            mimeFilter = dropFilter_;
+            receiver = dropReceiver_;
+        } else {
+            return false;
+        }
     }
     if (!isImageFileFor(path, mimeFilter)) {
         log::error("The dropped file is not a picture: " + path);
         return false;
     }
-    return answerPending(path);
+    if (!receiver) return answerPending(path);
+    deliver(std::move(receiver), path);
+    return true;
+}
+
+void GalleryPicker::setDropReceiver(std::string mimeFilter, Callback receiver) {
+    std::lock_guard lock(mutex_);
+    dropFilter_ = std::move(mimeFilter);
+    dropReceiver_ = std::move(receiver);
 }
 
 std::vector<std::string> GalleryPicker::listPictureCandidates(const std::string& mimeFilter) const {

@@ -13,7 +13,8 @@
 // 3. otherwise (headless, no display, no chooser, it could not start, or it exited with an
 //    error other than a cancel) the request waits for the in-game picker: a UI lists
 //    listPictureCandidates() and calls answerPending().
-// A file dropped on the window answers a waiting request in any of the cases 2 and 3.
+// A file dropped on the window answers a waiting request in any of the cases 2 and 3;
+// with no request waiting it goes to the drop receiver, when one is set.
 //
 // One request at a time: a new pickImage while one is waiting first answers the waiting
 // one with none (its callback still runs exactly once, before the new one's) and ends its
@@ -79,8 +80,12 @@ public:
     bool answerPending(std::optional<std::string> path);
     // A file dropped on the window. It answers a waiting request when it is an image file
     // of the request's filter; anything else is ignored (logged) and the request keeps
-    // waiting. False when the drop answered nothing.
+    // waiting. With no request waiting, an image file of the drop receiver's filter goes
+    // to the receiver (posted, like an answer). False when the drop reached nobody.
     bool fileDropped(const std::string& path);
+    // Where a drop goes while no request waits: the screen that can take a picture now
+    // says so (the receiver may still turn it down). An empty receiver takes none.
+    void setDropReceiver(std::string mimeFilter, Callback receiver);
 
     // Image files of the user's pictures folder and of Settings::extraFolder (not their
     // subfolders) of the types `mimeFilter` asks for, sorted, at most
@@ -109,6 +114,8 @@ private:
     Settings settings_;
     std::optional<std::optional<std::string>> scripted_;
     std::optional<Pending> pending_;
+    std::string dropFilter_;
+    Callback dropReceiver_;
     std::uint64_t nextId_ = 1;
     std::unique_ptr<ChooserProcess> chooser_;  // touched by the main thread only
 };

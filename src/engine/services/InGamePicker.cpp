@@ -195,11 +195,17 @@ bool InGamePicker::openFolder(const std::filesystem::path& requested) {
     for (const std::string& file : files)
         thumbnails.add(*fileRow(list, file).findChild("thumbnail")->getComponent<Image>(), file);
     if (folders.empty() && files.empty()) {
-        empty_ = &label(scene(), *viewport_, "galleryPickerEmpty",
-                        folder_ == pictures_ ? "No pictures found in your Pictures folder"
-                                             : "No pictures or folders here",
-                        40, kDimText);
-        rectOf(*empty_)->stretch();
+        // The first time round the folder is usually empty: say where the pictures are
+        // looked for and how to get one there.
+        const std::string hint =
+            folder_ == pictures_
+                ? "No pictures yet in " + folder_.string() +
+                      ". Copy photos (JPEG, PNG, WebP, GIF, BMP) into that folder and open the picker "
+                      "again, or drop a picture file on the window."
+                : "No pictures or folders here. Go Up, or drop a picture file on the window.";
+        empty_ = &label(scene(), *viewport_, "galleryPickerEmpty", hint, 40, kDimText);
+        empty_->getComponent<TextLabel>()->wrap = true;
+        rectOf(*empty_)->stretch(30, 0, 30, 0);
     }
     return true;
 }

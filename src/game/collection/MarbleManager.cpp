@@ -70,6 +70,18 @@ void MarbleManager::setUp() {
     if (nameTakenMessage) nameTakenMessage->gameObject().setActive(false);
     if (AdScreen) AdScreen->setActive(false);
     if (!rules_.marbles.empty()) rules_.SelectMarble(rules_.marbles.front());
+    // A picture file dropped on the window while the add screen is open is its photo, as
+    // if picked: the same filter, then the same picture pipeline.
+    std::weak_ptr<int> alive = life_;
+    engine::galleryPicker().setDropReceiver(kPickMimeFilter, [this, alive](std::optional<std::string> path) {
+        if (alive.expired() || !path) return;
+        if (!marblesPanel || !marblesPanel->activeInHierarchy() || !addScreenShown() ||
+            (AdScreen && AdScreen->activeSelf())) {
+            engine::log::info("A picture dropped away from the add screen is not used: " + *path);
+            return;
+        }
+        rules_.onImagePicked(path);
+    });
 }
 
 void MarbleManager::onFrame() {

@@ -143,6 +143,30 @@ TEST_F(GalleryPickerTest, ADroppedImageAnswersAWaitingRequestAndOtherFilesAreIgn
     EXPECT_EQ(answers.paths, (std::vector<std::optional<std::string>>{dir.file("photo.JPG")}));
 }
 
+// With no request waiting a drop goes to the drop receiver, through the same filter; a
+// waiting request still comes first, and an empty receiver takes nothing.
+TEST_F(GalleryPickerTest, WithNoRequestWaitingADroppedPictureGoesToTheDropReceiver) {
+    writeFile(dir.path() / "notes.txt");
+    writeFile(dir.path() / "photo.png");
+    Answers dropped;
+    picker.setDropReceiver("image/png", dropped.callback());
+    EXPECT_FALSE(picker.fileDropped(dir.file("notes.txt")));
+    EXPECT_TRUE(picker.fileDropped(dir.file("photo.png")));
+    EXPECT_TRUE(dropped.paths.empty()) << "posted, like an answer";
+    mainthread::drain();
+    EXPECT_EQ(dropped.paths, (std::vector<std::optional<std::string>>{dir.file("photo.png")}));
+
+    Answers answers;
+    picker.pickImage("Select an image", "image/*", answers.callback());
+    EXPECT_TRUE(picker.fileDropped(dir.file("photo.png")));
+    mainthread::drain();
+    EXPECT_EQ(answers.paths.size(), 1u);
+    EXPECT_EQ(dropped.paths.size(), 1u);
+
+    picker.setDropReceiver("", {});
+    EXPECT_FALSE(picker.fileDropped(dir.file("photo.png")));
+}
+
 TEST_F(GalleryPickerTest, CandidatesAreTheImagesOfThePicturesAndExtraFoldersSorted) {
     fs::path pictures = dir.path() / "My Pictures";
     fs::path extra = dir.path() / "extra";
