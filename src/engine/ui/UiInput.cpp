@@ -198,7 +198,8 @@ void UiInput::beginFrame() {
 
 void UiInput::key(Scene& scene, Key key, char letter) {
     if (key == Key::letter) {
-        if (!InputField::anyFocused()) keys::press(letter);
+        // A letter is a screen's shortcut: none reaches a screen under a dialog or picker.
+        if (!InputField::anyFocused() && !ModalLayer::topmost(scene)) keys::press(letter);
         return;
     }
     if (key == Key::escape) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/BackButton.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
@@ -184,6 +185,8 @@ TEST_F(UiTest, AShownModalLayerTakesEveryInputAndEscapeFromTheScreenBeneath) {
     input.key(scene, Key::backspace);
     input.beginFrame();
     input.key(scene, Key::escape);
+    input.key(scene, Key::letter, 'c');
+    EXPECT_FALSE(keys::pressed('c'));
     EXPECT_EQ(beneathClicks, 0);
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(field.text(), "");
