@@ -5,6 +5,8 @@
 # close is offered; in a race it asks whether to leave, and leaving records nothing.
 source "$(dirname "$0")/common.bash"
 shown='(lambda n: any(o["name"] == n and o["activeInHierarchy"] for o in d["objects"]))'
+# The shown child of the canvas drawn last (on top) is NAME.
+on_top='(lambda n: [o["name"] for o in d["objects"] if o["path"].count("/") == 1 and o["path"].startswith("canvas/") and o["activeInHierarchy"]][-1] == n)'
 TO_ADD_SCREEN='click marblesButton
 until marblesViewScreen 5
 click addButton
@@ -69,7 +71,7 @@ json_check "$WORK/interstitial-last.json" "d['scene'] == 'Race'"
 door race "$START_RACE_WITH_DEFAULTS
 until countdownDisplay 30
 wait 2" \
-  "d['scene'] == 'Race' and $shown('confirmDialog') and obj('confirmMessage')['text'] == 'Leave the race?' and at('confirmYesButton/Text')['text'] == 'Leave'" \
+  "d['scene'] == 'Race' and $shown('confirmDialog') and obj('confirmMessage')['text'] == 'Leave the race?' and at('confirmYesButton/Text')['text'] == 'Leave' and $on_top('confirmDialog')" \
   'races == []'
 
 # Leave: the lobby, and the race without a winner is not recorded.

@@ -458,6 +458,9 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
          }}};
     BuildRaceHud(scene, {&canvas, &continueButton, &spawner, &record, course.spawnPoint.y,
                          course.finishCentre.y, course.marbleRadius, &backdrop});
+    // The question lies above the race's panels, and the next race's loading above all.
+    dialog.gameObject().setAsLastSibling();
+    nextLoad.setAsLastSibling();
 }
 
 }  // namespace game
