@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -100,6 +102,41 @@ TEST_F(TextureCacheTest, EmptyOrMissingPictureHasNoTexture) {
     EXPECT_EQ(cache().get(nullptr), nullptr);
     EXPECT_EQ(cache().get(std::make_shared<Picture>()), nullptr);
     EXPECT_EQ(cache().uploads(), 0u);
+}
+
+// An opaque picture is copied without blending; over random pictures that shortcut gives
+// the same pixels as the blended copy, and only pictures with no pixel less than opaque
+// are marked opaque.
+TEST_F(TextureCacheTest, AnOpaquePictureCopiedWithoutBlendingGivesTheBlendedPixels) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        const PixelFormat format = round % 3 == 0 ? PixelFormat::rgb24 : PixelFormat::rgba32;
+        const bool translucent = format == PixelFormat::rgba32 && round % 2 == 0;
+        auto picture = std::make_shared<Picture>(3 + round % 5, 2 + round % 7, format);
+        for (int y = 0; y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x)
+                picture->setPixel(
+                    x, y,
+                    {static_cast<Uint8>(random()), static_cast<Uint8>(random()), static_cast<Uint8>(random()),
+                     static_cast<Uint8>(translucent && x == y ? random() % 255 : 255)});
+        picture->finish();
+        SDL_Texture* texture = cache().get(picture);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(cache().opaque(*picture), !translucent) << round;
+        if (translucent) continue;
+        auto every = [&](SDL_BlendMode mode) {
+            SDL_SetTextureBlendMode(texture, mode);
+            SDL_SetRenderDrawColor(renderer_, 20, 40, 60, 255);
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture, nullptr, nullptr);  // scaled onto 8 x 8
+            SDL_RenderFlush(renderer_);
+            const Uint8* p = static_cast<const Uint8*>(surface_->pixels);
+            return std::vector<Uint8>(p, p + surface_->pitch * surface_->h);
+        };
+        const std::vector<Uint8> blended = every(SDL_BLENDMODE_BLEND);
+        EXPECT_EQ(every(SDL_BLENDMODE_NONE), blended) << round;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
 }
 
 }  // namespace
