@@ -53,9 +53,12 @@ protected:
         options.resetProcessState = false;  // done in SetUp; a test may have set the time scale since
         session = std::make_unique<engine::HeadlessSession>(options, std::move(scenes));
         runtime = &session->runtime();
+        runtime->setDrawsFrames(drawsFrames);
         session->start(first);
         return *runtime;
     }
+    // Whether the runtimes of start() draw their frames, as the app's do (off: as simulate's).
+    bool drawsFrames = false;
     // Ends the session: its scenes go (their onDestroy runs).
     void endSession() {
         runtime = nullptr;

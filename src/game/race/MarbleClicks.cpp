@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Preferences.h"
 #include "game/art/Sounds.h"
@@ -14,6 +15,9 @@
 namespace game {
 
 void MarbleClicks::onCreate() {
+    // A runtime whose frames are not drawn (simulate, the tests) has no one listening:
+    // no voices, so no click is synthesised and none plays.
+    if (!engine::Runtime::current().drawsFrames()) return;
     for (int i = 0; i < voiceCount; ++i) {
         engine::GameObject& o = scene().createObject("clickVoice" + std::to_string(i), &gameObject());
         auto& source = o.addComponent<engine::AudioSource>();

@@ -295,7 +295,10 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     // step its physics out of phase with every later race of the same seed (a replay).
     engine::time::setTimeScale(CountdownController::raceTimeScale);
 
-    BuildRaceAudio(scene);
+    // A race whose frames are not drawn is one nobody watches or hears (simulate, the
+    // tests): it makes no sound, so that no music or effect is synthesised for it.
+    const bool heard = engine::Runtime::current().drawsFrames();
+    if (heard) BuildRaceAudio(scene);
 
     // Camera, with the backdrop hanging behind everything it shows.
     engine::GameObject& cameraObject = scene.createObject("MainCamera");
@@ -411,9 +414,11 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     countdownController.countdownTime = kCountdownTime;
     countdownController.countdownDisplay = countdown.getComponent<engine::TextLabel>();
     countdownController.booster = &booster;
-    auto& countdownSound = controller.addComponent<engine::AudioSource>();
-    countdownSound.clip = art::countdownSound();
-    countdownController.sound = &countdownSound;
+    if (heard) {
+        auto& countdownSound = controller.addComponent<engine::AudioSource>();
+        countdownSound.clip = art::countdownSound();
+        countdownController.sound = &countdownSound;
+    }
 
     auto& stopRule = controller.addComponent<RaceStopRule>();
     stopRule.record = &record;

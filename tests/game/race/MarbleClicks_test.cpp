@@ -23,6 +23,7 @@ protected:
         engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
         engine::Preferences::get().setFloat(game::kSfxVolumeKey, 0.8f);
         engine::physics::resetLayerCollisions();
+        drawsFrames = true;  // only a race that is drawn is heard
         start({testsupport::setup("Race", [this](engine::Scene& s) {
             clicks = &s.createObject("marbleClicks").addComponent<game::MarbleClicks>();
         })});
@@ -85,6 +86,16 @@ TEST_F(MarbleClicksTest, NoMoreThanThreeAtOnceAndAVoiceIsFreeAgainOnceItsClickEn
     frames(12);  // 0.2 s: longer than a click
     EXPECT_EQ(playing(), 0);
     EXPECT_TRUE(clicks->Click(10.0f));
+}
+
+TEST_F(MarbleClicksTest, ARaceThatIsNotDrawnHasNoVoicesAndNeverClicks) {
+    drawsFrames = false;
+    start({testsupport::setup("Race", [this](engine::Scene& s) {
+        clicks = &s.createObject("marbleClicks").addComponent<game::MarbleClicks>();
+    })});
+    frames(1);
+    EXPECT_TRUE(clicks->voices().empty());
+    EXPECT_FALSE(clicks->Click(20.0f));
 }
 
 TEST_F(MarbleClicksTest, SilentAtAnEffectsVolumeOfZero) {

@@ -4,10 +4,13 @@
 
 #include <memory>
 
+#include "engine/app/HeadlessSession.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
+#include "game/scenes/BuildList.h"
 #include "game/scenes/SimulateCommand.h"
 #include "game/store/PreferenceKeys.h"
 #include "game/store/SaveSystem.h"
@@ -67,6 +70,27 @@ TEST_F(SimulateRaceTest, TheSameSetUpGivesTheSameRaceWhateverTheStoreAndTheAppSt
     for (std::uint64_t seed = 6; seed < 9 && !someOther; ++seed)
         someOther = !sameRace(first, SimulateOneRace(setupOf(seed)));
     EXPECT_TRUE(someOther);
+}
+
+TEST_F(SimulateRaceTest, OnlyARaceWhoseFramesAreDrawnMakesSound) {
+    // A race nobody watches (simulate) has no music, countdown or click voices, so none
+    // is synthesised for it; a drawn one has them all.
+    for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        engine::HeadlessSession::Options options;
+        options.store = engine::HeadlessSession::Store::none;
+        options.ads = false;
+        engine::HeadlessSession session(options, MakeBuildList());
+        session.runtime().setDrawsFrames(drawn);
+        ASSERT_TRUE(session.start(session.runtime().buildIndexOf(kRaceSceneName), setupOf(3)));
+        session.runFrames(2);
+        engine::Scene& scene = session.runtime().activeScene();
+        EXPECT_EQ(scene.findActive("RaceMusic") != nullptr, drawn);
+        EXPECT_EQ(scene.findActive("clickVoice0") != nullptr, drawn);
+        engine::GameObject* controller = scene.findActive("raceController");
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->getComponent<engine::AudioSource>() != nullptr, drawn);
+    }
 }
 
 }  // namespace
