@@ -18,6 +18,7 @@ door() {
   local name=$1 way=$2 shown_check=$3 stored_check=$4
   DATA="$WORK/data-$name"
   mkdir -p "$DATA"
+  [ -z "${MARBLES:-}" ] || prefs set-string marbles "$MARBLES" >/dev/null
   run_script "$name" --seed 5 <<SCRIPT
 until lobbyPanel 10
 $way
@@ -73,6 +74,15 @@ until countdownDisplay 30
 wait 2" \
   "d['scene'] == 'Race' and $shown('confirmDialog') and obj('confirmMessage')['text'] == 'Leave the race?' and at('confirmYesButton/Text')['text'] == 'Leave' and $on_top('confirmDialog')" \
   'races == []'
+
+# The question before a delete: Escape is its No, and the marble stays.
+MARBLES="{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Storm '#5B6C8F')]}" door confirm "click marblesButton
+until marblesViewScreen 5
+click marbleContainer/Jade
+click deleteButton
+frames 1" \
+  "not $shown('confirmDialog') and $shown('marblesViewScreen') and $kids('marbleContainer') == ['Ruby', 'Jade', 'Storm'] and obj('bigMarbleName')['text'] == 'Jade'" \
+  'names == ["Ruby", "Jade", "Storm"]'
 
 # Leave: the lobby, and the race without a winner is not recorded.
 DATA="$WORK/data-leave"

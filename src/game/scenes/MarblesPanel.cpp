@@ -44,7 +44,7 @@ engine::TextLabel& caption(engine::Scene& scene, GameObject* parent, const std::
 }
 
 // The round, glossy "ImageChild" that shows a marble, filling `parent` inside `inset`.
-void marbleDisc(engine::Scene& scene, GameObject& parent, float inset, float outline) {
+GameObject& marbleDisc(engine::Scene& scene, GameObject& parent, float inset, float outline) {
     GameObject& disc = scene.createObject(std::string(kImageChild), &parent);
     disc.addComponent<engine::RectTransform>().stretch(inset, inset, inset, inset);
     auto& image = disc.addComponent<engine::Image>();
@@ -53,6 +53,7 @@ void marbleDisc(engine::Scene& scene, GameObject& parent, float inset, float out
     image.outlineWidth = outline;
     image.outlineColor = theme::shadow;
     image.raycastTarget = false;
+    return disc;
 }
 
 // A marble disc in a halo: the object carries the halo, its "ImageChild" the marble.
@@ -91,15 +92,8 @@ engine::Template collectionTileTemplate() {
         // The tile itself catches the press; the disc only shows the marble.
         tile.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
         selectionRing(scene, tile, kCollectionDisc, 12);
-        GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
-        disc.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {kCollectionDisc, kCollectionDisc},
-                                                         {0, 12}, {0.5f, 0.0f});
-        auto& image = disc.addComponent<engine::Image>();
-        image.shape = engine::Image::Shape::circle;
-        image.glossy = true;
-        image.outlineWidth = 4.0f;
-        image.outlineColor = theme::shadow;
-        image.raycastTarget = false;
+        engine::rectOf(marbleDisc(scene, tile, 0, 4.0f))
+            ->place({0.5f, 0.0f}, {kCollectionDisc, kCollectionDisc}, {0, 12}, {0.5f, 0.0f});
         GameObject& name = MakeLabel(scene, &tile, "nameLabel", "", theme::fontSmall * 0.8f, theme::text);
         engine::rectOf(name)->place({0.5f, 1.0f}, {kCollectionTile.x, 50}, {0, 0}, {0.5f, 1.0f});
         name.getComponent<engine::TextLabel>()->wrap = false;
@@ -115,14 +109,7 @@ engine::Template colourTileTemplate() {
         tile.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kColourTile);
         tile.addComponent<engine::Image>().tint = engine::Color{0, 0, 0, 0};
         selectionRing(scene, tile, kColourTile.x - 20, 10);
-        GameObject& disc = scene.createObject(std::string(kImageChild), &tile);
-        disc.addComponent<engine::RectTransform>().stretch(10, 10, 10, 10);
-        auto& image = disc.addComponent<engine::Image>();
-        image.shape = engine::Image::Shape::circle;
-        image.glossy = true;
-        image.outlineWidth = 4.0f;
-        image.outlineColor = theme::shadow;
-        image.raycastTarget = false;
+        marbleDisc(scene, tile, 10, 4.0f);
         return tile;
     };
 }
