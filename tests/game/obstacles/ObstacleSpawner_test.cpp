@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ObstacleTestKit.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -129,6 +130,27 @@ TEST_F(ObstacleSpawnerTest, ThePositionsComeInARandomOrderThatFollowsTheSeed) {
         someOtherOrder = orderFor(s) != first;
     }
     EXPECT_TRUE(someOtherOrder);
+}
+
+TEST_F(ObstacleSpawnerTest, AnUnsetDrawIsASetUpFaultThatStillPlacesEveryPosition) {
+    // Without the race's stream each draw writes its error line and takes the first
+    // position left, so the course is still whole.
+    std::vector<engine::GameObject*> at = positions(3);
+    std::size_t before;
+    engine::log::LogCapture logs;
+    {
+        engine::Scene::BuildScope scope(scene());
+        auto& spawner = scene().createObject("spawner").addComponent<game::ObstacleSpawner>();
+        spawner.obstaclePositions = at;
+        spawner.obstaclesToSpawn = {named("A")};
+        before = scene().rootCount();
+    }
+    frames(1);
+    EXPECT_EQ(logs.errorCount(), 3u);
+    EXPECT_TRUE(logs.contains("ObstacleSpawner: no random draw set; hand it the race's stream"));
+    std::vector<float> ys;
+    for (auto* o : placed(before)) ys.push_back(o->worldPosition().y);
+    EXPECT_EQ(ys, (std::vector<float>{-100.0f, -110.0f, -120.0f}));
 }
 
 }  // namespace
