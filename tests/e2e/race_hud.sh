@@ -1,8 +1,11 @@
 # The race's HUD through the real binary: every text the race shows is big enough to read
 # (at least 14 px high in a 540 x 960 window, 12 px at 1280 x 720), the standings list the
 # marbles in the race's order (lowest first), no ad is on screen while racing, and the
-# camera button and the C key cycle the camera's modes.
+# camera button and the C key cycle the camera's modes. In a landscape window the panel
+# stands beside the course. With a second argument (a folder) it keeps the countdown and
+# mid-race pictures of both windows there.
 source "$(dirname "$0")/common.bash"
+OUT=${2:-}
 roster="{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Sky '#3CB4FA'),$(m Sun '#FFC139'),$(m Plum '#800080'),$(m Snow '#FFFFFF')]}"
 prefs set-string marbles "$roster"
 prefs set-string racingMarbles "$roster"
@@ -16,8 +19,11 @@ click startRaceButton
 until countdownDisplay 30
 frames 10
 dump $WORK/countdown_$window.json
+frames 30
+screenshot $WORK/show-countdown-$window.png
 wait 8
 dump $WORK/race_$window.json
+screenshot $WORK/show-race-$window.png
 click cameraButton
 expect-text cameraButton/Text "Favourite cam"
 click cameraButton
@@ -45,5 +51,15 @@ SCRIPT
   # The ring sits on the favourite (the roster screen stores the marble it selects).
   liked=$(prefs get LikedMarble)
   json_check "$f" "obj('favouriteRing')['position'][:2] == obj('$liked')['position'][:2]"
+  # Portrait: over the course's foot; landscape: beside the course, outside its column.
+  if [ "$window" = 1280x720 ]; then
+    json_check "$f" 'obj("standingsPanel")["rect"][0] >= 1080'
+  else
+    json_check "$f" 'obj("standingsPanel")["rect"][0] + obj("standingsPanel")["rect"][2] < 1080'
+  fi
+  for shot in show-countdown show-race; do
+    png_check "$WORK/$shot-$window.png" "${window%x*}" "${window#*x}"
+    [ -z "$OUT" ] || cp "$WORK/$shot-$window.png" "$OUT/$shot-$window.png"
+  done
 done
 echo ok

@@ -6,13 +6,14 @@
 
 namespace engine {
 
-Letterbox Letterbox::fit(int width, int height) {
+Letterbox Letterbox::fit(int width, int height, float shiftX) {
     Letterbox box;
     box.windowWidth = std::max(1, width);
     box.windowHeight = std::max(1, height);
     const float w = static_cast<float>(box.windowWidth), h = static_cast<float>(box.windowHeight);
     box.scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
-    box.offsetX = (w - kReferenceWidth * box.scale) * 0.5f;
+    const float free = w - kReferenceWidth * box.scale;
+    box.offsetX = std::clamp(free * 0.5f + shiftX * box.scale, 0.0f, std::max(0.0f, free));
     box.offsetY = (h - kReferenceHeight * box.scale) * 0.5f;
     return box;
 }

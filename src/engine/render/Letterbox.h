@@ -12,8 +12,9 @@ struct Letterbox {
     float offsetX = 0.0f;  // window pixels left of the content
     float offsetY = 0.0f;  // window pixels above the content
 
-    // The letterbox of a window of `width` x `height` pixels (a side below 1 counts as 1).
-    static Letterbox fit(int width, int height);
+    // The letterbox of a window of `width` x `height` pixels (a side below 1 counts as 1),
+    // its content moved `shiftX` reference pixels right of centre but kept inside the window.
+    static Letterbox fit(int width, int height, float shiftX = 0.0f);
 
     // Reference pixels to window pixels and back (points outside the content map too).
     Vec2 toWindow(Vec2 reference) const;

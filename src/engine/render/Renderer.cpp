@@ -18,6 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/ShownWalk.h"
 
 namespace engine {
@@ -134,7 +135,7 @@ bool Renderer::makeTarget() {
         log::error(std::string("Could not create the frame target: ") + SDL_GetError());
         return false;
     }
-    box_ = Letterbox::fit(w, h);
+    box_ = Letterbox::fit(w, h, screen::columnShift());
     drewFrame_ = false;
     return true;
 }
@@ -241,6 +242,8 @@ void Renderer::forgetShown() {
 void Renderer::draw(Scene& scene) {
     if (!options_.headless) makeTarget();
     if (!target_) return;
+    // A screen may move the reference column aside for what it lays beside it.
+    box_ = Letterbox::fit(box_.windowWidth, box_.windowHeight, screen::columnShift());
     // Drawing shows, hides and removes nothing, so one list serves both passes; it moves
     // nothing either but the scroll content, which each scroll view places before the
     // walk reaches anything below it, so each rectangle is worked out once for both.
@@ -249,7 +252,7 @@ void Renderer::draw(Scene& scene) {
     // First only fingerprint what this frame would draw; the same as the frame on screen
     // means nothing to do. Uploads count too: a picture changed in place keeps its texture.
     frameHash_.reset();
-    frameHash_.mix(box_.windowWidth, box_.windowHeight);
+    frameHash_.mix(box_.windowWidth, box_.windowHeight, box_.offsetX, screen::uiBeyondColumn());
     hashing_ = true;
     mesh_.hashInstead = &frameHash_;
     drawLayers(scene);
@@ -272,7 +275,8 @@ void Renderer::draw(Scene& scene) {
     const Color background{options_.style.background.r, options_.style.background.g,
                            options_.style.background.b, 1};
     // The bars show only when the window is not 9:16; otherwise one fill covers it all.
-    if (content.x >= 0.5f || content.y >= 0.5f) {
+    // A screen that draws beside the column has the whole window for its background.
+    if ((content.x >= 0.5f || content.y >= 0.5f) && !screen::uiBeyondColumn()) {
         const SDL_Color bars = toSdlColor(options_.style.letterbox);
         SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
         SDL_RenderClear(renderer_);

@@ -13,6 +13,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
@@ -64,7 +65,8 @@ bool Renderer::collectUi(GameObject& object) {
 }
 
 bool Renderer::placeUi(const RectTransform& rt, UiEntry& entry) const {
-    entry.clip = intersect(box_.toWindow(rt.clipRect()), box_.content());
+    const Rect window{0, 0, static_cast<float>(box_.windowWidth), static_cast<float>(box_.windowHeight)};
+    entry.clip = intersect(box_.toWindow(rt.clipRect()), screen::uiBeyondColumn() ? window : box_.content());
     if (entry.clip.w <= 0 || entry.clip.h <= 0) return false;
     entry.rect = box_.toWindow(rt.rect());
     // An object of no width still draws what overflows it (a label's text), inside its clip.

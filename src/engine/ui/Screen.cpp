@@ -7,6 +7,8 @@
 namespace engine::screen {
 namespace {
 Vec2 window{kReferenceWidth, kReferenceHeight};
+float shift = 0.0f;
+bool beyond = false;
 }  // namespace
 
 Vec2 windowPixels() {
@@ -17,8 +19,26 @@ void setWindowPixels(Vec2 size) {
     window = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
 }
 
+float columnShift() {
+    return shift;
+}
+
+void setColumnShift(float referencePixels) {
+    shift = referencePixels;
+}
+
+bool uiBeyondColumn() {
+    return beyond;
+}
+
+void setUiBeyondColumn(bool on) {
+    beyond = on;
+}
+
 void reset() {
     window = {kReferenceWidth, kReferenceHeight};
+    shift = 0.0f;
+    beyond = false;
 }
 
 }  // namespace engine::screen

@@ -60,6 +60,11 @@ void StandingsPanel::build() {
     shown_.assign(rows_.size(), {});
 }
 
+void StandingsPanel::onDestroy() {
+    engine::screen::setColumnShift(0.0f);
+    engine::screen::setUiBeyondColumn(false);
+}
+
 void StandingsPanel::onFrame() {
     if (!standings) return;
     if (rows_.empty()) build();
@@ -76,6 +81,11 @@ void StandingsPanel::onFrame() {
 
 void StandingsPanel::layOut(const std::vector<engine::GameObject*>& order) {
     const RaceHudLayout layout = RaceHudLayout::For(rows_.size(), engine::screen::windowPixels());
+    // Beside the course, the panel moves the course's column aside and draws in the room
+    // it leaves.
+    engine::screen::setColumnShift(layout.columnShift);
+    engine::screen::setUiBeyondColumn(layout.beside);
+    const float fontSize = theme::fontSmall * layout.rowScale;
     if (engine::RectTransform* rt = engine::rectOf(gameObject()))
         rt->place({0.0f, 0.0f}, {layout.panel.w, layout.panel.h}, {layout.panel.x, layout.panel.y},
                   {0.0f, 0.0f});
@@ -93,7 +103,9 @@ void StandingsPanel::layOut(const std::vector<engine::GameObject*>& order) {
         at = placed_ ? engine::Vec2{at.x + (slot.x - at.x) * step, at.y + (slot.y - at.y) * step} : slot;
         if (std::fabs(at.x - slot.x) < 0.5f && std::fabs(at.y - slot.y) < 0.5f) at = slot;
         if (engine::RectTransform* rt = engine::rectOf(*row.row))
-            rt->place({0.0f, 0.0f}, {RaceHudLayout::rowWidth, RaceHudLayout::rowHeight}, at, {0.0f, 0.0f});
+            rt->place({0.0f, 0.0f}, layout.rowSize(), at, {0.0f, 0.0f});
+        for (engine::TextLabel* label : {row.place, row.name, row.gap})
+            if (label) label->fontSize = fontSize;
         if (row.place) {
             row.place->text = std::to_string(place + 1);
             row.place->color = place == 0 ? theme::accent : theme::text;

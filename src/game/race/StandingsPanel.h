@@ -5,7 +5,8 @@
 // flashes the new leader's row; the favourite's row is outlined and named in the accent
 // colour. The rows are also kept in place order among the panel's children, so that a
 // walk of the scene meets them in the standings' order. Laid out again every frame tick
-// for the window the race is shown in.
+// for the window the race is shown in (RaceHudLayout); beside the course it moves the
+// course's column aside for as long as the race scene lives.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,7 +32,7 @@ public:
     // How quickly a row closes in on its slot: the share of the way left, per game second.
     static constexpr float glideRate = 20.0f;
     // Names longer than this many characters are cut short with an ellipsis.
-    static constexpr std::size_t nameLength = 11;
+    static constexpr std::size_t nameLength = 10;
 
     struct RowView {
         engine::GameObject* row = nullptr;
@@ -49,6 +50,7 @@ public:
     std::function<RowView(engine::GameObject& panel)> makeRow;
 
     void onFrame() override;
+    void onDestroy() override;
 
     // The row of each marble, in roster order (built at the first frame tick with marbles).
     const std::vector<RowView>& rows() const { return rows_; }

@@ -34,15 +34,27 @@ constexpr engine::Color kViewFrame{0.965f, 0.969f, 1.0f, 0.16f};
 constexpr float kRingGap = 0.1f;         // world units between the marble's edge and its ring
 constexpr float kRingThickness = 0.09f;  // world units
 
-TextLabel& hudText(engine::Scene& scene, GameObject& parent, const std::string& name, engine::Rect r,
+// Gives `o` the part of its parent from x0 to x1 (reference pixels of a row at scale 1)
+// and from y0 to y1, so that it grows with the row.
+void partOfRow(GameObject& o, float x0, float x1, float y0 = 0.0f, float y1 = RaceHudLayout::rowHeight) {
+    constexpr float w = RaceHudLayout::rowWidth, h = RaceHudLayout::rowHeight;
+    auto& rt = o.addComponent<engine::RectTransform>();
+    rt.anchorMin = {x0 / w, y0 / h};
+    rt.anchorMax = {x1 / w, y1 / h};
+    rt.sizeDelta = {0.0f, 0.0f};
+}
+
+TextLabel& rowText(engine::Scene& scene, GameObject& row, const std::string& name, float x0, float x1,
                    TextLabel::Align align, bool bold) {
-    GameObject& o = MakeLabel(scene, &parent, name, "", theme::fontSmall, theme::text);
-    engine::rectOf(o)->place({0.0f, 0.0f}, {r.w, r.h}, {r.x, r.y}, {0.0f, 0.0f});
-    auto* label = o.getComponent<TextLabel>();
-    label->align = align;
-    label->bold = bold;
-    label->wrap = false;
-    return *label;
+    GameObject& o = scene.createObject(name, &row);
+    partOfRow(o, x0, x1);
+    auto& label = o.addComponent<TextLabel>();
+    label.fontSize = theme::fontSmall;
+    label.color = theme::text;
+    label.align = align;
+    label.bold = bold;
+    label.wrap = false;
+    return label;
 }
 
 StandingsPanel::RowView makeRow(engine::Scene& scene, GameObject& panel) {
@@ -55,16 +67,16 @@ StandingsPanel::RowView makeRow(engine::Scene& scene, GameObject& panel) {
     row.back->shape = Image::Shape::rounded;
     row.back->cornerRadius = theme::radiusSmall;
     row.back->raycastTarget = false;
-    row.place = &hudText(scene, o, "standingsPlace", {4, 0, 56, h}, TextLabel::Align::centre, true);
+    row.place = &rowText(scene, o, "standingsPlace", 4, 60, TextLabel::Align::centre, true);
     GameObject& disc = scene.createObject("standingsDisc", &o);
-    disc.addComponent<engine::RectTransform>().place({0.0f, 0.5f}, {40, 40}, {84, 0});
+    partOfRow(disc, 64, 104, 3, 43);
     row.disc = &disc.addComponent<Image>();
     row.disc->shape = Image::Shape::circle;
     row.disc->glossy = true;
     row.disc->raycastTarget = false;
     // The gap's column holds "+10.1 m" and "+12.34 s" at full size.
-    row.name = &hudText(scene, o, "standingsName", {114, 0, w - 114 - 172, h}, TextLabel::Align::left, false);
-    row.gap = &hudText(scene, o, "standingsGap", {w - 172, 0, 160, h}, TextLabel::Align::right, false);
+    row.name = &rowText(scene, o, "standingsName", 114, w - 172, TextLabel::Align::left, false);
+    row.gap = &rowText(scene, o, "standingsGap", w - 172, w - 12, TextLabel::Align::right, false);
     row.gap->color = theme::textDim;
     return row;
 }

@@ -21,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Widgets.h"
 #include "game/art/Sounds.h"
 #include "game/art/Sprites.h"
@@ -409,6 +410,13 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     spawner.favourite = setup.favourite;
     spawner.camera = &cameraObject;
     spawner.mainCamera = &camera;
+    // The course is drawn into the reference column, as tall as the window and 9:16 in any
+    // window (a wide one shows the standings beside it): the fit is for that column's size.
+    spawner.screenSize = [] {
+        const engine::Vec2 window = engine::screen::windowPixels();
+        const float scale = std::min(window.x / engine::kReferenceWidth, window.y / engine::kReferenceHeight);
+        return engine::Vec2{engine::kReferenceWidth * scale, engine::kReferenceHeight * scale};
+    };
     spawner.preparedPictures = preparation->pictures;
     auto& countdownController = controller.addComponent<CountdownController>();
     countdownController.countdownTime = kCountdownTime;

@@ -75,5 +75,23 @@ TEST(Intersect, OverlapAndDisjoint) {
     EXPECT_EQ(none.w * none.h, 0.0f);
 }
 
+TEST(LetterboxShift, MovesTheColumnAsideButKeepsItInsideTheWindow) {
+    struct Case {
+        int w, h;
+        float shift, expectOffsetX;
+    };
+    // 1280 x 720: a column 405 wide, 875 pixels free, 0.375 window pixels a reference pixel.
+    for (const Case& c :
+         {Case{1280, 720, -400.0f, 437.5f - 150.0f}, Case{1280, 720, 300.0f, 437.5f + 112.5f},
+          Case{1280, 720, -5000.0f, 0.0f}, Case{1280, 720, 5000.0f, 875.0f}, Case{540, 960, -400.0f, 0.0f}}) {
+        const Letterbox box = Letterbox::fit(c.w, c.h, c.shift);
+        EXPECT_NEAR(box.offsetX, c.expectOffsetX, 1e-3f) << c.w << " " << c.shift;
+        // Input maps back through the same column.
+        const Vec2 back = box.toReference(box.toWindow(Vec2{100, 200}));
+        EXPECT_NEAR(back.x, 100.0f, 1e-3f);
+        EXPECT_NEAR(back.y, 200.0f, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace engine

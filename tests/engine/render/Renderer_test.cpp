@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
 
@@ -55,6 +56,24 @@ TEST_F(RendererTest, HeadlessScreenshotIsANonBlankPngOfTheWindowSize) {
     for (float x = 200; x < 880 && !white; x += 1)
         white = near(at(shot, *renderer, {x, 905}), {246, 247, 255, 255}, 40);
     EXPECT_TRUE(white);
+}
+
+TEST_F(RendererTest, AScreenThatDrawsBesideTheColumnMovesItAndDrawsInTheBars) {
+    auto renderer = makeRenderer(1280, 720);
+    ASSERT_NE(renderer, nullptr);
+    Scene scene("wide", 0);
+    uiObject(scene, "inside", {0, 0, 1080, 1920}).addComponent<Image>().tint = blue;
+    uiObject(scene, "beside", {1200, 800, 400, 300}).addComponent<Image>().tint = red;
+    const Picture plain = shoot(*renderer, scene);
+    // Cut off at the column's edge: the bar beside it shows nothing of it.
+    EXPECT_FALSE(near(at(plain, *renderer, {1400, 950}), {255, 0, 0, 255}, 60));
+    screen::setColumnShift(-600.0f);
+    screen::setUiBeyondColumn(true);
+    const Picture wide = shoot(*renderer, scene);
+    screen::reset();
+    EXPECT_NEAR(renderer->letterbox().offsetX, 437.5f - 225.0f, 1e-3f);
+    EXPECT_TRUE(near(at(wide, *renderer, {1400, 950}), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(wide, *renderer, {540, 960}), {0, 0, 255, 255}));
 }
 
 TEST_F(RendererTest, ScreenshotBeforeAnyFrameFailsWithOneLine) {

@@ -12,9 +12,12 @@
 #include "RaceTestKit.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Keys.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Widgets.h"
 #include "game/race/CameraDirector.h"
 #include "game/race/FavouriteRing.h"
+#include "game/race/RaceHudLayout.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceStandings.h"
 #include "game/race/StandingsPanel.h"
@@ -180,12 +183,72 @@ TEST_F(RaceHudTest, TheOverviewKeepsEveryMarbleNotYetThroughInView) {
     }
 }
 
+TEST_F(RaceHudTest, AWindowMadeWideMidRaceMovesTheStandingsBesideTheCourseAndTheRaceGoesOn) {
+    startRealRace(4);
+    engine::GameObject* panel = scene().findActive("standingsPanel");
+    ASSERT_NE(panel, nullptr);
+    frames(400);
+    const double before = record->elapsed();
+    const engine::Rect portrait = engine::rectOf(*panel)->rect();
+    EXPECT_LE(portrait.x + portrait.w, engine::kReferenceWidth);
+    EXPECT_FALSE(engine::screen::uiBeyondColumn());
+    engine::screen::setWindowPixels({1280, 720});
+    frames(2);
+    const engine::Rect beside = engine::rectOf(*panel)->rect();
+    EXPECT_GE(beside.x, engine::kReferenceWidth);
+    EXPECT_GT(beside.h, portrait.h);
+    EXPECT_LT(engine::screen::columnShift(), 0.0f);
+    EXPECT_TRUE(engine::screen::uiBeyondColumn());
+    // Back to a phone's shape: the panel comes back over the course.
+    engine::screen::setWindowPixels({540, 960});
+    frames(2);
+    EXPECT_FLOAT_EQ(engine::rectOf(*panel)->rect().x, portrait.x);
+    EXPECT_EQ(engine::screen::columnShift(), 0.0f);
+    EXPECT_GT(record->elapsed(), before);
+    // Leaving the race gives the next screen a centred column again.
+    engine::screen::setWindowPixels({1280, 720});
+    frames(2);
+    runtime->loadScene(static_cast<int>(MakeBuildList().size()));
+    frames(2);
+    EXPECT_EQ(engine::screen::columnShift(), 0.0f);
+    EXPECT_FALSE(engine::screen::uiBeyondColumn());
+}
+
+TEST(RaceHudLayoutTest, APortraitScreenKeepsThePanelOverTheCourseAndAWideOneSetsItBeside) {
+    struct Case {
+        engine::Vec2 window;
+        bool beside;
+    };
+    for (const Case& c : {Case{{540, 960}, false}, Case{{1080, 1920}, false}, Case{{600, 960}, false},
+                          Case{{1280, 720}, true}, Case{{1920, 1080}, true}, Case{{1100, 960}, true},
+                          Case{{900, 960}, false}}) {
+        for (std::size_t marbles : {2u, 8u, 14u}) {
+            const RaceHudLayout l = RaceHudLayout::For(marbles, c.window);
+            SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y) + " " +
+                         std::to_string(marbles));
+            EXPECT_EQ(l.beside, c.beside);
+            // Every row inside the panel, the panel on the screen the window shows.
+            const engine::Vec2 last = l.slot(marbles - 1);
+            EXPECT_LE(last.y + l.rowSize().y, l.panel.h);
+            EXPECT_GE(l.panel.y, 0.0f);
+            EXPECT_LE(l.panel.y + l.panel.h, engine::kReferenceHeight);
+            const float shown = engine::kReferenceHeight * c.window.x / c.window.y;
+            const float left =
+                (std::max(shown, engine::kReferenceWidth) - engine::kReferenceWidth) * 0.5f + l.columnShift;
+            EXPECT_GE(left + l.panel.x + l.panel.w, 0.0f);
+            EXPECT_LE(left + l.panel.x + l.panel.w, std::max(shown, engine::kReferenceWidth));
+            // Over the course it leaves the progress strip clear.
+            if (!c.beside) EXPECT_LT(l.panel.x + l.panel.w, l.strip.x);
+        }
+    }
+}
+
 TEST(RaceStandingsText, GapsReadAsDistanceThenSeconds) {
     EXPECT_EQ(RaceStandings::DistanceText(3.24f), "+3.2 m");
     EXPECT_EQ(RaceStandings::DistanceText(-0.01f), "+0.0 m");
     EXPECT_EQ(RaceStandings::SecondsText(0.456), "+0.46 s");
-    EXPECT_EQ(StandingsPanel::ShortName("Bartholomew the Great", 11), "Bartholomew\u2026");
-    EXPECT_EQ(StandingsPanel::ShortName("Rubyrubyrub", 11), "Rubyrubyrub");
+    EXPECT_EQ(StandingsPanel::ShortName("Bartholomew the Great", 10), "Bartholome\u2026");
+    EXPECT_EQ(StandingsPanel::ShortName("Rubyrubyru", 10), "Rubyrubyru");
     // Whole characters: a two-byte letter is never cut in half.
     EXPECT_EQ(StandingsPanel::ShortName("\u00c9mile\u00c9mile\u00c9mile", 11),
               "\u00c9mile\u00c9mile\u00c9\u2026");
