@@ -1,5 +1,5 @@
-# The photo finish: offered for a close finish (seed 588: the first two 0.04 s apart) and
-# not for a clear one (seed 143: 3.78 s apart), both found with simulate; it plays the
+# The photo finish: offered for a close finish (seed 117: the first two 0.04 s apart) and
+# not for a clear one (seed 4: 8.00 s apart), both found with simulate; it plays the
 # finish slowly from just before the winner crosses with the camera on the finish line,
 # holds the second crossing with the gap marked, ends by itself and brings the results back. With a second argument its screenshot is copied into that folder.
 source "$(dirname "$0")/common.bash"
@@ -8,13 +8,13 @@ three="$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A')"
 prefs set-string marbles "{\"items\":[$three]}" > /dev/null
 prefs set-string racingMarbles "{\"items\":[$three]}" > /dev/null
 prefs set-string LikedMarble Ruby > /dev/null
-"$BIN" simulate --data-dir "$DATA" --seed 588 --races 1 --json > "$WORK/close.json" 2>/dev/null
-"$BIN" simulate --data-dir "$DATA" --seed 143 --races 1 --json > "$WORK/clear.json" 2>/dev/null
+"$BIN" simulate --data-dir "$DATA" --seed 117 --races 1 --json > "$WORK/close.json" 2>/dev/null
+"$BIN" simulate --data-dir "$DATA" --seed 4 --races 1 --json > "$WORK/clear.json" 2>/dev/null
 gap='(lambda t: t[1] - t[0])(sorted(v for v in d["races"][0]["finishTimes"].values() if v is not None))'
 json_check "$WORK/close.json" "$gap <= 0.25"
 json_check "$WORK/clear.json" "$gap > 0.25"
 
-run_script clear --seed 143 <<SCRIPT
+run_script clear --seed 4 <<SCRIPT
 until lobbyPanel 10
 click playButton
 click startRaceButton
@@ -25,7 +25,7 @@ quit
 SCRIPT
 json_check "$WORK/clear-board.json" 'obj("resultsBoard")["active"] and not obj("photoFinishButton")["active"]'
 
-run_script close --seed 588 <<SCRIPT
+run_script close --seed 117 <<SCRIPT
 until lobbyPanel 10
 click playButton
 click startRaceButton

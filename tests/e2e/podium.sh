@@ -5,7 +5,7 @@ source "$(dirname "$0")/common.bash"
 four="$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A'),$(m Amber '#FFBF00')"
 prefs set-string marbles "{\"items\":[$four]}" > /dev/null
 prefs set-string racingMarbles "{\"items\":[$four]}" > /dev/null
-run_script podium --seed 5 <<SCRIPT
+run_script podium --seed 6 <<SCRIPT
 until lobbyPanel 10
 click playButton
 click startRaceButton

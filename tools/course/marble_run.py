@@ -74,13 +74,20 @@ def chamber(obstacle=None, spawner_slot=False, height=7.0):
     funnel()
 
 
-def split(left_pad, right_pad, depth=5.0):
-    """A wedge sends each marble into one of two chutes, each with a pad across it."""
+def split(left_pad, right_pad, depth=5.0, peak=0.28):
+    """A wedge sends each marble into one of two chutes, each with a pad across it.
+
+    The marbles leave the neck above it sliding off its left wall, so they cross the
+    middle moving to the right, every one on nearly the same path: a peak in the middle
+    would send all of them right. The peak stands `peak` to the right of the middle,
+    where that path meets it, so that the small differences between marbles decide
+    the lane; at 0.28 each lane takes about half of them."""
     global y
-    wall((-1.0, y - 1.0), (0.0, y), (1.0, y - 1.0))  # the wedge; its peak splits the stream
-    wall((0.0, y), (0.0, y - depth))                  # the divider
-    for kind, x in ((left_pad, -W / 2), (right_pad, W / 2)):
-        course["pads"].append({"kind": kind, "centre": [r(x), r(y - depth / 2)], "size": [r(W - 0.3), 0.8]})
+    wall((peak - 1.0, y - 1.0), (peak, y), (peak + 1.0, y - 1.0))  # the wedge
+    wall((peak, y), (peak, y - depth))                              # the divider
+    for kind, x0, x1 in ((left_pad, -W, peak), (right_pad, peak, W)):
+        course["pads"].append({"kind": kind, "centre": [r((x0 + x1) / 2), r(y - depth / 2)],
+                               "size": [r(x1 - x0 - 0.3), 0.8]})
     y -= depth
     y -= 0.8
     funnel()
