@@ -92,6 +92,11 @@ void StandingsPanel::layOut(const std::vector<engine::GameObject*>& order) {
     const float step = 1.0f - std::exp(-glideRate * engine::time::deltaTime());
     const std::vector<engine::GameObject*>& marbles = spawner->marbles;
     const bool reordered = order != lastOrder_;
+    // The gaps are written again a few times a second, not every frame: each new text is
+    // a new picture of it to render, and a figure that changes every frame cannot be read.
+    gapsAge_ += engine::time::deltaTime();
+    const bool refreshGaps = gapsAge_ >= gapRefreshSeconds || !placed_;
+    if (refreshGaps) gapsAge_ = 0.0f;
     for (std::size_t place = 0; place < order.size(); ++place) {
         const std::size_t index = static_cast<std::size_t>(
             std::find(marbles.begin(), marbles.end(), order[place]) - marbles.begin());
@@ -110,7 +115,7 @@ void StandingsPanel::layOut(const std::vector<engine::GameObject*>& order) {
             row.place->text = std::to_string(place + 1);
             row.place->color = place == 0 ? theme::accent : theme::text;
         }
-        if (row.gap) row.gap->text = standings->gapText(place);
+        if (row.gap && (refreshGaps || reordered)) row.gap->text = standings->gapText(place);
         if (row.back) {
             const engine::Color base = place == 0 && standings->racing() ? kLeaderBack : kRowBack;
             const float t = order[place] == flashed_ ? flashLeft_ / flashSeconds : 0.0f;

@@ -33,6 +33,8 @@ public:
     static constexpr float glideRate = 20.0f;
     // Names longer than this many characters are cut short with an ellipsis.
     static constexpr std::size_t nameLength = 10;
+    // Game seconds between two writes of the gaps (places are written at once).
+    static constexpr float gapRefreshSeconds = 0.25f;
 
     struct RowView {
         engine::GameObject* row = nullptr;
@@ -68,6 +70,7 @@ private:
     engine::GameObject* flashed_ = nullptr;
     float flashLeft_ = 0.0f;
     bool placed_ = false;
+    float gapsAge_ = 0.0f;
 };
 
 }  // namespace game

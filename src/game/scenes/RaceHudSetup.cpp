@@ -72,7 +72,6 @@ StandingsPanel::RowView makeRow(engine::Scene& scene, GameObject& panel) {
     partOfRow(disc, 64, 104, 3, 43);
     row.disc = &disc.addComponent<Image>();
     row.disc->shape = Image::Shape::circle;
-    row.disc->glossy = true;
     row.disc->raycastTarget = false;
     // The gap's column holds "+10.1 m" and "+12.34 s" at full size.
     row.name = &rowText(scene, o, "standingsName", 114, w - 172, TextLabel::Align::left, false);
@@ -87,7 +86,6 @@ Image* makeDot(engine::Scene& scene, GameObject& strip) {
                                                   {ProgressStrip::dotSize, ProgressStrip::dotSize});
     auto& dot = o.addComponent<Image>();
     dot.shape = Image::Shape::circle;
-    dot.glossy = true;
     dot.raycastTarget = false;
     return &dot;
 }
