@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws docs/screens/race-*.png: three parts of the course during one race of eight
+# Draws docs/screens/race-*.png: three parts of marble-run during one race of eight
 # marbles (seed 21), headless: the peg field and the fans, the split with the gravity pads,
-# and the boost ramp.
+# and the boost ramp; and docs/screens/course-NAME.png: every course of assets/courses
+# mid-race, the same eight marbles and seed, 15 game seconds after the countdown began.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$here/build/marble-race"
@@ -32,4 +33,19 @@ quit
 SCRIPT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 21 --data-dir "$work/data" \
   --script "$work/race.script" > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+for file in "$here"/assets/courses/*.json; do
+  course=$(basename "$file" .json)
+  "$bin" prefs --data-dir "$work/data" set-string SelectedCourse "$course" > /dev/null
+  cat > "$work/course.script" <<SCRIPT
+until lobbyPanel 10
+click playButton
+click startRaceButton
+until countdownDisplay 30
+wait 15
+screenshot $out/course-$course.png
+quit
+SCRIPT
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 21 --data-dir "$work/data" \
+    --script "$work/course.script" > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+done
 echo "Race screenshots written to $out"
