@@ -21,6 +21,7 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/services/PictureThumbnails.h"
 #include "engine/ui/Widgets.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/collection/MarblePicture.h"
 
 namespace {
@@ -92,6 +93,44 @@ void BM_MaskScalePhoto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MaskScalePhoto)->Arg(0)->Arg(1)->ArgName("alpha")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A marble's disc from its stored picture text (the 256 x 192 picture a 4032 x 3024 photo is
+// stored as) at the tiles' side (256) and the race's (113): made the plain way, and found
+// in the cache that every view and the race share.
+const std::string& storedPhotoText() {
+    static const std::string text = [] {
+        engine::Picture decoded;
+        engine::decodeImage(photoJpeg(), decoded);
+        return game::EncodePicture(game::ScaleTexture(*game::ApplyCircleMask(decoded), 256, 192).get());
+    }();
+    return text;
+}
+
+void BM_MarbleDiscMade(benchmark::State& state) {
+    const std::string& text = storedPhotoText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game::MakeMarbleDisc(text, static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_MarbleDiscMade)
+    ->Arg(256)
+    ->Arg(113)
+    ->ArgName("side")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_MarbleDiscCached(benchmark::State& state) {
+    const std::string& text = storedPhotoText();
+    game::MarbleDiscCache cache(40);
+    for (int i = 0; i < 27; ++i) (void)cache.get(std::to_string(i), 256);  // a full cache to search
+    (void)cache.get(text, static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(cache.get(text, static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_MarbleDiscCached)
+    ->Arg(256)
+    ->Arg(113)
+    ->ArgName("side")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_ThumbnailOfPhotoFile(benchmark::State& state) {
     const auto path = std::filesystem::temp_directory_path() / "marble-race-bench-photo.jpg";

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/image/HtmlColor.h"
 #include "engine/ui/Widgets.h"
-#include "game/collection/MarblePicture.h"
+#include "game/collection/MarbleDisc.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ bool applyLook(const Marble& marble, engine::GameObject& view, PictureLine line,
 }  // namespace
 
 bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line) {
-    return applyLook(marble, view, line, [&] { return DecodePictureStrict(marble.imageBase64); });
+    return applyLook(marble, view, line, [&] { return MarbleDisc(marble.imageBase64, kTileDiscSide); });
 }
 
 bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line,

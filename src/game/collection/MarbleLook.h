@@ -27,12 +27,13 @@ enum class PictureLine { write, omit };
 //    object.";
 // 4. the image's tint becomes the colour;
 // 5. an empty picture text clears the sprite; otherwise (with PictureLine::write) the
-//    information line "Setting sprite for marble: <name>" and the strict decode: a decoded
-//    picture becomes the sprite, text that does not decode leaves the sprite as it was.
+//    information line "Setting sprite for marble: <name>" and the marble's disc at the
+//    tiles' side (MarbleDisc): a decoded picture's disc becomes the sprite, text that does
+//    not decode leaves the sprite as it was.
 // Returns true when the tint was applied (steps 1 to 3 passed).
 bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line = PictureLine::write);
 
-// As above, with the marble's picture already decoded (by DecodePictureStrict, e.g. during
+// As above, with the marble's picture already decoded (by MarbleDisc, e.g. during
 // a scene's asynchronous preparation): `decoded` stands in for the decode of step 5, null
 // meaning the text did not decode.
 bool ApplyMarbleLook(const Marble& marble, engine::GameObject& view, PictureLine line,

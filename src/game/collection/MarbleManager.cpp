@@ -10,8 +10,8 @@
 #include "engine/image/HtmlColor.h"
 #include "engine/services/GalleryPicker.h"
 #include "engine/ui/Widgets.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/collection/MarbleLook.h"
-#include "game/collection/MarblePicture.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
@@ -213,7 +213,7 @@ void MarbleManager::showMarble(const Marble& marble) {
         image->tint = *color;
         if (!marble.imageBase64.empty()) {
             engine::log::info("Selected marble image: " + marble.imageBase64);
-            image->sprite = DecodePictureLenient(marble.imageBase64);
+            image->sprite = MarbleDiscOrEmpty(marble.imageBase64, kTileDiscSide);
         } else {
             image->sprite.reset();
         }

@@ -4,13 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/image/ImageCodec.h"
-#include "engine/image/SdlThreadState.h"
 #include "engine/storage/Base64.h"
 
 namespace game {
@@ -135,63 +131,25 @@ std::shared_ptr<engine::Picture> ScaleTexture(const engine::Picture& source, int
 
 namespace {
 
-// Decoded pictures by their picture text. A lobby shows each marble's picture on several
-// tiles and builds them all again after every race: decoding a full collection of photos
-// each time froze the frame that built the lobby. The text is the key, so an entry can
-// never show another picture; pictures are shared and never changed in place (every
-// operation on them makes a new one). Thread-safe: the start-up fills it on a worker.
-struct DecodeResult {
-    std::shared_ptr<engine::Picture> picture;  // the lenient result: empty when nothing decoded
-    bool decoded = false;                      // the strict result
-};
-
-class DecodedPictures {
-public:
-    DecodeResult get(const std::string& text) {
-        {
-            std::lock_guard lock(mutex_);
-            if (auto it = entries_.find(text); it != entries_.end()) return it->second;
-        }
-        DecodeResult result;
-        result.picture = std::make_shared<engine::Picture>();
-        if (const auto bytes = engine::base64Decode(text))
-            result.decoded = engine::decodeImage(*bytes, *result.picture);
-        std::lock_guard lock(mutex_);
-        // Bounded: a full collection, its roster and the editing screen's pictures fit.
-        if (entries_.size() >= kMostEntries) entries_.clear();
-        entries_.emplace(text, result);
-        return result;
-    }
-
-private:
-    static constexpr std::size_t kMostEntries = 48;
-    std::mutex mutex_;
-    std::unordered_map<std::string, DecodeResult> entries_;
-};
-
-DecodedPictures& decodedPictures() {
-    static DecodedPictures* cache = new DecodedPictures;  // outlives a worker still filling it
-    return *cache;
+// The picture text's picture; empty when nothing decoded, `decoded` tells whether it did.
+std::shared_ptr<engine::Picture> decodeText(const std::string& text, bool& decoded) {
+    auto picture = std::make_shared<engine::Picture>();
+    const auto bytes = engine::base64Decode(text);
+    decoded = bytes && engine::decodeImage(*bytes, *picture);
+    return picture;
 }
 
 }  // namespace
 
 std::shared_ptr<engine::Sprite> DecodePictureStrict(const std::string& imageBase64) {
-    DecodeResult r = decodedPictures().get(imageBase64);
-    if (!r.decoded) return nullptr;
-    return engine::makeSprite(std::move(r.picture));
+    bool decoded = false;
+    auto picture = decodeText(imageBase64, decoded);
+    return decoded ? engine::makeSprite(std::move(picture)) : nullptr;
 }
 
 std::shared_ptr<engine::Sprite> DecodePictureLenient(const std::string& imageBase64) {
-    return engine::makeSprite(decodedPictures().get(imageBase64).picture);
-}
-
-void PrepareDecodedPictures(std::vector<std::string> pictureTexts) {
-    std::thread([texts = std::move(pictureTexts)] {
-        const engine::SdlThreadState sdl;
-        for (const std::string& text : texts)
-            if (!text.empty()) (void)decodedPictures().get(text);
-    }).detach();
+    bool decoded = false;
+    return engine::makeSprite(decodeText(imageBase64, decoded));
 }
 
 std::string EncodePicture(const engine::Picture* picture) {

@@ -65,12 +65,7 @@ std::shared_ptr<engine::Sprite> DecodePictureStrict(const std::string& imageBase
 // not Base64 at all is treated as bytes that do not decode, so it too gives a sprite of an
 // empty picture (which shows nothing and encodes to empty picture text).
 std::shared_ptr<engine::Sprite> DecodePictureLenient(const std::string& imageBase64);
-// Both forms decode each picture text once and share the decoded picture afterwards
-// (callers never change a decoded picture in place; they make new ones).
-
-// Decodes these picture texts on a worker thread ahead of their first use, so that the
-// screens built later find them decoded.
-void PrepareDecodedPictures(std::vector<std::string> pictureTexts);
+// Both forms decode the text anew at every call; what views show comes from MarbleDisc.h.
 
 // The picture as picture text: PNG, then Base64. "" for nullptr, for an empty picture and
 // when PNG encoding fails (the encoder writes its error line), so a save never stores

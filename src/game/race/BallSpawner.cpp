@@ -11,9 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
-#include "game/collection/MarblePicture.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/race/RaceLayers.h"
-#include "game/race/RacePictureCache.h"
 
 namespace game {
 namespace {
@@ -31,11 +30,6 @@ engine::WorldText* firstActiveLabel(engine::GameObject& o) {
     for (engine::GameObject* child : o.children())
         if (auto* label = firstActiveLabel(*child)) return label;
     return nullptr;
-}
-
-std::shared_ptr<engine::Picture> decodePicture(const std::string& base64) {
-    auto sprite = DecodePictureStrict(base64);
-    return sprite ? sprite->picture : nullptr;
 }
 
 }  // namespace
@@ -82,20 +76,9 @@ void BallSpawner::SpawnBalls() {
             const std::shared_ptr<engine::Sprite> plainSprite = renderer->sprite;
             if (auto colour = engine::parseHtmlColor(marble->color)) renderer->tint = *colour;
             if (!marble->imageBase64.empty()) {
-                const engine::Vec2 scale = copy.transform().localScale;
-                const int width = PictureSide(scale.x), height = PictureSide(scale.y);
-                if (auto kept = RacePictureCache::Find(marble->imageBase64, width, height)) {
-                    renderer->sprite = kept;
-                } else {
-                    auto found = preparedPictures.find(marble.get());
-                    auto picture =
-                        found != preparedPictures.end() ? found->second : decodePicture(marble->imageBase64);
-                    if (picture) {
-                        renderer->sprite =
-                            engine::makeSprite(ApplyCircularMask(*ScaleTexture(*picture, width, height)));
-                        RacePictureCache::Keep(marble->imageBase64, width, height, renderer->sprite);
-                    }
-                }
+                // The disc is square: its side follows the template's x scale.
+                const int side = PictureSide(copy.transform().localScale.x);
+                if (auto disc = MarbleDisc(marble->imageBase64, side)) renderer->sprite = std::move(disc);
                 // A photo keeps its shine but shows through it.
                 if (renderer->sprite != plainSprite) renderer->gloss = photoGloss;
             }
@@ -108,41 +91,6 @@ void BallSpawner::SpawnBalls() {
         if (auto* label = firstActiveLabel(copy)) label->text = copy.name();
         marbles.push_back(&copy);
     }
-}
-
-std::shared_ptr<engine::Picture> BallSpawner::ScaleTexture(const engine::Picture& source, int targetWidth,
-                                                           int targetHeight) {
-    // The bilinear resampling of the picture pipeline, so a run without a renderer gives
-    // the same pixels as one with.
-    auto out = game::ScaleTexture(source, targetWidth, targetHeight);
-    if (out->format() != engine::PixelFormat::rgba32) {
-        auto rgba =
-            std::make_shared<engine::Picture>(out->width(), out->height(), engine::PixelFormat::rgba32);
-        for (int y = 0; y < out->height(); ++y)
-            for (int x = 0; x < out->width(); ++x) rgba->setPixel(x, y, out->getPixel(x, y));
-        rgba->finish();
-        return rgba;
-    }
-    return out;
-}
-
-std::shared_ptr<engine::Picture> BallSpawner::ApplyCircularMask(const engine::Picture& source) {
-    const int w = source.width(), h = source.height();
-    auto out = std::make_shared<engine::Picture>(w, h, engine::PixelFormat::rgba32);
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            // Rows counted from the bottom; the circle is symmetric, so the same pixels.
-            float dx = static_cast<float>(x) / static_cast<float>(w - 1) - 0.5f;
-            float dy = static_cast<float>(y) / static_cast<float>(h - 1) - 0.5f;
-            int row = h - 1 - y;
-            if (std::sqrt(dx * dx + dy * dy) > 0.5f)
-                out->setPixel(x, row, {0, 0, 0, 0});
-            else
-                out->setPixel(x, row, source.getPixel(x, row));
-        }
-    }
-    out->finish();
-    return out;
 }
 
 void BallSpawner::DestroyCircleCage() {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,9 +41,6 @@ public:
     engine::Camera* mainCamera = nullptr;  // the camera fitted to the screen
     // The screen's pixel size for the fit (the 9:16 reference when unset).
     std::function<engine::Vec2()> screenSize;
-    // Pictures already decoded by the scene's preparation, by marble record; a marble
-    // not found here has its picture text decoded at spawning.
-    std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> preparedPictures;
     // The race's roster and favourite (empty: none), from its set-up.
     MarbleListPtr racingMarbles;
     std::string favourite;
@@ -84,13 +80,6 @@ public:
     // How many times the fitted view the camera shows now (1 but in the overview).
     float ViewZoom() const;
 
-    // A new image of exactly targetWidth x targetHeight holding the whole source,
-    // resampled bilinearly; the source is unchanged.
-    static std::shared_ptr<engine::Picture> ScaleTexture(const engine::Picture& source, int targetWidth,
-                                                         int targetHeight);
-    // A new image of the source's size in which every pixel outside the inscribed circle
-    // (an ellipse on a non-square image) is transparent black.
-    static std::shared_ptr<engine::Picture> ApplyCircularMask(const engine::Picture& source);
     // The picture side for a template scale: scale x 200, rounded half to even.
     static int PictureSide(float scale);
     // The camera's half-height multiplier for a screen of this pixel size.

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/image/HtmlColor.h"
 #include "engine/ui/Widgets.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/collection/MarbleLook.h"
-#include "game/collection/MarblePicture.h"
 
 namespace game {
 namespace {
@@ -109,7 +109,7 @@ void RacingMarblesManager::showSelected(const MarbleRef& marble) {
     image->tint = *color;
     if (!marble->imageBase64.empty()) {
         engine::log::info("Selected marble image: " + marble->imageBase64);
-        image->sprite = DecodePictureLenient(marble->imageBase64);
+        image->sprite = MarbleDiscOrEmpty(marble->imageBase64, kTileDiscSide);
     } else {
         image->sprite.reset();
     }

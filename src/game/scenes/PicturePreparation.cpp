@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/storage/Preferences.h"
-#include "game/collection/MarblePicture.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/store/MarbleDocument.h"
 #include "game/store/PreferenceKeys.h"
 
@@ -19,7 +19,7 @@ void PicturePreparation::onStart() {
         for (const MarbleRef& marble : document->items)
             if (marble && !marble->imageBase64.empty()) texts.push_back(marble->imageBase64);
     }
-    if (!texts.empty()) PrepareDecodedPictures(std::move(texts));
+    if (!texts.empty()) PrepareMarbleDiscs(std::move(texts), kTileDiscSide);
 }
 
 }  // namespace game

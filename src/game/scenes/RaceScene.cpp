@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <any>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -26,7 +25,7 @@
 #include "game/art/Sounds.h"
 #include "game/art/Sprites.h"
 #include "game/art/Theme.h"
-#include "game/collection/MarblePicture.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/history/Replay.h"
 #include "game/obstacles/Background.h"
 #include "game/race/BallSpawner.h"
@@ -44,7 +43,6 @@
 #include "game/race/MarbleSparks.h"
 #include "game/race/MarbleTrails.h"
 #include "game/race/RaceLayers.h"
-#include "game/race/RacePictureCache.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceStopRule.h"
 #include "game/race/SimulateRotation.h"
@@ -115,7 +113,7 @@ ChosenCourse chooseCourse(const RaceSetup& setup) {
     return chosen;
 }
 
-// Holds the race's set-up from the load to the build, decodes the roster's pictures, one
+// Holds the race's set-up from the load to the build, makes the roster's discs, one
 // marble a frame, and builds the course, so that the loading overlay shows how far the
 // race has got.
 class RacePreparation : public engine::ScenePreparation {
@@ -133,9 +131,9 @@ public:
         const MarbleListPtr& marbles = setup_.roster;
         if (marbles && next_ < marbles->size()) {
             const MarbleRef& m = (*marbles)[next_++];
-            // A photo whose race picture is kept from an earlier race needs no decoding.
-            if (m && !m->imageBase64.empty() && !RacePictureCache::Has(m->imageBase64))
-                if (auto sprite = DecodePictureStrict(m->imageBase64)) pictures[m.get()] = sprite->picture;
+            // The spawning finds the disc made (or kept from an earlier race).
+            if (m && !m->imageBase64.empty())
+                (void)marbleDiscs().get(m->imageBase64, BallSpawner::PictureSide(kMarbleScale));
         }
         return done();
     }
@@ -152,7 +150,6 @@ public:
     std::unique_ptr<CourseLoad> course_;
     ChosenCourse chosen;
     std::optional<std::string> hash;
-    std::unordered_map<const Marble*, std::shared_ptr<engine::Picture>> pictures;
 
 private:
     bool done() const { return course_ && (!setup_.roster || next_ >= setup_.roster->size()); }
@@ -165,7 +162,7 @@ private:
 std::shared_ptr<engine::Sprite> plainMarbleSprite() {
     static std::shared_ptr<engine::Sprite> sprite = [] {
         int side = BallSpawner::PictureSide(kMarbleScale);
-        return engine::makeSprite(BallSpawner::ScaleTexture(*art::marbleDisc()->picture, side, side));
+        return engine::makeSprite(ScaleTexture(*art::marbleDisc()->picture, side, side));
     }();
     return sprite;
 }
@@ -417,7 +414,6 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         const float scale = std::min(window.x / engine::kReferenceWidth, window.y / engine::kReferenceHeight);
         return engine::Vec2{engine::kReferenceWidth * scale, engine::kReferenceHeight * scale};
     };
-    spawner.preparedPictures = preparation->pictures;
     auto& countdownController = controller.addComponent<CountdownController>();
     countdownController.countdownTime = kCountdownTime;
     countdownController.countdownDisplay = countdown.getComponent<engine::TextLabel>();

@@ -8,6 +8,7 @@
 #include "engine/image/Picture.h"
 #include "engine/storage/Base64.h"
 #include "engine/ui/Widgets.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/collection/MarblePicture.h"
 
 namespace game {
@@ -100,8 +101,10 @@ TEST_F(MarbleLookTest, PictureBecomesTheSpriteAndTheLineCanBeLeftOut) {
     engine::GameObject& v = view();
     EXPECT_TRUE(ApplyMarbleLook(marble("#0000FF", text), v, PictureLine::omit));
     ASSERT_NE(image->sprite, nullptr);
-    EXPECT_EQ(image->sprite->width(), 3);
-    EXPECT_EQ(image->sprite->height(), 2);
+    EXPECT_EQ(image->sprite->picture, game::marbleDiscs().get(text, game::kTileDiscSide))
+        << "the marble's disc";
+    EXPECT_EQ(image->sprite->width(), game::kTileDiscSide);
+    EXPECT_EQ(image->sprite->height(), game::kTileDiscSide);
     EXPECT_TRUE(logs.texts().empty());
 }
 

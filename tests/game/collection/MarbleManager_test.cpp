@@ -8,6 +8,7 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/storage/Base64.h"
 #include "game/collection/CollectionTestKit.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/collection/MarblePicture.h"
 
 namespace collectiontest {
@@ -82,10 +83,11 @@ TEST_F(CollectionTest, TilesFollowTheCollectionWithOneTilePerMarble) {
 }
 
 TEST_F(CollectionTest, SelectedPictureIsShownTintedByTheColour) {
-    open({marble("Ruby", "#FF0000", pictureText(6, 4)), marble("Jade", "#00FF00")});
+    const std::string text = pictureText(6, 4);
+    open({marble("Ruby", "#FF0000", text), marble("Jade", "#00FF00")});
     engine::Image& big = imageOf("bigMarbleImage");
     ASSERT_TRUE(big.sprite);
-    EXPECT_EQ(big.sprite->width(), 6);
+    EXPECT_EQ(big.sprite->picture, game::marbleDiscs().get(text, game::kTileDiscSide)) << "the marble's disc";
     EXPECT_EQ(big.tint, (engine::Color{1, 0, 0, 1}));
     EXPECT_TRUE(logs.contains("Selected marble image: "));
     press(tile("marbleContainer", "Jade"));

@@ -5,8 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/storage/Base64.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/race/CircleMotion.h"
-#include "game/race/RacePictureCache.h"
 #include "game/race/RaceTestKit.h"
 #include "game/store/PreferenceKeys.h"
 
@@ -24,39 +24,6 @@ TEST(BallSpawnerPicture, SideFromTheTemplateScaleRoundsHalvesToEven) {
     };
     for (Case c : {Case{1.0f / 16, 12}, Case{3.0f / 16, 38}, Case{0.5f, 100}, Case{0.55f, 110}})
         EXPECT_EQ(BallSpawner::PictureSide(c.scale), c.side) << c.scale;
-}
-
-TEST(BallSpawnerPicture, ScaleTextureGivesExactlyTheTargetSizeAndLeavesTheSource) {
-    engine::Picture source(7, 5, engine::PixelFormat::rgb24);
-    source.setPixel(0, 0, {255, 0, 0, 255});
-    auto scaled = BallSpawner::ScaleTexture(source, 12, 38);
-    EXPECT_EQ(scaled->width(), 12);
-    EXPECT_EQ(scaled->height(), 38);
-    EXPECT_EQ(scaled->format(), engine::PixelFormat::rgba32);
-    EXPECT_EQ(scaled->getPixel(0, 0).r, 255);
-    EXPECT_EQ(source.width(), 7);
-}
-
-TEST(BallSpawnerPicture, CircularMaskKeepsPixelsAtExactlyHalfAndClearsBeyond) {
-    struct Case {
-        int side;
-        bool edgeMiddleKept;
-    };
-    for (Case c : {Case{101, true}, Case{100, false}}) {
-        engine::Picture source(c.side, c.side, engine::PixelFormat::rgba32);
-        for (int y = 0; y < c.side; ++y)
-            for (int x = 0; x < c.side; ++x) source.setPixel(x, y, {10, 20, 30, 255});
-        auto masked = BallSpawner::ApplyCircularMask(source);
-        const int mid = c.side / 2, last = c.side - 1;
-        for (auto [x, y] : {std::pair{mid, 0}, {mid, last}, {0, mid}, {last, mid}})
-            EXPECT_EQ(masked->getPixel(x, y).a == 255, c.edgeMiddleKept) << c.side << " at " << x << "," << y;
-        for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
-            engine::Color32 p = masked->getPixel(x, y);
-            EXPECT_EQ(p.r + p.g + p.b + p.a, 0) << c.side << " corner";
-        }
-        EXPECT_EQ(masked->getPixel(mid, mid).g, 20);
-        EXPECT_EQ(source.getPixel(0, 0).a, 255);  // the source is left unchanged
-    }
 }
 
 TEST(BallSpawnerCamera, FitKeepsThePortraitWidth) {
@@ -100,7 +67,7 @@ TEST_F(BallSpawnerTest, MarblesAreNamedLabelledTintedAndPlacedAtTheSpawnPointInR
     EXPECT_TRUE(cage->activeSelf());
 }
 
-TEST_F(BallSpawnerTest, APhotoIsScaledFromTheTemplateScaleAndCutRoundAnUndecodablePictureIsSkipped) {
+TEST_F(BallSpawnerTest, APhotoWearsItsDiscAtTheTemplatesXScaleAnUndecodablePictureIsSkipped) {
     engine::Picture photo(64, 32, engine::PixelFormat::rgb24);
     std::vector<std::uint8_t> png = engine::encodePng(photo);
     ASSERT_FALSE(png.empty());
@@ -111,14 +78,15 @@ TEST_F(BallSpawnerTest, APhotoIsScaledFromTheTemplateScaleAndCutRoundAnUndecodab
                   marbleTemplate({0.5f, 3.0f / 16}));
     auto* photoRenderer = s.marbles[0]->getComponent<engine::SpriteRenderer>();
     ASSERT_TRUE(photoRenderer->sprite);
+    EXPECT_EQ(photoRenderer->sprite->picture, game::marbleDiscs().get(text, 100)) << "the disc of the views";
     EXPECT_EQ(photoRenderer->sprite->width(), 100);
-    EXPECT_EQ(photoRenderer->sprite->height(), 38);
+    EXPECT_EQ(photoRenderer->sprite->height(), 100);
     EXPECT_EQ(photoRenderer->sprite->picture->getPixel(0, 0).a, 0);
+    EXPECT_EQ(photoRenderer->sprite->picture->getPixel(50, 50).a, 255);
     EXPECT_FALSE(s.marbles[1]->getComponent<engine::SpriteRenderer>()->sprite);
 }
 
 TEST_F(BallSpawnerTest, ALaterRaceWearsThePictureKeptForAPhotoAndAChangedPhotoIsMadeAnew) {
-    game::RacePictureCache::Clear();
     auto photoText = [](std::uint8_t shade) {
         engine::Picture photo(40, 40, engine::PixelFormat::rgb24);
         for (int y = 0; y < 40; ++y)
@@ -135,38 +103,14 @@ TEST_F(BallSpawnerTest, ALaterRaceWearsThePictureKeptForAPhotoAndAChangedPhotoIs
     };
     auto made = sprite(first);
     ASSERT_TRUE(made);
-    EXPECT_EQ(sprite(first), made) << "the second race finds the first race's picture";
+    EXPECT_EQ(sprite(first)->picture, made->picture) << "the second race finds the first race's picture";
     auto remade = sprite(changed);
     ASSERT_TRUE(remade);
-    EXPECT_NE(remade, made);
+    EXPECT_NE(remade->picture, made->picture);
     auto centre = [](const engine::Sprite& sp) {
         return sp.picture->getPixel(sp.width() / 2, sp.height() / 2);
     };
     EXPECT_NE(centre(*remade).r, centre(*made).r);
-    EXPECT_EQ(game::RacePictureCache::Size(), 2u);
-}
-
-TEST(RacePictureCache, FindsByPhotoAndSizeAndDropsTheOldestPastItsCapacity) {
-    game::RacePictureCache::Clear();
-    auto sprite = engine::makeSprite(std::make_shared<engine::Picture>(2, 2, engine::PixelFormat::rgba32));
-    game::RacePictureCache::Keep("photo", 10, 12, sprite);
-    struct Case {
-        const char* photo;
-        int width, height;
-        bool found;
-    };
-    for (const Case& c : {Case{"photo", 10, 12, true}, Case{"photo", 12, 10, false},
-                          Case{"photo2", 10, 12, false}, Case{"phot", 10, 12, false}})
-        EXPECT_EQ(game::RacePictureCache::Find(c.photo, c.width, c.height) == sprite, c.found)
-            << c.photo << " " << c.width << "x" << c.height;
-    EXPECT_TRUE(game::RacePictureCache::Has("photo"));
-    EXPECT_FALSE(game::RacePictureCache::Has("photo2"));
-    for (std::size_t i = 0; i < game::RacePictureCache::capacity; ++i)
-        game::RacePictureCache::Keep("other" + std::to_string(i), 10, 12, sprite);
-    EXPECT_EQ(game::RacePictureCache::Size(), game::RacePictureCache::capacity);
-    EXPECT_FALSE(game::RacePictureCache::Has("photo")) << "the oldest went first";
-    EXPECT_TRUE(game::RacePictureCache::Has("other0"));
-    game::RacePictureCache::Clear();
 }
 
 TEST_F(BallSpawnerTest, LeadIsTheLowestMarbleAndTiesKeepRosterOrder) {

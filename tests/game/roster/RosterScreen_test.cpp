@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
+#include "game/collection/MarbleDisc.h"
 #include "game/collection/MarbleLook.h"
 #include "game/collection/MarblePicture.h"
 #include "game/roster/RacingMarblesManager.h"
@@ -294,7 +295,9 @@ TEST_F(ScreenTest, PicturesShowOnTilesAndInTheBigPreviewWithoutTheTileInfoLine) 
     open(roster, &roster);
     ASSERT_NE(imageOf(tile("racingMarblesContainer", "Ruby")).sprite, nullptr);
     ASSERT_NE(imageOf(named("bigMarbleImage")).sprite, nullptr);
-    EXPECT_EQ(imageOf(named("bigMarbleImage")).sprite->width(), 4);
+    const auto disc = game::marbleDiscs().get(ruby->imageBase64, game::kTileDiscSide);
+    EXPECT_EQ(imageOf(tile("racingMarblesContainer", "Ruby")).sprite->picture, disc) << "the marble's disc";
+    EXPECT_EQ(imageOf(named("bigMarbleImage")).sprite->picture, disc);
     EXPECT_TRUE(logs.contains("Selected marble image: " + ruby->imageBase64));
     EXPECT_FALSE(logs.contains("Setting sprite for marble"));
     pressDown(tile("racingMarblesContainer", "Jade"));
