@@ -79,4 +79,30 @@ dump picker.json
 quit
 SCRIPT
 json_check "$WORK/picker.json" 'any(o["name"] == "bad\ufffdname.jpg" for o in d["objects"])'
+# Seeds outside 0 .. 2^64 - 1 and a time that is no number are refused, not turned into
+# the largest seed or a run that never quits.
+for seed in -1 18446744073709551616 1e23; do
+  expect_status 2 "--seed: expected a whole number from 0 to 18446744073709551615" \
+    "$BIN" --headless --data-dir "$DATA" --seed "$seed" --quit-after 1
+  expect_status 2 "--seed: expected a whole number" "$BIN" simulate --data-dir "$DATA" --seed "$seed" --races 1
+done
+expect_status 2 "--quit-after: expected a number of seconds" "$BIN" --headless --data-dir "$DATA" --quit-after nan
+
+# simulate: a roster that names a marble twice or holds more than a race does, and a
+# favourite that does not race, are refused; "none" stays no favourite.
+many=""
+for i in $(seq 15); do many="$many${many:+,}$(m "M$i" '#E0115F')"; done
+prefs set-string marbles "{\"items\":[$many]}" > /dev/null
+expect_status 2 'the roster names "M1" twice' "$BIN" simulate --data-dir "$DATA" --roster M1,M1 --races 1
+expect_status 2 "a race holds at most 14 marbles (the roster has 15)" \
+  "$BIN" simulate --data-dir "$DATA" --roster "$(seq -s, -f 'M%g' 15)" --races 1
+expect_status 2 'the favourite "Nobody" is not in the roster' \
+  "$BIN" simulate --data-dir "$DATA" --roster M1,M2 --favourite Nobody --races 1
+"$BIN" simulate --data-dir "$DATA" --roster M1,M2 --favourite none --races 1 > /dev/null || fail "favourite none was refused"
+
+# simulate on a course that cannot be loaded names the course's error, status 2.
+mkdir -p "$WORK/assets/courses"
+printf '{"walls": oops}' > "$WORK/assets/courses/marble-run.json"
+MR_ASSETS="$WORK/assets" expect_status 2 "simulate: Cannot load the course" \
+  "$BIN" simulate --data-dir "$DATA" --roster M1,M2 --races 1
 echo ok

@@ -1,6 +1,9 @@
 #include "engine/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/app/App.h"
@@ -13,6 +16,14 @@ constexpr int kExitUsage = 2;
 
 }  // namespace
 
+std::string CheckSeedText(const std::string& text) {
+    std::uint64_t value = 0;
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (digits && read.ec == std::errc() && read.ptr == text.data() + text.size()) return {};
+    return "expected a whole number from 0 to 18446744073709551615";
+}
+
 int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
                    std::vector<ExtraCommand> extras) {
     CLI::App cli{"Marble Race: a marble-racing game"};
@@ -23,7 +34,7 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
     double quitAfter = 0;
     cli.add_option("--data-dir", options.dataDir, "Folder of the preferences store");
     cli.add_flag("--headless", options.headless, "Run without a window or sound device, on a virtual clock");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers")->check(CheckSeedText);
     cli.add_option("--script", options.script, "Automation script to run");
     cli.add_option("--log", options.logFile, "Also write the log to this file");
     cli.add_option("--scene", options.scene, "Scene to start in (name or build index)");
@@ -34,8 +45,17 @@ int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
                    ? std::string()
                    : std::string("expected WxH, e.g. 540x960");
     });
-    auto* quitOption =
-        cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of clock time");
+    auto* quitOption = cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of clock time")
+                           ->check([](const std::string& text) {
+                               // NaN compares false with every clock, so the game would never quit.
+                               double value = 0;
+                               const auto read =
+                                   std::from_chars(text.data(), text.data() + text.size(), value);
+                               return read.ec == std::errc() && read.ptr == text.data() + text.size() &&
+                                              std::isfinite(value) && value >= 0
+                                          ? std::string()
+                                          : std::string("expected a number of seconds, 0 or more");
+                           });
     cli.add_option("--frame-times", options.frameTimes,
                    "Measuring aid: write each frame's work time in milliseconds to FILE");
     cli.add_option("--load-delay", options.loadDelay, "Testing aid: scene loads take at least this long")

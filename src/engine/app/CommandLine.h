@@ -27,4 +27,8 @@ struct ExtraCommand {
 int runCommandLine(int argc, char** argv, std::vector<SceneSetup> buildList,
                    std::vector<ExtraCommand> extras = {});
 
+// The check of a seed option's text: a whole number from 0 to 2^64 - 1 written in
+// digits. The parser alone would take "-1" or "18446744073709551616" as the largest seed.
+std::string CheckSeedText(const std::string& text);
+
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "game/history/GrandPrix.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/CourseCatalog.h"
+#include "game/race/CourseFile.h"
 #include "game/race/RaceRecord.h"
 #include "game/scenes/BuildList.h"
 #include "game/store/PreferenceKeys.h"
@@ -115,7 +116,15 @@ MarbleListPtr chooseRoster(const SimulateRequest& request) {
     } else {
         MarbleListPtr collection = SaveSystem::LoadMarbles();
         roster = std::make_shared<MarbleList>();
-        for (const std::string& name : request.roster) {
+        for (std::size_t i = 0; i < request.roster.size(); ++i) {
+            const std::string& name = request.roster[i];
+            // One marble twice would be two marbles of one name in the results.
+            for (std::size_t j = 0; j < i; ++j)
+                if (request.roster[j] == name) {
+                    std::cerr << "simulate: the roster names \"" << engine::log::escapeControls(name)
+                              << "\" twice\n";
+                    return nullptr;
+                }
             MarbleRef found;
             for (const MarbleRef& m : *collection)
                 if (m && m->name == name) {
@@ -123,7 +132,8 @@ MarbleListPtr chooseRoster(const SimulateRequest& request) {
                     break;
                 }
             if (!found) {
-                std::cerr << "simulate: no marble named \"" << name << "\" in the collection\n";
+                std::cerr << "simulate: no marble named \"" << engine::log::escapeControls(name)
+                          << "\" in the collection\n";
                 return nullptr;
             }
             roster->push_back(found);
@@ -133,6 +143,21 @@ MarbleListPtr chooseRoster(const SimulateRequest& request) {
         std::cerr << "simulate: a race needs at least two marbles (the roster has "
                   << (roster ? roster->size() : 0) << ")\n";
         return nullptr;
+    }
+    if (roster->size() > kMostRaceMarbles) {
+        std::cerr << "simulate: a race holds at most " << kMostRaceMarbles << " marbles (the roster has "
+                  << roster->size() << ")\n";
+        return nullptr;
+    }
+    // A favourite that does not race would silently be no favourite.
+    if (request.favourite && *request.favourite != "none") {
+        bool races = false;
+        for (const MarbleRef& m : *roster) races |= m && m->name == *request.favourite;
+        if (!races) {
+            std::cerr << "simulate: the favourite \"" << engine::log::escapeControls(*request.favourite)
+                      << "\" is not in the roster (name one of its marbles, or none)\n";
+            return nullptr;
+        }
     }
     return roster;
 }
@@ -298,6 +323,17 @@ int RunSimulate(const SimulateRequest& request) {
         engine::Preferences::reset();
         return 2;
     }
+    // A course that cannot be loaded races nobody: its races would print an empty roster
+    // and no winner as if they had run.
+    for (const std::string& name : courses ? *courses : std::vector<std::string>{SelectedCourseName()}) {
+        const std::optional<std::filesystem::path> path = CoursePathOf(name);
+        const CourseLoad load = LoadCourseFile(path ? *path : DefaultCoursePath());
+        if (!load.course) {
+            std::cerr << "simulate: " << load.error << '\n';
+            engine::Preferences::reset();
+            return 2;
+        }
+    }
     std::uint64_t first = request.seed ? *request.seed : std::random_device{}() % 1000000000u;
     RaceSetup setup;
     setup.roster = roster;
@@ -351,7 +387,8 @@ engine::ExtraCommand MakeSimulateCommand() {
     command.setup = [request, rosterText, coursesText](CLI::App& app) {
         app.add_option("--data-dir", request->dataDir, "Folder of the preferences store");
         app.add_option("--races", request->races, "How many races")->check(CLI::Range(1, 100000));
-        app.add_option("--seed", request->seed, "Seed of race 0; race i has seed N + i");
+        app.add_option("--seed", request->seed, "Seed of race 0; race i has seed N + i")
+            ->check(engine::CheckSeedText);
         app.add_option("--roster", *rosterText, "Comma-separated names of the collection's marbles");
         app.add_option("--favourite", request->favourite, "The favourite's name, or none");
         app.add_option("--course", request->course, "The course to race on (default: the stored choice)");
