@@ -170,6 +170,61 @@ for case, script, line in scripts:
 after = stored_list(data)
 check("scripts", after is not None and after.get("marbles") == before.get("marbles"), "the collection changed")
 
+# ---- the history's doors: a roster beyond a race, names that carry controls, damaged rows ----
+def command(data, *args):
+    return subprocess.run([binary, *args, "--data-dir", data], capture_output=True, env=env, timeout=120)
+
+RACE = """until lobbyPanel 30
+click playButton
+click startRaceButton
+until continueButton 400
+frames 2
+dump {case}-race.json
+click continueButton
+until lobbyPanel 30
+quit
+"""
+case = "roster-of-twenty"
+data = fresh(case)
+names = [f"M{i}" for i in range(20)]
+prefs(data, "set-string", "marbles", doc(names))
+prefs(data, "set-string", "racingMarbles", doc(names))
+status, log, out = run(case, data, RACE.format(case=case))
+check(case, status == 0, f"exit {status}: {out[-300:]}")
+dump_path = os.path.join(work, case + "-race.json")
+raced = [o["name"] for o in json.load(open(dump_path))["objects"] if o.get("tag") == "marble"] if os.path.exists(dump_path) else []
+check(case, raced == names[:14], f"raced {raced}")
+check(case, log.count("marbles; the race runs the first 14") == 1, "no one line for the cut roster")
+
+case = "controls-in-names"
+data = fresh(case)
+names = ["Bell\x07\x1b[2J", "Two\nLines"]
+prefs(data, "set-string", "marbles", doc(names))
+prefs(data, "set-string", "racingMarbles", doc(names))
+status, log, out = run(case, data, RACE.format(case=case))
+check(case, status == 0, f"exit {status}: {out[-300:]}")
+for args in (("history",), ("stats",)):
+    p = command(data, *args)
+    text = p.stdout.decode("utf-8", "replace")
+    check(case, p.returncode == 0 and "Bell\\x07\\x1B[2J" in text and "Two\\nLines" in text,
+          f"{args[0]} did not escape the names: {text[:200]!r}")
+    check(case, not any(ord(c) < 0x20 and c != "\n" for c in text), f"{args[0]} printed a control character")
+p = command(data, "history", "--limit", "0")
+check(case, p.returncode == 0 and "No races yet" not in p.stdout.decode(), "history --limit 0 said there are no races")
+
+case = "damaged-history-rows"
+import sqlite3
+db = sqlite3.connect(os.path.join(data, "preferences.sqlite3"))
+db.execute("UPDATE race_history_marbles SET place = -2147483648 WHERE slot = 0")
+db.commit()
+db.close()
+p = command(data, "history", "--json")
+check(case, p.returncode == 0 and json.loads(p.stdout)["races"] == [], f"the damaged race was listed: {p.stdout[:200]!r}")
+# The collection screen shows the first marble's career, read past the damaged row.
+status, log, out = run(case, data, VISIT.format(case=case))
+check(case, status == 0, f"exit {status}: {out[-300:]}")
+check(case, log.count("with a place or time out of range") >= 1, "no line for the damaged row")
+
 for f in failures:
     print("FAIL:", f[:600])
 sys.exit(1 if failures else 0)

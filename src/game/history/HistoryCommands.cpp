@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/history/HistoryStore.h"
@@ -128,31 +129,42 @@ std::string HistoryJson(const std::vector<RaceEntry>& races, const std::vector<G
     return dump(out);
 }
 
+namespace {
+
+// A stored text in a row of a table: its control characters (an escape sequence, a bell,
+// a line break that would split the row) shown as escapes, as the log shows them.
+std::string tableText(const std::string& text) {
+    return engine::log::escapeControls(text);
+}
+
+}  // namespace
+
 std::string HistoryTable(const std::vector<RaceEntry>& races, const std::vector<GrandPrixEntry>& grandsPrix,
                          const std::vector<RaceEntry>& all) {
     std::ostringstream out;
-    if (races.empty() && grandsPrix.empty()) return "No races yet\n";
+    // A limit of 0 shows no race of a history that has some: it is not empty.
+    if (all.empty() && grandsPrix.empty()) return "No races yet\n";
     for (const GrandPrixEntry& gp : grandsPrix) {
-        out << gp.date << "  Grand Prix of seed " << gp.seed << "  " << gp.racesRun() << " of "
+        out << tableText(gp.date) << "  Grand Prix of seed " << gp.seed << "  " << gp.racesRun() << " of "
             << gp.raceCount() << " races  " << StateName(gp.state) << '\n';
         for (const GrandPrixStanding& s : StandingsOf(gp, all)) {
             char line[64];
             std::snprintf(line, sizeof line, "  %3d. ", s.position);
-            out << line << s.name << "  " << s.points << " points, " << s.wins
+            out << line << tableText(s.name) << "  " << s.points << " points, " << s.wins
                 << (s.wins == 1 ? " win" : " wins") << '\n';
         }
     }
     for (const RaceEntry& race : races) {
-        out << race.date << "  seed " << race.seed << "  " << race.course << "  " << race.runners.size()
-            << " marbles";
-        if (race.favourite) out << "  favourite " << *race.favourite;
+        out << tableText(race.date) << "  seed " << race.seed << "  " << tableText(race.course) << "  "
+            << race.runners.size() << " marbles";
+        if (race.favourite) out << "  favourite " << tableText(*race.favourite);
         if (race.replay) out << "  (replay)";
         out << '\n';
         for (const RaceRunner* r : InPlaceOrder(race.runners)) {
             char place[16];
             std::snprintf(place, sizeof place, "%4s",
                           r->place ? (std::to_string(*r->place) + ".").c_str() : "-");
-            out << "  " << place << ' ' << r->name << "  "
+            out << "  " << place << ' ' << tableText(r->name) << "  "
                 << (r->time && r->place ? FormatRaceTime(*r->time) + " s" : std::string("not finished"))
                 << '\n';
         }
@@ -175,7 +187,7 @@ std::string StatsJson(const std::vector<Career>& careers) {
 std::string StatsTable(const std::vector<Career>& careers) {
     if (careers.empty()) return "No races yet\n";
     std::size_t width = 4;
-    for (const Career& c : careers) width = std::max(width, c.name.size());
+    for (const Career& c : careers) width = std::max(width, tableText(c.name).size());
     std::ostringstream out;
     char line[256];
     std::snprintf(line, sizeof line, "%-*s %6s %5s %8s %10s %8s\n", static_cast<int>(width), "Name", "Races",
@@ -185,7 +197,8 @@ std::string StatsTable(const std::vector<Career>& careers) {
         const std::string best = c.bestTime ? FormatRaceTime(*c.bestTime) + " s" : "-";
         std::snprintf(line, sizeof line, "%6d %5d %8d %10s %8d\n", c.races, c.wins, c.podiums, best.c_str(),
                       c.grandPrixWins);
-        out << c.name << std::string(width - c.name.size() + 1, ' ') << line;
+        const std::string name = tableText(c.name);
+        out << name << std::string(width - name.size() + 1, ' ') << line;
     }
     return out.str();
 }

@@ -4,8 +4,10 @@
 
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/storage/StoreFile.h"
@@ -16,6 +18,12 @@ namespace {
 
 // Long enough to ride out a flush of the preferences through the other connection.
 constexpr int kBusyTimeoutMs = 2000;
+
+// A stored time beyond this is no time of a race (the longest lasts 180 game seconds; the
+// margin keeps any later rule's races).
+constexpr double kMostRaceSeconds = 1e6;
+// Marks a race whose rows are out of range while the list is read.
+constexpr std::int64_t kSkippedRace = std::numeric_limits<std::int64_t>::min();
 
 // The course of a race stored without one, as the migration gives the older races.
 constexpr const char* kStoredDefaultCourse = "marble-run";
@@ -337,18 +345,49 @@ std::vector<RaceEntry> HistoryStore::storedRaces(std::optional<int> limit) const
         engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
         return {};
     }
+    std::size_t skipped = 0;
+    std::int64_t firstSkipped = 0;
     for (RaceEntry& race : out) {
         sqlite3_reset(marbles.get());
         marbles.integer(1, race.id);
+        std::vector<std::int64_t> places;
+        bool sound = true;
         while (marbles.step() == SQLITE_ROW) {
             RaceRunner r;
             r.name = columnText(marbles.get(), 0);
             r.colour = columnText(marbles.get(), 1);
-            r.place = optionalInt(marbles.get(), 2);
+            if (sqlite3_column_type(marbles.get(), 2) != SQLITE_NULL)
+                places.push_back(sqlite3_column_int64(marbles.get(), 2));
             r.time = optionalReal(marbles.get(), 3);
             r.career = columnText(marbles.get(), 4);
+            // A time is a finite count of game seconds since the race began.
+            if (r.time && !(std::isfinite(*r.time) && *r.time >= 0.0 && *r.time <= kMostRaceSeconds))
+                sound = false;
+            if (sqlite3_column_type(marbles.get(), 2) != SQLITE_NULL) r.place = 0;  // set below
             race.runners.push_back(std::move(r));
         }
+        // A place is 1 to the number of marbles; a row outside it (damage, another program's
+        // write) would overflow what counts places.
+        std::size_t next = 0;
+        for (RaceRunner& r : race.runners) {
+            if (!r.place) continue;
+            const std::int64_t place = places[next++];
+            if (place < 1 || place > static_cast<std::int64_t>(race.runners.size()))
+                sound = false;
+            else
+                r.place = static_cast<int>(place);
+        }
+        if (!sound) {
+            if (skipped++ == 0) firstSkipped = race.id;
+            race.id = kSkippedRace;
+        }
+    }
+    if (skipped > 0) {
+        engine::log::error(
+            "The race history in " + path_ + " has " + std::to_string(skipped) +
+            (skipped == 1 ? " race" : " races") + " with a place or time out of range (the first of id " +
+            std::to_string(firstSkipped) + "); " + (skipped == 1 ? "it is" : "they are") + " left out");
+        std::erase_if(out, [](const RaceEntry& race) { return race.id == kSkippedRace; });
     }
     return out;
 }

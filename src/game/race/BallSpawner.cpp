@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/image/HtmlColor.h"
 #include "engine/physics/LayerCollision.h"
@@ -66,6 +67,14 @@ void BallSpawner::onStart() {
 void BallSpawner::SpawnBalls() {
     engine::Vec3 spawn = myObject ? myObject->worldPosition() : engine::Vec3{};
     if (!racingMarbles) return;
+    // Whatever door the roster came through (a stored roster, a stored race run again, a
+    // Grand Prix), the race starts with its first kMostRaceMarbles.
+    if (racingMarbles->size() > kMostRaceMarbles) {
+        engine::log::error("The race's roster has " + std::to_string(racingMarbles->size()) +
+                           " marbles; the race runs the first " + std::to_string(kMostRaceMarbles));
+        racingMarbles =
+            std::make_shared<MarbleList>(racingMarbles->begin(), racingMarbles->begin() + kMostRaceMarbles);
+    }
     for (const MarbleRef& marble : *racingMarbles) {
         if (!marble) continue;
         engine::GameObject& copy = scene().instantiate(raceMarbleTemplate);

@@ -28,4 +28,8 @@ using MarbleRef = std::shared_ptr<Marble>;
 using MarbleList = std::vector<MarbleRef>;
 using MarbleListPtr = std::shared_ptr<MarbleList>;
 
+// The most marbles a race holds, as the collection does: every frame of a race costs
+// time with each marble (a stored roster of 400 gave frames of seconds).
+inline constexpr std::size_t kMostRaceMarbles = 14;
+
 }  // namespace game

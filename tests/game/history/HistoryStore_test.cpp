@@ -466,6 +466,39 @@ TEST_F(HistoryStoreTest, ARaceTheFileCannotTakeIsShownForTheRunBeforeTheStoredOn
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == before) << "the file was written";
 }
 
+TEST_F(HistoryStoreTest, ARaceWithAPlaceOrTimeOutOfRangeIsLeftOutWithOneLine) {
+    {
+        auto store = openWrite();
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            RaceEntry r = race(seed, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
+            ASSERT_TRUE(store->record(r));
+        }
+    }
+    {
+        // Damage that reads without an error: a place far outside the roster (INT_MIN
+        // overflowed the career's sums), none, or beyond it; a time below zero or absurd.
+        Raw raw(path);
+        for (const char* sql :
+             {"UPDATE race_history_marbles SET place = -2147483648 WHERE race_id = 2 AND slot = 0",
+              "UPDATE race_history_marbles SET place = 2147483648 WHERE race_id = 3 AND slot = 0",
+              "UPDATE race_history_marbles SET place = 0 WHERE race_id = 4 AND slot = 1",
+              "UPDATE race_history_marbles SET place = 3 WHERE race_id = 5 AND slot = 1",
+              "UPDATE race_history_marbles SET time = -1 WHERE race_id = 6 AND slot = 0",
+              "UPDATE race_history_marbles SET time = 1e300 WHERE race_id = 7 AND slot = 0"})
+            ASSERT_EQ(raw.exec(sql), SQLITE_OK) << sql;
+    }
+    auto store = openWrite();
+    engine::log::LogCapture capture;
+    const auto races = store->races();
+    ASSERT_EQ(capture.errorCount(), 1u);
+    EXPECT_NE(capture.texts().at(0).find("6 races with a place or time out of range"), std::string::npos)
+        << capture.texts().at(0);
+    ASSERT_EQ(races.size(), 2u);
+    EXPECT_EQ(races[0].seed, 8u);
+    EXPECT_EQ(races[1].seed, 1u);
+    EXPECT_EQ(CareerOf(races, "Ruby").wins, 2);
+}
+
 TEST_F(HistoryStoreTest, ARenameMovesTheCareerAndKeepsTheNamesTheRacesWereRunUnder) {
     auto store = openWrite();
     RaceEntry a = race(1, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
