@@ -15,7 +15,10 @@ change (during a save), or a few milliseconds after. After every kill:
 - every key holds the value it had before a save of this run or after it, never an older
   one than the last save that finished: the script writes a checkpoint dump after each step
   that saves, and a dump that exists proves that every save before it had returned;
-- the next round's start shows the stored collection on the collection screen.
+- the next round's start shows the stored collection on the collection screen;
+- the race history passes SQLite's integrity check, holds each race once (no seed and
+  time recorded twice), every race with its whole roster (slots 0 to n - 1, at least two)
+  and no marble row without its race, and no more races than rounds that ran one.
 
 A round that runs to its end (the kill came too late) must leave exactly the values that
 the journey saved. Prints one line per failure and a summary; exits 1 on any failure.
@@ -29,6 +32,7 @@ import os
 import random
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -315,6 +319,40 @@ def check_round(state, journey, folder, killed):
     return len(reached), start_checked
 
 
+def check_history(data, most_races):
+    """Checks the race history's tables in the store; returns how many races it holds."""
+    path = os.path.join(data, "preferences.sqlite3")
+    if not os.path.exists(path):
+        return 0
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        check = db.execute("PRAGMA integrity_check").fetchone()[0]
+        if check != "ok":
+            raise Failure(f"the store fails the integrity check: {check}")
+        tables = {row[0] for row in db.execute("SELECT name FROM sqlite_schema WHERE type = 'table'")}
+        if "race_history" not in tables:
+            return 0
+        races = db.execute("SELECT id, seed, played_at FROM race_history").fetchall()
+        if len({(seed, at) for _, seed, at in races}) != len(races):
+            raise Failure("a race is recorded twice")
+        for race_id, slots in db.execute("SELECT race_id, group_concat(slot) FROM race_history_marbles"
+                                         " GROUP BY race_id"):
+            got = sorted(int(s) for s in slots.split(","))
+            if len(got) < 2 or got != list(range(len(got))):
+                raise Failure(f"race {race_id} has the marble rows {got}")
+        rowless = db.execute("SELECT count(*) FROM race_history WHERE id NOT IN"
+                             " (SELECT race_id FROM race_history_marbles)").fetchone()[0]
+        orphans = db.execute("SELECT count(*) FROM race_history_marbles WHERE race_id NOT IN"
+                             " (SELECT id FROM race_history)").fetchone()[0]
+        if rowless or orphans:
+            raise Failure(f"{rowless} races without marbles, {orphans} marble rows without a race")
+        if len(races) > most_races:
+            raise Failure(f"{len(races)} races stored after {most_races} rounds that raced")
+        return len(races)
+    finally:
+        db.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("binary")
@@ -331,7 +369,7 @@ def main():
     data = os.path.join(folder, "data")
     print(f"kill harness: seed {args.seed}, {args.kills} kills, folder {folder}", flush=True)
 
-    kills = rounds = finished = starts = 0
+    kills = rounds = finished = starts = raced_rounds = races_stored = 0
     by_mode = {"time": 0, "save": 0, "after-save": 0}
     reached_total = 0
     window = None
@@ -351,8 +389,10 @@ def main():
                 mode = rng.choice(["time", "time", "save", "after-save"])
                 killed, seconds = run_round(binary, data, folder, journey, mode, rng, window)
             rounds += 1
+            raced_rounds += any("startRaceButton" in line for line in journey.lines)
             after = read_store(binary, data)
             reached, start_checked = check_round(after, journey, folder, killed)
+            races_stored = check_history(data, raced_rounds)
             reached_total += reached
             starts += start_checked
             if killed:
@@ -374,7 +414,7 @@ def main():
     print(f"kill harness: {kills} kills survived of {rounds} rounds ({by_mode['time']} at random times, "
           f"{by_mode['save']} as the store's files changed, {by_mode['after-save']} just after), "
           f"{finished} rounds ran to their end, {starts} starts checked against the store, "
-          f"{reached_total} checkpoints reached, {failures} failures, "
+          f"{reached_total} checkpoints reached, {races_stored} races in the history, {failures} failures, "
           f"{time.monotonic() - started:.0f} s", flush=True)
     if not args.work and failures == 0:
         shutil.rmtree(folder, ignore_errors=True)
