@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/storage/StoreFile.h"
@@ -17,6 +19,9 @@ using storefile::Inspection;
 using storefile::Verdict;
 
 constexpr const char* kMemoryPath = ":memory:";
+// How often, and how far apart, an open that found the file busy is tried again.
+constexpr int kBusyRetries = 20;
+constexpr int kBusyRetryMs = 100;
 constexpr const char* kTypeString = "string";
 constexpr const char* kTypeFloat = "float";
 
@@ -103,6 +108,15 @@ std::unique_ptr<PreferencesStore> PreferencesStore::openFile(const std::string& 
     if (!prechecked) {
         if (!existed || storefile::canFullyWrite(dbPath)) {
             found = storefile::inspect(dbPath, Access::readWrite);
+            // Another process may hold the file for a moment beyond the busy timeout (a
+            // tool's write, the last reader tidying the -wal away as it closes): that says
+            // nothing about the file, so it is tried again before it is opened read-only.
+            for (int i = 0; i < kBusyRetries && found.verdict == Verdict::failed &&
+                            ((found.code & 0xFF) == SQLITE_BUSY || (found.code & 0xFF) == SQLITE_LOCKED);
+                 ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryMs));
+                found = storefile::inspect(dbPath, Access::readWrite);
+            }
         } else {
             found.verdict = Verdict::failed;
             found.message = "the file, a companion file or its folder is not writable";

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -273,12 +274,14 @@ bool canFullyWrite(const std::string& path) {
     const fs::path file(path);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0) return false;
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string companion = path + suffix;
-        if (::access(companion.c_str(), F_OK) == 0 && ::access(companion.c_str(), R_OK | W_OK) != 0)
-            return false;
-    }
+    // A file that is missing, or goes between two looks (another process's last
+    // connection tidying its -wal and -shm away), is no file that cannot be written.
+    auto writableOrGone = [](const std::string& file) {
+        return ::access(file.c_str(), R_OK | W_OK) == 0 || errno == ENOENT;
+    };
+    if (!writableOrGone(path)) return false;
+    for (const char* suffix : {"-wal", "-shm"})
+        if (!writableOrGone(path + suffix)) return false;
     return true;
 }
 
