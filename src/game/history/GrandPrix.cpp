@@ -26,7 +26,12 @@ bool ahead(const Tally& a, const Tally& b) {
 std::vector<Tally> tally(const std::vector<GrandPrixRaceResult>& races, std::size_t count) {
     std::vector<Tally> out;
     if (races.empty()) return out;
-    for (std::size_t i = 0; i < races.front().names.size(); ++i) out.push_back({{races.front().names[i]}, i});
+    for (std::size_t i = 0; i < races.front().names.size(); ++i) {
+        Tally tally;
+        tally.standing.name = races.front().names[i];
+        tally.slot = i;
+        out.push_back(std::move(tally));
+    }
     for (std::size_t r = 0; r < count && r < races.size(); ++r) {
         const GrandPrixRaceResult& race = races[r];
         for (Tally& t : out) {

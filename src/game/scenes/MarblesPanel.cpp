@@ -283,7 +283,7 @@ void ConfirmDeletesWith(MarbleManager& manager, ConfirmDialog& dialog) {
     manager.confirmDelete = [&dialog](const Marble& marble, std::function<void()> remove) {
         HistoryStore* history = RaceHistory::get();
         const int races = history ? CareerOf(history->races(), marble.name).races : 0;
-        dialog.Ask({DeleteQuestion(marble.name, races), "Delete", "Keep", std::move(remove)});
+        dialog.Ask({DeleteQuestion(marble.name, races), "Delete", "Keep", std::move(remove), {}});
     };
 }
 

@@ -462,8 +462,11 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         {&nextLoad, nullptr},
         {&continueButton, continueButton.getComponent<engine::Button>()},
         {&canvas, nullptr, [&dialog, &finishLine] {
-             dialog.Ask({"Leave the race?", "Leave", "Stay",
-                         [&finishLine] { finishLine.OnContinueButtonPressed(); }});
+             dialog.Ask({"Leave the race?",
+                         "Leave",
+                         "Stay",
+                         [&finishLine] { finishLine.OnContinueButtonPressed(); },
+                         {}});
          }}};
     BuildRaceHud(scene, {&canvas, &continueButton, &spawner, &record, course.spawnPoint.y,
                          course.finishCentre.y, course.marbleRadius, &backdrop});

@@ -94,7 +94,9 @@ TEST_F(RaceHudTest, StandingsFollowTheLeaderRuleAtEveryFrameOfASeededRace) {
             // Those through the line first, in the order they crossed.
             for (std::size_t i = 0; i < finishes.size(); ++i) ASSERT_EQ(order[i], finishes[i].marble);
             // Until the first crossing, place 1 is the race's own lead marble.
-            if (finishes.empty()) ASSERT_EQ(order.front(), spawner->GetLeadMarble());
+            if (finishes.empty()) {
+                ASSERT_EQ(order.front(), spawner->GetLeadMarble());
+            }
             // The rest lowest first, ties in roster order.
             for (std::size_t i = finishes.size() + 1; i < order.size(); ++i) {
                 const float above = order[i - 1]->worldPosition().y, below = order[i]->worldPosition().y;
@@ -238,7 +240,9 @@ TEST(RaceHudLayoutTest, APortraitScreenKeepsThePanelOverTheCourseAndAWideOneSets
             EXPECT_GE(left + l.panel.x + l.panel.w, 0.0f);
             EXPECT_LE(left + l.panel.x + l.panel.w, std::max(shown, engine::kReferenceWidth));
             // Over the course it leaves the progress strip clear.
-            if (!c.beside) EXPECT_LT(l.panel.x + l.panel.w, l.strip.x);
+            if (!c.beside) {
+                EXPECT_LT(l.panel.x + l.panel.w, l.strip.x);
+            }
         }
     }
 }
