@@ -74,9 +74,20 @@ void Mesh::flush(SDL_Renderer* renderer, SDL_Texture* texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
+    // The software renderer blends each triangle through a scratch surface the size of its
+    // bounds; an untextured mesh with no see-through vertex comes out the same written
+    // straight, at a fraction of the cost.
+    const bool opaque = !texture && std::all_of(vertices.begin(), vertices.end(),
+                                                [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+    if (opaque) {
+        SDL_GetRenderDrawBlendMode(renderer, &previous);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    }
     if (!indices.empty())
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data(), static_cast<int>(indices.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, previous);
     clear();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 namespace engine {
 namespace {
@@ -104,6 +106,60 @@ TEST(Geometry, TexturedDiscMapsTheTextureSquareOntoTheDisc) {
         EXPECT_NEAR(std::hypot(ux, uy), 0.5f, 1e-4f);
         EXPECT_NEAR(px * uy - py * ux, 0.0f, 1e-2f);  // parallel
         EXPECT_GT(px * ux + py * uy, 0.0f);           // same way
+    }
+}
+
+// Draws random meshes, some wholly opaque and some with see-through vertices, over a random
+// background both through Mesh::flush and through SDL's blending as it is, and compares
+// every pixel: the opaque ones written without blending must come out the same.
+TEST(Geometry, FlushDrawsTheSamePixelsAsBlendingEveryMesh) {
+    constexpr int kSize = 96;
+    std::mt19937 rng(7);
+    auto byte = [&] { return static_cast<Uint8>(rng() % 256); };
+    auto coord = [&] { return static_cast<float>(rng() % 1200) / 10.0f - 12.0f; };
+    for (int round = 0; round < 20; ++round) {
+        SDL_Surface* surfaces[2];
+        SDL_Renderer* renderers[2];
+        for (int k = 0; k < 2; ++k) {
+            surfaces[k] = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_NE(surfaces[k], nullptr);
+            renderers[k] = SDL_CreateSoftwareRenderer(surfaces[k]);
+            ASSERT_NE(renderers[k], nullptr);
+            SDL_SetRenderDrawBlendMode(renderers[k], SDL_BLENDMODE_BLEND);
+        }
+        auto* background = static_cast<Uint8*>(surfaces[0]->pixels);
+        for (int i = 0; i < surfaces[0]->pitch * kSize; ++i) background[i] = byte();
+        std::memcpy(surfaces[1]->pixels, background, static_cast<std::size_t>(surfaces[0]->pitch * kSize));
+        int opaqueMeshes = 0;
+        for (int m = 0; m < 12; ++m) {
+            Mesh mesh;
+            const bool opaque = rng() % 2 == 0;
+            opaqueMeshes += opaque ? 1 : 0;
+            const int triangles = 1 + static_cast<int>(rng() % 4);
+            for (int t = 0; t < 3 * triangles; ++t) {
+                const Uint8 alpha = opaque || rng() % 3 != 0 ? 255 : byte();
+                mesh.vertices.push_back(
+                    SDL_Vertex{{coord(), coord()}, {byte(), byte(), byte(), alpha}, {0, 0}});
+                mesh.indices.push_back(t);
+            }
+            SDL_RenderGeometry(renderers[1], nullptr, mesh.vertices.data(),
+                               static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
+                               static_cast<int>(mesh.indices.size()));
+            mesh.flush(renderers[0]);
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_GetRenderDrawBlendMode(renderers[0], &mode);
+            EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);  // left as it was found
+        }
+        EXPECT_GT(opaqueMeshes, 0);
+        for (int k = 0; k < 2; ++k) SDL_RenderPresent(renderers[k]);
+        EXPECT_EQ(std::memcmp(surfaces[0]->pixels, surfaces[1]->pixels,
+                              static_cast<std::size_t>(surfaces[0]->pitch * kSize)),
+                  0)
+            << "round " << round;
+        for (int k = 0; k < 2; ++k) {
+            SDL_DestroyRenderer(renderers[k]);
+            SDL_FreeSurface(surfaces[k]);
+        }
     }
 }
 
