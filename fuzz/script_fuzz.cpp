@@ -19,7 +19,8 @@ const std::map<std::string, Arity, std::less<>> kArity = {
     {"wait", {1, 1}},        {"frames", {1, 1}},     {"until", {1, 2}}, {"click", {1, 1}},
     {"press", {1, 1}},       {"type", {2, 2}},       {"slide", {2, 2}}, {"pick", {1, 1}},
     {"ad", {2, 2}},          {"screenshot", {1, 1}}, {"dump", {1, 1}},  {"expect-log", {1, 1}},
-    {"expect-text", {2, 2}}, {"quit", {0, 0}},       {"back", {0, 0}},
+    {"expect-text", {2, 2}}, {"quit", {0, 0}},       {"back", {0, 0}},  {"drop", {1, 1}},
+    {"key", {1, 1}},
 };
 
 }  // namespace
