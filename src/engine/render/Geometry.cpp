@@ -75,19 +75,34 @@ void Mesh::flush(SDL_Renderer* renderer, SDL_Texture* texture) {
         SDL_SetTextureAlphaMod(texture, 255);
     }
     // The software renderer blends each triangle through a scratch surface the size of its
-    // bounds; an untextured mesh with no see-through vertex comes out the same written
-    // straight, at a fraction of the cost.
-    const bool opaque = !texture && std::all_of(vertices.begin(), vertices.end(),
-                                                [](const SDL_Vertex& v) { return v.color.a == 255; });
-    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
-    if (opaque) {
-        SDL_GetRenderDrawBlendMode(renderer, &previous);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    // bounds, and draws each triangle on its own; an untextured triangle with no see-through
+    // corner comes out the same written straight, at a fraction of the cost. The triangles
+    // go in runs of the same kind, in their order, so overlaps come out as before.
+    if (texture || indices.empty()) {
+        if (!indices.empty())
+            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+        clear();
+        return;
     }
-    if (!indices.empty())
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer, previous);
+    auto solid = [&](std::size_t t) {
+        return vertices[static_cast<std::size_t>(indices[t])].color.a == 255 &&
+               vertices[static_cast<std::size_t>(indices[t + 1])].color.a == 255 &&
+               vertices[static_cast<std::size_t>(indices[t + 2])].color.a == 255;
+    };
+    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous);
+    const std::size_t count = indices.size() - indices.size() % 3;
+    for (std::size_t first = 0; first < count;) {
+        const bool straight = solid(first);
+        std::size_t last = first + 3;
+        while (last < count && solid(last) == straight) last += 3;
+        SDL_SetRenderDrawBlendMode(renderer, straight ? SDL_BLENDMODE_NONE : previous);
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data() + first, static_cast<int>(last - first));
+        first = last;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, previous);
     clear();
 }
 
