@@ -41,20 +41,7 @@ trap cleanup EXIT
 # The tools of the check, installed when missing (as the set-up installs the build's).
 tools=(file dpkg-dev lintian desktop-file-utils appstream)
 [ "$clean_root" -eq 1 ] && tools+=(debootstrap)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
-  else
-    fail "missing packages; install them with: sudo apt-get install -y ${missing[*]}"
-  fi
-fi
+"$here/tools/ensure-packages.sh" "${tools[@]}" >/dev/null || fail "the check's tools are missing"
 
 cmake --build "$build" --target marble-race icon package_documents >/dev/null
 

@@ -15,22 +15,7 @@ packages=(build-essential cmake pkg-config
 # file and dpkg-dev are what `cpack -G DEB` calls to find the package's dependencies.
 # CI (MR_CI=1, set by .ci/run) also checks the formatting.
 if [ -n "${MR_CI:-}" ]; then packages+=(clang-format); fi
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${missing[@]}"
-  else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+"$here/tools/ensure-packages.sh" "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # CI builds each tree once from nothing, so it compiles a module's files together
