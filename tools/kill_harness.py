@@ -5,9 +5,11 @@ Each round runs the real binary headless with an automation script made from wha
 store holds at that moment: start-up, the collection screen (which must show the stored
 collection), a new marble with a photo saved through the rewarded ad (or a marble
 deleted once there are two of them), roster changes (picks added to the race, the
-favourite chosen, one marble taken out), a race to its winner and continue. The run is
-killed with SIGKILL at a random moment: at a random time, or just as the store's files
-change (during a save), or a few milliseconds after. After every kill:
+favourite chosen, one marble taken out), a race to its winner and continue, and that race
+watched again from the history (Watch again) and back to the lobby. The run is killed
+with SIGKILL at a random moment: at a random time, or just as the store's files change
+(during a save), or a few milliseconds after, or at a random moment of the replay. After
+every kill:
 
 - the store opens (`prefs list`, which only reads);
 - every key holds a complete document: the marble documents parse, every picture text is a
@@ -17,8 +19,11 @@ change (during a save), or a few milliseconds after. After every kill:
   that saves, and a dump that exists proves that every save before it had returned;
 - the next round's start shows the stored collection on the collection screen;
 - the race history passes SQLite's integrity check, holds each race once (no seed and
-  time recorded twice), every race with its whole roster (slots 0 to n - 1, at least two)
-  and no marble row without its race, and no more races than rounds that ran one.
+  time recorded twice as races or as replays), every race with its whole roster (slots 0 to n - 1, at least two)
+  and no marble row without its race, and no more races than rounds that ran one; every
+  replay is of a recorded race and recorded once;
+- the round added at most one race and one replay to the history, and a round that ran
+  to its end added exactly one of each.
 
 A round that runs to its end (the kill came too late) must leave exactly the values that
 the journey saved. Prints one line per failure and a summary; exits 1 on any failure.
@@ -105,6 +110,7 @@ class Journey:
         self.checkpoints = []  # (file name, {key: index into values[key]})
         self.values = {k: [state[k]] for k in KEYS}
         self.expect_collection = None  # what the collection screen shows at start
+        self.replay_seconds = None  # how long the replay ran (measured in the first round)
         collection = list(state["marbles"]) if state["marbles"] != ABSENT else []
         roster = list(state["racingMarbles"]) if state["racingMarbles"] != ABSENT else []
         say = self.lines.append
@@ -206,7 +212,25 @@ class Journey:
         say("until lobbyPanel 10")
         self.save("LikedMarble", roster[0])
         self.checkpoint("lobby")
+
+        # The race just run, watched again from the history (recorded as a replay), back
+        # to the history view and the lobby.
+        say("click historyButton")
+        say("until historyRow1 5")
+        say("click historyRow1/watchAgainButton")
+        say("until replayBadge 30")
+        self.checkpoint("replay")
+        say("until continueButton 120")
+        self.checkpoint("replayed")
+        say("click continueButton")
+        say("until historyView 10")
+        say("click historyBackButton")
+        say("until lobbyPanel 10")
+        self.checkpoint("back")
         say("quit")
+
+    def checkpoint_named(self, label):
+        return next(name for name, _ in self.checkpoints if name.endswith(f"-{label}.json"))
 
     def save(self, key, value):
         if self.values[key][-1] != value:
@@ -237,7 +261,7 @@ def store_files(data):
     return tuple(out)
 
 
-def run_round(binary, data, folder, journey, mode, rng, window):
+def run_round(binary, data, folder, journey, mode, rng, window, replay_window=0.0):
     """Runs one round; returns (killed, seconds)."""
     for name, _ in journey.checkpoints:
         try:
@@ -253,12 +277,32 @@ def run_round(binary, data, folder, journey, mode, rng, window):
     proc = subprocess.Popen([binary, "--headless", "--data-dir", data, "--script", script], cwd=folder,
                             stdout=log, stderr=subprocess.STDOUT, env=env)
     killed = False
+    # Watched for the replay's checkpoints: a "replay" kill comes a random moment after
+    # the replay is on screen, within the time it ran in the first round.
+    replay_dump = os.path.join(folder, journey.checkpoint_named("replay"))
+    replayed_dump = os.path.join(folder, journey.checkpoint_named("replayed"))
     if mode == "time":
         try:
             proc.wait(timeout=rng.uniform(0, window))
         except subprocess.TimeoutExpired:
             proc.send_signal(signal.SIGKILL)
             killed = True
+    elif mode in ("replay", "calibration"):
+        replay_at = kill_at = None
+        while proc.poll() is None and time.monotonic() - started < 600:
+            now = time.monotonic()
+            if replay_at is None and os.path.exists(replay_dump):
+                replay_at = now
+                if mode == "replay":
+                    kill_at = now + rng.uniform(0, replay_window)
+            if mode == "calibration" and replay_at is not None and os.path.exists(replayed_dump):
+                journey.replay_seconds = now - replay_at
+                break
+            if kill_at is not None and now >= kill_at:
+                proc.send_signal(signal.SIGKILL)
+                killed = True
+                break
+            time.sleep(0.001)
     else:
         # Kill as the store's files change for the n-th time (mid-save), or a little later.
         changes, wanted = 0, rng.randint(1, 12)
@@ -320,10 +364,11 @@ def check_round(state, journey, folder, killed):
 
 
 def check_history(data, most_races):
-    """Checks the race history's tables in the store; returns how many races it holds."""
+    """Checks the race history's tables in the store; returns how many races and how many
+    replays it holds."""
     path = os.path.join(data, "preferences.sqlite3")
     if not os.path.exists(path):
-        return 0
+        return 0, 0
     db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
     try:
         check = db.execute("PRAGMA integrity_check").fetchone()[0]
@@ -331,10 +376,19 @@ def check_history(data, most_races):
             raise Failure(f"the store fails the integrity check: {check}")
         tables = {row[0] for row in db.execute("SELECT name FROM sqlite_schema WHERE type = 'table'")}
         if "race_history" not in tables:
-            return 0
-        races = db.execute("SELECT id, seed, played_at FROM race_history").fetchall()
-        if len({(seed, at) for _, seed, at in races}) != len(races):
+            return 0, 0
+        races = db.execute("SELECT id, seed, played_at, replay FROM race_history").fetchall()
+        if len({(seed, at, replay) for _, seed, at, replay in races}) != len(races):
             raise Failure("a race is recorded twice")
+        # Each round races on a seed of its own and replays that race once at most.
+        originals = [seed for _, seed, _, replay in races if not replay]
+        replays = [seed for _, seed, _, replay in races if replay]
+        if len(set(originals)) != len(originals):
+            raise Failure("two races of one seed are recorded as races")
+        if len(set(replays)) != len(replays):
+            raise Failure("a replay is recorded twice")
+        if not set(replays) <= set(originals):
+            raise Failure(f"replays of seeds {sorted(set(replays) - set(originals))} have no race of their own")
         for race_id, slots in db.execute("SELECT race_id, group_concat(slot) FROM race_history_marbles"
                                          " GROUP BY race_id"):
             got = sorted(int(s) for s in slots.split(","))
@@ -346,11 +400,38 @@ def check_history(data, most_races):
                              " (SELECT id FROM race_history)").fetchone()[0]
         if rowless or orphans:
             raise Failure(f"{rowless} races without marbles, {orphans} marble rows without a race")
-        if len(races) > most_races:
-            raise Failure(f"{len(races)} races stored after {most_races} rounds that raced")
-        return len(races)
+        if len(originals) > most_races:
+            raise Failure(f"{len(originals)} races stored after {most_races} rounds that raced")
+        return len(originals), len(replays)
     finally:
         db.close()
+
+
+def history_counts(data):
+    """(races, replays) in the history now; (0, 0) before there is one."""
+    path = os.path.join(data, "preferences.sqlite3")
+    if not os.path.exists(path):
+        return 0, 0
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        tables = {row[0] for row in db.execute("SELECT name FROM sqlite_schema WHERE type = 'table'")}
+        if "race_history" not in tables:
+            return 0, 0
+        row = db.execute("SELECT count(*) - coalesce(sum(replay), 0), coalesce(sum(replay), 0)"
+                         " FROM race_history").fetchone()
+        return row[0], row[1]
+    finally:
+        db.close()
+
+
+def check_recorded_once(before, after, killed):
+    """A round adds its race and its replay once each: both when it ran to its end, and at
+    most one of each when it was killed."""
+    added = (after[0] - before[0], after[1] - before[1])
+    allowed = ((0, 1), (0, 1)) if killed else ((1, 1), (1, 1))
+    for what, n, (least, most) in zip(("races", "replays"), added, allowed):
+        if not least <= n <= most:
+            raise Failure(f"the round added {n} {what} to the history ({'killed' if killed else 'ran to its end'})")
 
 
 def main():
@@ -369,8 +450,9 @@ def main():
     data = os.path.join(folder, "data")
     print(f"kill harness: seed {args.seed}, {args.kills} kills, folder {folder}", flush=True)
 
-    kills = rounds = finished = starts = raced_rounds = races_stored = 0
-    by_mode = {"time": 0, "save": 0, "after-save": 0}
+    kills = rounds = finished = starts = raced_rounds = races_stored = replays_stored = 0
+    by_mode = {"time": 0, "save": 0, "after-save": 0, "replay": 0}
+    replay_window = 0.0
     reached_total = 0
     window = None
     failures = 0
@@ -379,20 +461,23 @@ def main():
         try:
             state = read_store(binary, data) if os.path.exists(data) else {k: ABSENT for k in KEYS}
             journey = Journey(state, rng, rounds, "photo.jpg")
+            before = history_counts(data)
             if window is None:
-                # One round to its end first: how long a journey takes, and a check that the
-                # journey's model of the saves is what the game does.
-                killed, seconds = run_round(binary, data, folder, journey, "time", rng, 1e9)
-                window = seconds * 1.1
+                # One round to its end first: how long a journey and its replay take, and a
+                # check that the journey's model of the saves is what the game does.
                 mode = "calibration"
+                killed, seconds = run_round(binary, data, folder, journey, mode, rng, 1e9)
+                window = seconds * 1.1
+                replay_window = (journey.replay_seconds or 0.0) * 1.1
             else:
-                mode = rng.choice(["time", "time", "save", "after-save"])
-                killed, seconds = run_round(binary, data, folder, journey, mode, rng, window)
+                mode = rng.choice(["time", "time", "save", "after-save", "replay"])
+                killed, seconds = run_round(binary, data, folder, journey, mode, rng, window, replay_window)
             rounds += 1
-            raced_rounds += any("startRaceButton" in line for line in journey.lines)
+            raced_rounds += 1
             after = read_store(binary, data)
             reached, start_checked = check_round(after, journey, folder, killed)
-            races_stored = check_history(data, raced_rounds)
+            races_stored, replays_stored = check_history(data, raced_rounds)
+            check_recorded_once(before, (races_stored, replays_stored), killed)
             reached_total += reached
             starts += start_checked
             if killed:
@@ -412,9 +497,11 @@ def main():
                   f"{time.monotonic() - started:.0f} s", flush=True)
 
     print(f"kill harness: {kills} kills survived of {rounds} rounds ({by_mode['time']} at random times, "
-          f"{by_mode['save']} as the store's files changed, {by_mode['after-save']} just after), "
+          f"{by_mode['save']} as the store's files changed, {by_mode['after-save']} just after, "
+          f"{by_mode['replay']} during a replay), "
           f"{finished} rounds ran to their end, {starts} starts checked against the store, "
-          f"{reached_total} checkpoints reached, {races_stored} races in the history, {failures} failures, "
+          f"{reached_total} checkpoints reached, {races_stored} races and {replays_stored} replays in the history, "
+          f"{failures} failures, "
           f"{time.monotonic() - started:.0f} s", flush=True)
     if not args.work and failures == 0:
         shutil.rmtree(folder, ignore_errors=True)

@@ -1,5 +1,6 @@
 # Killed at any moment of the journey (start-up, a photo marble saved through the rewarded
-# ad, roster changes, a race, continue), the store keeps every saved value whole and the
+# ad, roster changes, a race, continue, the race watched again from the history), the store
+# keeps every saved value whole, the history holds each race and each replay once, and the
 # next start shows the collection: 100 kills here; `tools/kill_harness.py --kills 1000`
 # is the long form.
 source "$(dirname "$0")/common.bash"
