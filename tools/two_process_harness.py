@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
-"""Processes sharing one data folder: a running game, a second game started beside it,
-`prefs set-string` loops writing keys of their own, and `history` / `stats` / `prefs list`
-readers, all at once. Checks afterwards that the second game refused the folder (status 1
-and its line), that every key a loop was told was written is stored with its last value,
-that no process said "database is locked" (or failed), and that the store passes SQLite's
-integrity check with each stored race once.
+"""Processes sharing one data folder: a game racing and recording race after race, second
+games started beside it again and again, `prefs set-string` loops writing keys of their
+own, and `history` / `stats` / `prefs list` readers, all while the game runs.
 
-Usage: two_process_harness.py BINARY [--rounds N] [--writers N] [--readers N]
+The loops start once the game is racing and go on until it has quit, so every one of
+them runs beside it. Checks afterwards:
+- every second game refused the folder (status 1 and its line), and the game itself ran
+  its races and exited 0;
+- no write is lost: every key a loop was told was written is stored with its last value;
+- no process said "database is locked" or failed (any output, the game's log too);
+- every reader's `history --json` and `stats --json` parsed, and the races a reader saw
+  never went down in number nor beyond the game's;
+- the store passes SQLite's integrity check and holds each of the game's races once, with
+  its whole roster.
+
+Usage: two_process_harness.py BINARY [--races N] [--writers N] [--readers N]
 (the short form, run by CI through tests/e2e/two_processes.sh, is the default).
 """
 import argparse
@@ -19,11 +27,13 @@ import tempfile
 import threading
 import time
 
+ROSTER = (("Ruby", "#E0115F"), ("Jade", "#00A86B"))
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
-    parser.add_argument("--rounds", type=int, default=20, help="writes per writer")
+    parser.add_argument("--races", type=int, default=10, help="races the game runs")
     parser.add_argument("--writers", type=int, default=3)
     parser.add_argument("--readers", type=int, default=2)
     args = parser.parse_args()
@@ -33,6 +43,7 @@ def main():
     os.makedirs(data)
     failures = []
     lock = threading.Lock()
+    counts = {"writes": 0, "reads": 0, "refused": 0}
 
     def fail(why):
         with lock:
@@ -41,65 +52,118 @@ def main():
     def run(*cmd):
         return subprocess.run([args.binary, *cmd], capture_output=True, env=env, timeout=120)
 
+    def said_locked(text):
+        return "locked" in text.lower()
+
     two = json.dumps({"items": [{"selectedBorder": None, "name": n, "color": c, "imageBase64": ""}
-                                for n, c in (("Ruby", "#E0115F"), ("Jade", "#00A86B"))]})
+                                for n, c in ROSTER]})
     run("prefs", "--data-dir", data, "set-string", "marbles", two)
     run("prefs", "--data-dir", data, "set-string", "racingMarbles", two)
 
-    # The game races on and on: each race is recorded when the next one starts.
+    # The game races on and on: each race is recorded as its scene goes (Continue).
     script = os.path.join(work, "game.script")
     with open(script, "w") as f:
         f.write("until lobbyPanel 30\n")
-        for _ in range(3):
+        for _ in range(args.races):
             f.write("click playButton\nclick startRaceButton\nuntil continueButton 400\n"
                     "click continueButton\nuntil lobbyPanel 30\n")
         f.write("quit\n")
     game_log = os.path.join(work, "game.log")
     game = subprocess.Popen([args.binary, "--headless", "--data-dir", data, "--log", game_log,
                              "--script", script], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
-    for _ in range(200):
-        if os.path.exists(game_log) and "Loading marbles" in open(game_log, errors="replace").read():
+    game_out = []
+    pump = threading.Thread(target=lambda: game_out.append(game.stdout.read()))
+    pump.start()
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and game.poll() is None:
+        if os.path.exists(game_log) and "Race seed" in open(game_log, errors="replace").read():
             break
-        time.sleep(0.05)
+        time.sleep(0.02)
+    else:
+        fail("the game did not start racing")
 
-    second = run("--headless", "--data-dir", data, "--quit-after", "1")
-    if second.returncode != 1 or b"already running with this data folder" not in second.stdout + second.stderr:
-        fail(f"the second game ran beside the first (status {second.returncode})")
+    def running():
+        return game.poll() is None
+
+    def second_games():
+        while True:
+            p = run("--headless", "--data-dir", data, "--quit-after", "1")
+            out = (p.stdout + p.stderr).decode(errors="replace")
+            # A second game started just as the first quit may have the folder to itself.
+            if not running() and p.returncode == 0:
+                return
+            if p.returncode != 1 or "already running with this data folder" not in out:
+                fail(f"a second game ran beside the first (status {p.returncode}): {out[-200:]}")
+                return
+            with lock:
+                counts["refused"] += 1
+            if not running():
+                return
+            time.sleep(0.2)
 
     written = {}
 
     def writer(w):
-        for i in range(args.rounds):
+        i = 0
+        while i == 0 or running():
             key, value = f"harness.w{w}", f"value {i}"
             p = run("prefs", "--data-dir", data, "set-string", key, value)
             out = (p.stdout + p.stderr).decode(errors="replace")
-            if p.returncode != 0 or "locked" in out:
+            if p.returncode != 0 or said_locked(out):
                 fail(f"writer {w} write {i}: status {p.returncode}: {out[:200]}")
                 return
             with lock:
                 written[key] = value
+                counts["writes"] += 1
+            i += 1
 
     def reader(r):
-        for i in range(args.rounds):
+        seen = 0
+        i = 0
+        while i == 0 or running():
             for cmd in (("history", "--json"), ("stats", "--json"), ("prefs", "list")):
                 p = run(cmd[0], "--data-dir", data, *cmd[1:])
                 out = (p.stdout + p.stderr).decode(errors="replace")
-                if p.returncode != 0 or "locked" in out:
+                if p.returncode != 0 or said_locked(out):
                     fail(f"reader {r} {cmd[0]} {i}: status {p.returncode}: {out[:200]}")
                     return
+                try:
+                    document = json.loads(p.stdout)
+                except ValueError:
+                    fail(f"reader {r} {cmd[0]} {i} printed no JSON document: {out[:200]}")
+                    return
+                if cmd[0] == "history":
+                    races = len(document["races"])
+                    if races < seen or races > args.races:
+                        fail(f"reader {r} saw {races} races after {seen} (the game runs {args.races})")
+                        return
+                    seen = races
+                with lock:
+                    counts["reads"] += 1
+            i += 1
 
-    threads = [threading.Thread(target=writer, args=(w,)) for w in range(args.writers)]
+    threads = [threading.Thread(target=second_games)]
+    threads += [threading.Thread(target=writer, args=(w,)) for w in range(args.writers)]
     threads += [threading.Thread(target=reader, args=(r,)) for r in range(args.readers)]
     for t in threads:
         t.start()
+    try:
+        game.wait(timeout=600)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        fail("the game did not end its races within 600 s")
     for t in threads:
         t.join()
-    out, _ = game.communicate(timeout=600)
-    text = out.decode(errors="replace") + open(game_log, errors="replace").read()
+    pump.join()
+    log_text = open(game_log, errors="replace").read()
+    text = b"".join(game_out).decode(errors="replace") + log_text
     if game.returncode != 0:
         fail(f"the game exited {game.returncode}: {text[-300:]}")
-    if "locked" in text:
+    if said_locked(text):
         fail("the game said the database is locked")
+    winners = log_text.count("Race winner:")
+    if winners != args.races:
+        fail(f"the game's log names {winners} winners for {args.races} races")
 
     listed = json.loads(run("prefs", "--data-dir", data, "list").stdout)
     for key, value in written.items():
@@ -108,18 +172,21 @@ def main():
     db = sqlite3.connect(os.path.join(data, "preferences.sqlite3"))
     if db.execute("PRAGMA integrity_check").fetchone()[0] != "ok":
         fail("the store fails the integrity check")
-    races = db.execute("SELECT count(*) FROM race_history").fetchone()[0]
-    if races != 3:
-        fail(f"{races} races stored, not 3")
-    rows = db.execute("SELECT count(*) FROM race_history_marbles").fetchone()[0]
-    if rows != 2 * races:
-        fail(f"{rows} marble rows for {races} races")
+    races = db.execute("SELECT id, seed, played_at FROM race_history").fetchall()
+    if len(races) != args.races or len({(seed, at) for _, seed, at in races}) != len(races):
+        fail(f"{len(races)} races stored for the game's {args.races}: {races}")
+    for race_id, slots in db.execute("SELECT id, (SELECT group_concat(slot) FROM race_history_marbles"
+                                     " WHERE race_id = race_history.id) FROM race_history"):
+        got = sorted(int(s) for s in (slots or "").split(",") if s)
+        if got != list(range(len(ROSTER))):
+            fail(f"race {race_id} has the marble rows {got}")
     db.close()
     for f in failures:
         print("FAIL:", f)
     if not failures:
-        print(f"ok: {len(written)} keys written by {args.writers} writers beside a game of 3 races, "
-              f"{args.readers} readers, store intact")
+        print(f"ok: {args.races} races recorded once beside {counts['writes']} writes by {args.writers} writers "
+              f"(none lost), {counts['reads']} reads by {args.readers} readers and {counts['refused']} second "
+              f"games refused; no \"database is locked\", store intact")
     subprocess.run(["rm", "-rf", work])
     return 1 if failures else 0
 
