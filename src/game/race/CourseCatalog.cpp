@@ -11,6 +11,7 @@
 #include "engine/storage/AssetFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/race/CourseFile.h"
+#include "game/race/RandomCourse.h"
 #include "game/store/PreferenceKeys.h"
 
 namespace game {
@@ -35,6 +36,10 @@ bool IsKnownCourse(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool NamesACourse(const std::string& name) {
+    return RandomCourseSeed(name).has_value() || IsKnownCourse(name);
+}
+
 std::optional<std::filesystem::path> CoursePathOf(const std::string& name) {
     if (!IsKnownCourse(name)) return std::nullopt;
     return engine::assetFolder() / "courses" / (name + ".json");
@@ -43,7 +48,7 @@ std::optional<std::filesystem::path> CoursePathOf(const std::string& name) {
 std::string SelectedCourseName() {
     const std::string stored = engine::Preferences::get().getString(kSelectedCourseKey, "");
     if (stored.empty()) return kDefaultCourseName;
-    if (stored == kDefaultCourseName || IsKnownCourse(stored)) return stored;
+    if (stored == kDefaultCourseName || NamesACourse(stored)) return stored;
     engine::log::error("The chosen course \"" + engine::log::escapeControls(stored.substr(0, 64)) +
                        "\" is not a course of the game; racing " + kDefaultCourseName);
     return kDefaultCourseName;
@@ -66,6 +71,22 @@ std::optional<std::string> CourseFileHash(const std::filesystem::path& path) {
     std::string why;
     if (!ReadCourseBytes(path, bytes, why)) return std::nullopt;
     return CourseContentHash(bytes);
+}
+
+NamedCourse LoadNamedCourse(const std::string& name) {
+    NamedCourse out;
+    if (const std::optional<std::uint64_t> seed = RandomCourseSeed(name)) {
+        RandomCourseLoad random = LoadRandomCourse(*seed);
+        if (!random.load.course) engine::log::error(random.load.error);
+        out.load = std::move(random.load);
+        out.hash = std::move(random.hash);
+        return out;
+    }
+    const std::optional<std::filesystem::path> path = CoursePathOf(name);
+    const std::filesystem::path file = path ? *path : DefaultCoursePath();
+    out.load = LoadCourseFile(file);
+    out.hash = CourseFileHash(file);
+    return out;
 }
 
 }  // namespace game

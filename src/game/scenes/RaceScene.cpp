@@ -91,20 +91,19 @@ RaceSetup storedRaceSetup() {
     return setup;
 }
 
-// The course a race runs on: the one its set-up names, else the default; a named course
-// that is no longer there gives way to the default, with a word on screen.
+// The course a race runs on: the one its set-up names (a course file's or a random
+// course's), else the default; a named course that is no longer there gives way to the
+// default, with a word on screen.
 struct ChosenCourse {
     std::string name;
-    std::filesystem::path path;
     std::string notice;  // shown over the race when not empty
 };
 
 ChosenCourse chooseCourse(const RaceSetup& setup) {
-    ChosenCourse chosen{kDefaultCourseName, DefaultCoursePath(), {}};
+    ChosenCourse chosen{kDefaultCourseName, {}};
     if (setup.course.empty() || setup.course == kDefaultCourseName) return chosen;
-    if (std::optional<std::filesystem::path> path = CoursePathOf(setup.course)) {
+    if (NamesACourse(setup.course)) {
         chosen.name = setup.course;
-        chosen.path = *path;
         return chosen;
     }
     chosen.notice = "The course " + setup.course + " is gone: this race runs on " + chosen.name;
@@ -124,8 +123,9 @@ public:
     bool step() override {
         if (!course_) {
             chosen = chooseCourse(setup_);
-            course_ = std::make_unique<CourseLoad>(LoadCourseFile(chosen.path));
-            hash = CourseFileHash(chosen.path);
+            NamedCourse named = LoadNamedCourse(chosen.name);
+            course_ = std::make_unique<CourseLoad>(std::move(named.load));
+            hash = std::move(named.hash);
             return done();
         }
         const MarbleListPtr& marbles = setup_.roster;
@@ -267,8 +267,10 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     const RaceSetup& setup = preparation->setup();
     const bool ready = preparation->course_ != nullptr;
     ChosenCourse chosen = ready ? preparation->chosen : chooseCourse(setup);
-    CourseLoad load = ready ? *preparation->course_ : LoadCourseFile(chosen.path);
-    const std::optional<std::string> courseHash = ready ? preparation->hash : CourseFileHash(chosen.path);
+    NamedCourse named =
+        ready ? NamedCourse{*preparation->course_, preparation->hash} : LoadNamedCourse(chosen.name);
+    const CourseLoad& load = named.load;
+    const std::optional<std::string>& courseHash = named.hash;
     if (setup.replay && setup.courseHash && courseHash != setup.courseHash && chosen.notice.empty()) {
         chosen.notice = "The course has changed since this race: the same seed runs on today's course";
         engine::log::info("The course " + chosen.name + " has changed since the race of seed " +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "game/race/CourseCatalog.h"
 #include "game/race/CourseFile.h"
 #include "game/race/RaceRecord.h"
+#include "game/race/RandomCourse.h"
 #include "game/scenes/BuildList.h"
 #include "game/store/PreferenceKeys.h"
 #include "game/store/SaveSystem.h"
@@ -297,9 +299,14 @@ int RunSimulate(const SimulateRequest& request) {
     // stdout carries the results and stderr only a refusal: the races' own log lines
     // (a seed and a winner each) stay in the log's history.
     engine::log::setStderrEnabled(false);
-    if (request.course && !IsKnownCourse(*request.course)) {
-        std::cerr << "simulate: there is no course named \"" << engine::log::escapeControls(*request.course)
-                  << "\"\n";
+    if (request.course && !NamesACourse(*request.course)) {
+        if (request.course->rfind(kRandomCoursePrefix, 0) == 0)
+            std::cerr << "simulate: \"" << engine::log::escapeControls(*request.course)
+                      << "\" is no random course: give random:SEED, SEED a whole number from 0 to "
+                      << std::numeric_limits<std::uint64_t>::max() << '\n';
+        else
+            std::cerr << "simulate: there is no course named \""
+                      << engine::log::escapeControls(*request.course) << "\"\n";
         return 2;
     }
     std::optional<std::vector<std::string>> courses;
@@ -325,9 +332,11 @@ int RunSimulate(const SimulateRequest& request) {
     }
     // A course that cannot be loaded races nobody: its races would print an empty roster
     // and no winner as if they had run.
-    for (const std::string& name : courses ? *courses : std::vector<std::string>{SelectedCourseName()}) {
-        const std::optional<std::filesystem::path> path = CoursePathOf(name);
-        const CourseLoad load = LoadCourseFile(path ? *path : DefaultCoursePath());
+    const std::vector<std::string> raced =
+        courses ? *courses
+                : std::vector<std::string>{request.course ? *request.course : SelectedCourseName()};
+    for (const std::string& name : raced) {
+        const CourseLoad load = LoadNamedCourse(name).load;
         if (!load.course) {
             std::cerr << "simulate: " << load.error << '\n';
             engine::Preferences::reset();
