@@ -24,19 +24,31 @@ bool resetProcessState() {
             "one");
         return false;
     }
-    time::reset();
+    // The process's own.
     log::keepFullHistory();
-    physics::resetLayerCollisions();
     galleryPicker().reset();
-    screen::reset();
     mainthread::markCurrentAsMain();
     mainthread::drain();
+    // The calling thread's (the process's own state when it runs no session).
+    time::reset();
+    physics::resetLayerCollisions();
+    screen::reset();
     return true;
 }
 
 HeadlessSession::HeadlessSession(Options options, std::vector<SceneSetup> buildList)
     : options_(std::move(options)) {
-    if (options_.resetProcessState) resetProcessState();
+    const bool carryOn = !options_.apart && !options_.resetProcessState;
+    // Checked and reset before this session's state is bound: a runtime still alive on the
+    // thread's state refuses it.
+    if (!options_.apart && options_.resetProcessState) resetProcessState();
+    state_ =
+        std::make_unique<SessionState>(carryOn ? SessionState::Begin::carryOn : SessionState::Begin::fresh);
+    state_->logSink = options_.logSink;
+    if (options_.apart && !state_->logSink) state_->logSink = [](log::Level, std::string_view) {};
+    previousMain_ = SessionState::mainOrNull();
+    state_->bind();
+    if (!options_.apart && mainthread::isMain()) mainthread::markCurrentAsMain();
     if (options_.seed) random::seed(*options_.seed);
     runtime_ = std::make_unique<Runtime>(std::move(buildList));
     runtime_->setRunSeed(options_.seed);
@@ -46,6 +58,12 @@ HeadlessSession::HeadlessSession(Options options, std::vector<SceneSetup> buildL
 HeadlessSession::~HeadlessSession() {
     runtime_.reset();
     if (ownsStore_) Preferences::reset();
+    SessionState::restoreMain(*state_, previousMain_);
+    state_->unbind();
+    // A session that carried on from the thread's state hands its values back, as one run
+    // of frames would have left them.
+    if (!options_.apart && !options_.resetProcessState) state_->carryInto(SessionState::current());
+    state_.reset();
 }
 
 std::unique_ptr<PreferencesStore> HeadlessSession::openStore(const std::optional<std::string>& dataDir,
@@ -78,6 +96,11 @@ std::unique_ptr<PreferencesStore> HeadlessSession::openStore(const std::optional
 
 bool HeadlessSession::open() {
     std::unique_ptr<PreferencesStore> store;
+    if (options_.apart && options_.store != Store::none) {
+        // The store is the process's: a session apart would replace the game's own.
+        log::error("HeadlessSession::open: a session apart opens no store; give it Store::none");
+        return false;
+    }
     switch (options_.store) {
         case Store::none:
             return true;
@@ -116,13 +139,15 @@ bool HeadlessSession::open() {
 }
 
 bool HeadlessSession::start(int buildIndex, std::any argument) {
+    SessionState::Bind bind(*state_);
     runtime_->start(buildIndex, std::move(argument));
     return runtime_->hasActiveScene();
 }
 
 void HeadlessSession::runFrame(float clockSeconds) {
+    SessionState::Bind bind(*state_);
     clock_ += clockSeconds;
-    if (options_.ads) {
+    if (options_.ads && !options_.apart) {
         ads::updateAdOverlay(static_cast<float>(clock_));
         if (options_.waitForAdCallbacks)
             if (ads::HouseAdSdk* house = ads::houseAds()) house->waitForCallbacks();

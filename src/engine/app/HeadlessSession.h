@@ -8,29 +8,39 @@
 // played one does; the `prefs` command opens the store the same way; the tests' runtime
 // fixture is one.
 //
-// A session begins from a fresh process state (resetProcessState below): a new session in
-// a process that ran another one behaves as in a new process.
+// A session owns the state its frames change (SessionState: game time and the time scale,
+// the layer switches, the live worlds, the current runtime, the queue of its thread, the
+// game's per-session tables) and runs its frames with it bound to the calling thread, so
+// that sessions on other threads (races run apart, see Options::apart) share none of it.
+// A session begins from a fresh state and resets the little that is process-wide
+// (resetProcessState below): a new session in a process that ran another one behaves as
+// in a new process.
 #include <any>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SessionState.h"
 
 namespace engine {
 
 class DataFolderLock;
 class PreferencesStore;
 
-// Puts the process-wide state back as a new process has it: game time and the frame count
-// at 0 and the time scale 1, the log history keeping every line, every pair of physics
-// layers colliding, the gallery picker with its default settings and no scripted or
-// waiting answer, the calling thread as the main thread with its queue drained. There
-// must be no runtime alive (Runtime::current): with one, an error line and nothing is
-// reset. Returns whether it reset.
+// Puts the process-wide state back as a new process has it (the log history keeping every
+// line, the gallery picker with its default settings and no scripted or waiting answer,
+// the calling thread as the main thread with its queue drained), and the state the
+// calling thread runs as a new session has it (game time and the frame count at 0, the
+// time scale 1, every pair of physics layers colliding, the screen's defaults). There
+// must be no runtime alive on that state (Runtime::current): with one, an error line and
+// nothing is reset. Returns whether it reset.
 bool resetProcessState();
 
 class HeadlessSession {
@@ -57,9 +67,18 @@ public:
         // ... and let the callbacks due at that clock land before the frame (headless
         // frames outrun the SDK's worker by far; a window's frames are paced and do not wait).
         bool waitForAdCallbacks = true;
-        // Begin with resetProcessState(). Off for a caller that has just reset and set up
-        // some process state of its own (a test's time scale).
+        // Begin with resetProcessState() and become the main session. Off for a caller
+        // that has just reset and set up some state of its own (a test's time scale): the
+        // session then begins from the time, switches and screen the thread runs now, and
+        // hands them back to it when it ends.
         bool resetProcessState = true;
+        // A session apart from the game's (a race on a worker thread, beside a running
+        // game): it begins from a fresh state, resets nothing process-wide, never becomes
+        // the main session, opens no store, shows no ads, and writes its log lines to
+        // `logSink` (none: nowhere) instead of the process's log. resetProcessState and ads
+        // are then ignored.
+        bool apart = false;
+        std::function<void(log::Level, std::string_view)> logSink;
     };
 
     // Resets the process state (unless told not to), seeds the random numbers and makes
@@ -88,6 +107,7 @@ public:
     void flush();
 
     Runtime& runtime() { return *runtime_; }
+    SessionState& state() { return *state_; }
     // Clock seconds run so far.
     double clock() const { return clock_; }
 
@@ -100,6 +120,8 @@ public:
 
 private:
     Options options_;
+    std::unique_ptr<SessionState> state_;  // outlives the runtime, whose scenes use it
+    SessionState* previousMain_ = nullptr;
     std::unique_ptr<Runtime> runtime_;
     double clock_ = 0.0;
     bool ownsStore_ = false;

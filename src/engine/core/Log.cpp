@@ -12,6 +12,8 @@
 #include <cstring>
 #include <deque>
 
+#include "engine/core/SessionState.h"
+
 namespace engine::log {
 namespace {
 
@@ -107,6 +109,12 @@ std::string escapeControls(std::string_view text) {
 }
 
 void deliver(Level level, std::string_view text) {
+    // A session with a log of its own (a race on a worker thread) keeps its lines out of
+    // the process's log, its history and its captures.
+    if (const SessionState* session = SessionState::boundOrNull(); session && session->logSink) {
+        session->logSink(level, text);
+        return;
+    }
     State& s = state();
     std::vector<LogCapture*> captures;
     {

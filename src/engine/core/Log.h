@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide log. One line per call; lines may come from any thread.
+// The process-wide log. One line per call; lines may come from any thread. A session may
+// take the lines of its own thread elsewhere (SessionState::logSink).
 //
 // Quoted game texts are part of the behaviour, so tests read back what was written
 // through a capture (LogCapture) instead of parsing stderr.

@@ -1,36 +1,25 @@
 #include "engine/core/MainThread.h"
 
-#include <mutex>
-#include <thread>
-#include <vector>
+#include "engine/core/SessionState.h"
 
 namespace engine::mainthread {
-namespace {
-std::mutex queueMutex;
-std::vector<std::function<void()>> queue;
-std::thread::id mainId = std::this_thread::get_id();
-}  // namespace
 
 void post(std::function<void()> fn) {
-    std::lock_guard lock(queueMutex);
-    queue.push_back(std::move(fn));
+    if (SessionState* own = SessionState::boundOrNull())
+        own->post(std::move(fn));
+    else
+        SessionState::postToMain(std::move(fn));
 }
 
 int drain() {
-    std::vector<std::function<void()>> ready;
-    {
-        std::lock_guard lock(queueMutex);
-        ready.swap(queue);
-    }
-    for (auto& fn : ready) fn();
-    return static_cast<int>(ready.size());
+    return SessionState::current().drain();
 }
 
 void markCurrentAsMain() {
-    mainId = std::this_thread::get_id();
+    SessionState::markMain(SessionState::current());
 }
 bool isMain() {
-    return std::this_thread::get_id() == mainId;
+    return SessionState::isMainThread();
 }
 
 }  // namespace engine::mainthread

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SessionState.h"
+
 namespace engine {
 
 float Random::value() {
@@ -34,28 +36,25 @@ int Random::range(int min, int max) {
 }  // namespace engine
 
 namespace engine::random {
-namespace {
-std::uint64_t seedValue = 0x5eed;
-Random appStream(seedValue);
-}  // namespace
 
 void seed(std::uint64_t value) {
-    seedValue = value;
-    appStream.seed(value);
+    SessionState& state = SessionState::current();
+    state.appSeed = value;
+    state.appRandom.seed(value);
 }
 
 std::uint64_t currentSeed() {
-    return seedValue;
+    return SessionState::current().appSeed;
 }
 
 float value() {
-    return appStream.value();
+    return SessionState::current().appRandom.value();
 }
 float range(float min, float max) {
-    return appStream.range(min, max);
+    return SessionState::current().appRandom.range(min, max);
 }
 int range(int min, int max) {
-    return appStream.range(min, max);
+    return SessionState::current().appRandom.range(min, max);
 }
 
 }  // namespace engine::random

@@ -5,7 +5,7 @@
 // A `Random` is one stream: a race owns one, seeded from its set-up, and hands it to
 // whatever draws for the race, so that a race depends only on its seed and its inputs and
 // two races can run at once. The free functions below draw from the app's own stream
-// (made-up names and the like; main thread only), which a session seeds from --seed.
+// (made-up names and the like), one per session (SessionState), seeded from --seed.
 #include <cstdint>
 #include <random>
 

@@ -4,27 +4,28 @@
 #include <random>
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
+#include "engine/core/SessionState.h"
 #include "engine/core/Time.h"
 
 namespace engine {
-namespace {
-Runtime* currentRuntime = nullptr;
-}
 
-Runtime::Runtime(std::vector<SceneSetup> buildList) : buildList_(std::move(buildList)) {
-    previous_ = currentRuntime;
-    currentRuntime = this;
+Runtime::Runtime(std::vector<SceneSetup> buildList)
+    : buildList_(std::move(buildList)), session_(&SessionState::current()) {
+    previous_ = session_->runtime;
+    session_->runtime = this;
 }
 
 Runtime::~Runtime() {
-    active_.reset();
+    {
+        SessionState::Bind bind(*session_);
+        active_.reset();
+    }
     // Runtimes need not go in the reverse order of their making (a held runtime that is
     // replaced goes after its successor is made), so unlink this one wherever it is.
-    if (currentRuntime == this) {
-        currentRuntime = previous_;
+    if (session_->runtime == this) {
+        session_->runtime = previous_;
     } else {
-        for (Runtime* r = currentRuntime; r; r = r->previous_)
+        for (Runtime* r = session_->runtime; r; r = r->previous_)
             if (r->previous_ == this) {
                 r->previous_ = previous_;
                 break;
@@ -35,12 +36,13 @@ Runtime::~Runtime() {
 Runtime& Runtime::current() {
     // Checked in every build: there is nothing to hand back, and a null reference would
     // fail far from the cause.
-    if (!currentRuntime) log::fatal("Runtime::current: make a Runtime before using scenes");
-    return *currentRuntime;
+    Runtime* runtime = SessionState::current().runtime;
+    if (!runtime) log::fatal("Runtime::current: make a Runtime before using scenes");
+    return *runtime;
 }
 
 Runtime* Runtime::currentOrNull() {
-    return currentRuntime;
+    return SessionState::current().runtime;
 }
 
 Scene& Runtime::activeScene() const {
@@ -72,6 +74,7 @@ void Runtime::start(int buildIndex, std::any argument) {
                    "; start one of 0.." + std::to_string(sceneCount() - 1));
         return;
     }
+    SessionState::Bind bind(*session_);
     switchTo(buildIndex, nullptr, argument);
 }
 
@@ -158,10 +161,12 @@ void Runtime::runFrame(float clockSeconds) {
         log::error("Runtime::runFrame: call Runtime::start first; no frame is run");
         return;
     }
+    // The frame runs in this runtime's session, whichever the thread ran before.
+    SessionState::Bind bind(*session_);
     ++framesRun_;
     ++framesInScene_;
     clockNow_ += clockSeconds;
-    mainthread::drain();
+    session_->drain();
     time::beginFrame(clockSeconds);
     Scene& scene = *active_;
 

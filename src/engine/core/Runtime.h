@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class SessionState;
+
 // Work a scene needs done before it can be built (decoding pictures, reading course
 // data). The runtime calls `step` once per frame until it returns true.
 class ScenePreparation {
@@ -65,7 +67,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime of this process (the most recently made one still alive).
+    // The runtime of the session the calling thread runs (the most recently made one still
+    // alive in it).
     static Runtime& current();
     static Runtime* currentOrNull();
 
@@ -128,6 +131,7 @@ private:
     double clockNow_ = 0.0;
     std::uint64_t framesRun_ = 0;
     std::uint64_t framesInScene_ = 0;
+    SessionState* session_;  // the session it was made in: its frames run in that one
     Runtime* previous_ = nullptr;
     bool drawsFrames_ = false;
 };

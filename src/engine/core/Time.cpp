@@ -2,58 +2,55 @@
 
 #include <algorithm>
 
+#include "engine/core/SessionState.h"
+
 namespace engine::time {
 namespace {
-float scale = 1.0f;
-float frameDelta = 0.0f;
-float clockDelta = 0.0f;
-double gameNow = 0.0;
-std::uint64_t frames = 0;
-bool inPhysics = false;
-double physicsNow = 0.0;
+SessionState::Clock& clock() {
+    return SessionState::current().clock;
+}
 }  // namespace
 
 float timeScale() {
-    return scale;
+    return clock().scale;
 }
 void setTimeScale(float s) {
-    scale = std::max(0.0f, s);
+    clock().scale = std::max(0.0f, s);
 }
 float deltaTime() {
-    return inPhysics ? kFixedStep : frameDelta;
+    const SessionState::Clock& c = clock();
+    return c.inPhysics ? kFixedStep : c.frameDelta;
 }
 float unscaledDeltaTime() {
-    return clockDelta;
+    return clock().clockDelta;
 }
 double now() {
-    return inPhysics ? physicsNow : gameNow;
+    const SessionState::Clock& c = clock();
+    return c.inPhysics ? c.physicsNow : c.gameNow;
 }
 std::uint64_t frameCount() {
-    return frames;
+    return clock().frames;
 }
 
 void beginFrame(float clockSeconds) {
-    clockDelta = std::max(0.0f, clockSeconds);
-    frameDelta = std::min(clockDelta * scale, kMaxFrameTime);
-    gameNow += frameDelta;
-    ++frames;
+    SessionState::Clock& c = clock();
+    c.clockDelta = std::max(0.0f, clockSeconds);
+    c.frameDelta = std::min(c.clockDelta * c.scale, kMaxFrameTime);
+    c.gameNow += c.frameDelta;
+    ++c.frames;
 }
 
 void enterPhysicsTick(double stepEnd) {
-    inPhysics = true;
-    physicsNow = stepEnd;
+    SessionState::Clock& c = clock();
+    c.inPhysics = true;
+    c.physicsNow = stepEnd;
 }
 void leavePhysicsTick() {
-    inPhysics = false;
+    clock().inPhysics = false;
 }
 
 void reset() {
-    scale = 1.0f;
-    frameDelta = clockDelta = 0.0f;
-    gameNow = 0.0;
-    physicsNow = 0.0;
-    frames = 0;
-    inPhysics = false;
+    clock() = SessionState::Clock{};
 }
 
 }  // namespace engine::time

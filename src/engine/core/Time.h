@@ -1,5 +1,6 @@
 #pragma once
-// Game time: clock time scaled by the process-wide time scale.
+// Game time: clock time scaled by the time scale, both of the session the calling thread
+// runs (SessionState): two sessions on two threads keep two clocks.
 //
 // The scale starts at 1 and is never reset by a scene change (a race sets it and the
 // lobby keeps running faster afterwards, as players of the original phone game expect).
@@ -19,7 +20,7 @@ void setTimeScale(float scale);  // clamped to >= 0
 float deltaTime();
 // The current frame's clock time, unscaled.
 float unscaledDeltaTime();
-// Game seconds since the process began running frames. Inside a physics tick (and the
+// Game seconds since the session began running frames. Inside a physics tick (and the
 // delivery of its contact events) this is the time at the end of that fixed step, so
 // that every step of a frame sees its own time.
 double now();
@@ -31,9 +32,9 @@ void beginFrame(float clockSeconds);
 // `stepEnd`: the game time at which the fixed step ends (at most the frame's time).
 void enterPhysicsTick(double stepEnd);
 void leavePhysicsTick();
-// Back to the state of a new process: game time, the step and the frame count at 0, the
-// time scale 1. A new session does this through engine::resetProcessState(); a test that
-// steps time by hand without a session calls it itself.
+// Back to the state of a new session: game time, the step and the frame count at 0, the
+// time scale 1. A new session begins so; a test that steps time by hand without a session
+// calls it itself.
 void reset();
 
 }  // namespace engine::time

@@ -5,12 +5,20 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionState.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
 namespace {
-// Bit b of row a: layers a and b do not collide.
-std::array<std::uint32_t, kLayerCount> ignored{};
+// The switches of one session. Bit b of row a: layers a and b do not collide.
+struct LayerSwitches {
+    static constexpr bool carriesOn = true;
+    std::array<std::uint32_t, kLayerCount> ignored{};
+};
+
+std::array<std::uint32_t, kLayerCount>& ignoredRows() {
+    return SessionState::current().local<LayerSwitches>().ignored;
+}
 
 bool valid(int layer) {
     return layer >= 0 && layer < kLayerCount;
@@ -19,7 +27,7 @@ bool valid(int layer) {
 
 bool layersCollide(int a, int b) {
     if (!valid(a) || !valid(b)) return false;
-    return (ignored[static_cast<std::size_t>(a)] & (1u << b)) == 0;
+    return (ignoredRows()[static_cast<std::size_t>(a)] & (1u << b)) == 0;
 }
 
 void setLayerCollision(int a, int b, bool collide) {
@@ -35,6 +43,7 @@ void setLayerCollision(int a, int b, bool collide) {
 
 void setLayerSwitch(int a, int b, bool collide) {
     if (!valid(a) || !valid(b)) return;
+    auto& ignored = ignoredRows();
     auto& rowA = ignored[static_cast<std::size_t>(a)];
     auto& rowB = ignored[static_cast<std::size_t>(b)];
     if (collide) {

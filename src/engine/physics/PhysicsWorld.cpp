@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionState.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/JournalRecorder.h"
@@ -27,22 +28,26 @@ using namespace recorded;
 namespace {
 using Op = PhysicsJournal::Op;
 
-// Worlds alive in this process, so a change of the layer switches reaches all of them.
+// Worlds alive in a session, so a change of its layer switches reaches all of them.
+struct LiveWorlds {
+    std::vector<PhysicsWorld*> worlds;
+};
+
 std::vector<PhysicsWorld*>& liveWorlds() {
-    static std::vector<PhysicsWorld*> worlds;
-    return worlds;
+    return SessionState::current().local<LiveWorlds>().worlds;
 }
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.SetContactListener(impl_.get());
     impl_->world.SetContactFilter(impl_.get());
-    liveWorlds().push_back(this);
+    impl_->liveList = &liveWorlds();
+    impl_->liveList->push_back(this);
     physics::stepTimerSilenced();
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    auto& worlds = liveWorlds();
+    auto& worlds = *impl_->liveList;
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
     impl_->removing = true;
     for (auto& pb : impl_->bodies) {

@@ -58,6 +58,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     bool measuring = false;
     double librarySeconds = 0.0;
     bool removing = false;
+    // The live worlds of the session it was made in (it leaves that list whatever runs then).
+    std::vector<PhysicsWorld*>* liveList = nullptr;
 
     // The library's contact filter and listener.
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;

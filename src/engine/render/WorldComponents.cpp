@@ -3,34 +3,40 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "engine/core/SessionState.h"
+
 namespace engine::worldcomponents {
 namespace {
-// Objects belong to the main thread; the lock keeps the list whole should a component be
-// made or destroyed elsewhere (a test's own thread). Both live as long as the process, so
-// that a component destroyed during the process's exit still finds them.
-std::mutex& lock() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-std::unordered_set<const Component*>& live() {
-    static auto* set = new std::unordered_set<const Component*>;
-    return *set;
+// One list per session: the renderer of the app's session walks its own, never those of
+// races run apart on other threads, whose objects change meanwhile. The lock keeps a list
+// whole should a component of the session be made or destroyed on another thread (a
+// test's own).
+struct Live {
+    std::mutex mutex;
+    std::unordered_set<const Component*> components;
+};
+
+Live& live() {
+    return SessionState::current().local<Live>();
 }
 }  // namespace
 
 void add(const Component& component) {
-    const std::lock_guard<std::mutex> guard(lock());
-    live().insert(&component);
+    Live& l = live();
+    const std::lock_guard<std::mutex> guard(l.mutex);
+    l.components.insert(&component);
 }
 
 void remove(const Component& component) {
-    const std::lock_guard<std::mutex> guard(lock());
-    live().erase(&component);
+    Live& l = live();
+    const std::lock_guard<std::mutex> guard(l.mutex);
+    l.components.erase(&component);
 }
 
 void forEach(const std::function<void(const Component&)>& fn) {
-    const std::lock_guard<std::mutex> guard(lock());
-    for (const Component* c : live()) fn(*c);
+    Live& l = live();
+    const std::lock_guard<std::mutex> guard(l.mutex);
+    for (const Component* c : l.components) fn(*c);
 }
 
 }  // namespace engine::worldcomponents

@@ -1,5 +1,6 @@
 #pragma once
-// Every live camera and world drawable of the process. The UI pass of the renderer skips
+// Every live camera and world drawable of a session (the one the calling thread runs, see
+// SessionState). The UI pass of the renderer skips
 // a subtree that its clipping object cuts away whole, and the world pass must still find
 // the cameras and drawables such a subtree may hold: this list finds those few without a
 // walk over the objects around them. Cameras and drawables add themselves when they are

@@ -1,21 +1,29 @@
 #include "engine/ui/BackButton.h"
 
+#include "engine/core/SessionState.h"
+
 namespace engine::backbutton {
 namespace {
-// Main thread only, like all input.
-bool pressedThisFrame = false;
+// Input reaches the session that takes it (the app's): a race apart never sees a press.
+struct Pressed {
+    bool thisFrame = false;
+};
+
+bool& pressedThisFrame() {
+    return SessionState::current().local<Pressed>().thisFrame;
+}
 }  // namespace
 
 bool pressed() {
-    return pressedThisFrame;
+    return pressedThisFrame();
 }
 
 void press() {
-    pressedThisFrame = true;
+    pressedThisFrame() = true;
 }
 
 void beginFrame() {
-    pressedThisFrame = false;
+    pressedThisFrame() = false;
 }
 
 }  // namespace engine::backbutton

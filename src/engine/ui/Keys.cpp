@@ -2,25 +2,33 @@
 
 #include <bitset>
 
+#include "engine/core/SessionState.h"
+
 namespace engine::keys {
 namespace {
-// Main thread only, like all input.
-std::bitset<26> pressedThisFrame;
+// Input reaches the session that takes it (the app's): a race apart never sees a key.
+struct Pressed {
+    std::bitset<26> thisFrame;
+};
+
+std::bitset<26>& pressedThisFrame() {
+    return SessionState::current().local<Pressed>().thisFrame;
+}
 bool isLetter(char c) {
     return c >= 'a' && c <= 'z';
 }
 }  // namespace
 
 bool pressed(char letter) {
-    return isLetter(letter) && pressedThisFrame.test(static_cast<std::size_t>(letter - 'a'));
+    return isLetter(letter) && pressedThisFrame().test(static_cast<std::size_t>(letter - 'a'));
 }
 
 void press(char letter) {
-    if (isLetter(letter)) pressedThisFrame.set(static_cast<std::size_t>(letter - 'a'));
+    if (isLetter(letter)) pressedThisFrame().set(static_cast<std::size_t>(letter - 'a'));
 }
 
 void beginFrame() {
-    pressedThisFrame.reset();
+    pressedThisFrame().reset();
 }
 
 }  // namespace engine::keys

@@ -4,18 +4,20 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionState.h"
 
 namespace engine {
 namespace {
 
-// The live layers of the process, main thread only like all input. A handful at most
-// exist, so the question "which holds the input" costs a look at each instead of a walk
-// of the scene at every press and key.
+// The live layers of a session (its scenes live on its thread). A handful at most exist,
+// so the question "which holds the input" costs a look at each instead of a walk of the
+// scene at every press and key.
+struct LiveModalLayers {
+    std::vector<ModalLayer*> layers;
+};
+
 std::vector<ModalLayer*>& liveLayers() {
-    // Lasts as long as the process, so that a layer destroyed while the process exits
-    // still finds it.
-    static auto* layers = new std::vector<ModalLayer*>();
-    return *layers;
+    return SessionState::current().local<LiveModalLayers>().layers;
 }
 
 // The sibling indices from the root down to `object`: comparing two of them orders the
@@ -29,12 +31,12 @@ std::vector<std::size_t> hierarchyPlace(const GameObject& object) {
 
 }  // namespace
 
-ModalLayer::ModalLayer() {
-    liveLayers().push_back(this);
+ModalLayer::ModalLayer() : live_(&liveLayers()) {
+    live_->push_back(this);
 }
 
 ModalLayer::~ModalLayer() {
-    auto& layers = liveLayers();
+    auto& layers = *live_;
     layers.erase(std::remove(layers.begin(), layers.end(), this), layers.end());
 }
 

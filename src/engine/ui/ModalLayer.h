@@ -6,6 +6,7 @@
 // going back one screen. Of several shown, the one latest in hierarchy order holds the
 // input: it is drawn last, so it is the one on top.
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -29,6 +30,9 @@ public:
     static bool reaches(const Scene& scene, const GameObject* object);
     // Whether `object` is this layer's object or lies below it.
     bool contains(const GameObject* object) const;
+
+private:
+    std::vector<ModalLayer*>* live_;  // the live layers of the session it was made in
 };
 
 }  // namespace engine

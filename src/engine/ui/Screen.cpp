@@ -2,43 +2,50 @@
 
 #include <algorithm>
 
+#include "engine/core/SessionState.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::screen {
 namespace {
-Vec2 window{kReferenceWidth, kReferenceHeight};
-float shift = 0.0f;
-bool beyond = false;
+// The screen of one session: a race apart has the default one whatever the game's window is.
+struct State {
+    static constexpr bool carriesOn = true;
+    Vec2 window{kReferenceWidth, kReferenceHeight};
+    float shift = 0.0f;
+    bool beyond = false;
+};
+
+State& state() {
+    return SessionState::current().local<State>();
+}
 }  // namespace
 
 Vec2 windowPixels() {
-    return window;
+    return state().window;
 }
 
 void setWindowPixels(Vec2 size) {
-    window = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
+    state().window = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
 }
 
 float columnShift() {
-    return shift;
+    return state().shift;
 }
 
 void setColumnShift(float referencePixels) {
-    shift = referencePixels;
+    state().shift = referencePixels;
 }
 
 bool uiBeyondColumn() {
-    return beyond;
+    return state().beyond;
 }
 
 void setUiBeyondColumn(bool on) {
-    beyond = on;
+    state().beyond = on;
 }
 
 void reset() {
-    window = {kReferenceWidth, kReferenceHeight};
-    shift = 0.0f;
-    beyond = false;
+    state() = State{};
 }
 
 }  // namespace engine::screen

@@ -1,6 +1,7 @@
 #include "game/history/RaceHistory.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionState.h"
 #include "engine/storage/Preferences.h"
 
 namespace game::RaceHistory {
@@ -13,9 +14,20 @@ struct Holder {
     bool installed = false;  // set() by a test: kept whatever the preferences do
 };
 
+// The game's history, touched only by the sessions of the main thread.
 Holder& holder() {
     static Holder h;
     return h;
+}
+
+// A session apart keeps the races it runs in a history of its own, in memory.
+struct ApartHistory {
+    bool apart = false;
+    std::unique_ptr<HistoryStore> store;
+};
+
+ApartHistory& apartHistory() {
+    return engine::SessionState::current().local<ApartHistory>();
 }
 
 std::unique_ptr<HistoryStore> openBeside(const engine::PreferencesStore& prefs) {
@@ -39,7 +51,19 @@ void ShareTheFile() {
     engine::PreferencesStore::shareFileWith(HistoryStore::tableNames());
 }
 
+void KeepApart() {
+    apartHistory().apart = true;
+}
+
 HistoryStore* get() {
+    if (ApartHistory& own = apartHistory(); own.apart) {
+        if (!own.store) {
+            std::string problem;
+            own.store = HistoryStore::open(":memory:", HistoryStore::Mode::write, problem);
+            if (!own.store) engine::log::error("Race history in memory unavailable: " + problem);
+        }
+        return own.store.get();
+    }
     Holder& h = holder();
     if (h.installed) return h.store.get();
     if (!engine::Preferences::isSet()) return nullptr;

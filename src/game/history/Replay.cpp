@@ -3,12 +3,18 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/SessionState.h"
+
 namespace game::Replay {
 namespace {
 
+// One flag per session: a race apart never takes the game's way back.
+struct ReturnFlag {
+    bool asked = false;
+};
+
 bool& returnToHistory() {
-    static bool asked = false;
-    return asked;
+    return engine::SessionState::current().local<ReturnFlag>().asked;
 }
 
 const Marble* findByName(const MarbleList& collection, const std::string& name) {

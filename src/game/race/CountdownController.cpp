@@ -6,10 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/storage/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "game/race/BallSpawner.h"
-#include "game/store/PreferenceKeys.h"
 
 namespace game {
 
@@ -23,7 +21,7 @@ engine::Routine CountdownController::CountdownToStart() {
     BallSpawner* spawner = gameObject().getComponent<BallSpawner>();
     if (sound) {
         sound->setPitch(raceTimeScale);
-        sound->setVolume(engine::Preferences::get().getFloat(kSfxVolumeKey, 0.0f));
+        sound->setVolume(soundVolume);
         sound->play();
     }
     while (countdownTime > 0) {

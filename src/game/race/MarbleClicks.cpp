@@ -7,10 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/storage/Preferences.h"
 #include "game/art/Sounds.h"
-#include "game/shell/SoundManageRace.h"
-#include "game/store/PreferenceKeys.h"
 
 namespace game {
 
@@ -27,17 +24,13 @@ void MarbleClicks::onCreate() {
     }
 }
 
-void MarbleClicks::onStart() {
-    sfxVolume_ = engine::Preferences::get().getFloat(kSfxVolumeKey, SoundManageRace::defaultSfxVolume);
-}
-
 bool MarbleClicks::Click(float impactSpeed) {
-    if (!(impactSpeed >= minimumSpeed) || sfxVolume_ <= 0.0f) return false;
+    if (!(impactSpeed >= minimumSpeed) || sfxVolume <= 0.0f) return false;
     auto free =
         std::find_if(voices_.begin(), voices_.end(), [](engine::AudioSource* v) { return !v->isPlaying(); });
     if (free == voices_.end()) return false;
     const float loudness = std::clamp((impactSpeed - minimumSpeed) / (fullSpeed - minimumSpeed), 0.15f, 1.0f);
-    (*free)->setVolume(sfxVolume_ * loudness);
+    (*free)->setVolume(sfxVolume * loudness);
     // Harder knocks ring a little higher; no random draw, which would change the race.
     (*free)->setPitch(0.9f + 0.25f * loudness);
     (*free)->play();

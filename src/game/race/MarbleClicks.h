@@ -1,7 +1,8 @@
 #pragma once
 // The clicks of marbles meeting hard: a few voices (AudioSources on its own children) that
 // the race marbles' impacts share. An impact below `minimumSpeed` is silent; louder ones
-// follow the impact speed up to `fullSpeed`, scaled by "SfxVolume"; when every voice is
+// follow the impact speed up to `fullSpeed`, scaled by `sfxVolume` (the player's effects
+// volume, handed in by the race's set-up; 0: silent); when every voice is
 // still sounding, an impact is not heard, so no more than `voiceCount` click at once.
 #include <vector>
 
@@ -18,9 +19,9 @@ public:
     static constexpr int voiceCount = 3;
     float minimumSpeed = 2.0f;  // change of speed in units per second
     float fullSpeed = 12.0f;
+    float sfxVolume = 0.0f;
 
     void onCreate() override;
-    void onStart() override;
 
     // A marble's speed changed by `impactSpeed` in a contact. True when a click started.
     bool Click(float impactSpeed);
@@ -29,7 +30,6 @@ public:
 
 private:
     std::vector<engine::AudioSource*> voices_;
-    float sfxVolume_ = 0.0f;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionState.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/race/MarbleClicks.h"
@@ -13,10 +14,14 @@ namespace {
 
 // The objects that carry a MarbleImpact, with how many each: a contact asks whether the
 // other object is one, and asking the object itself would walk all of its components
-// (the course's body holds hundreds of colliders). Objects live on the main thread.
+// (the course's body holds hundreds of colliders). One table per session: objects live on
+// their session's thread, and races apart run on others.
+struct Carriers {
+    std::unordered_map<const engine::GameObject*, int> objects;
+};
+
 std::unordered_map<const engine::GameObject*, int>& carriers() {
-    static std::unordered_map<const engine::GameObject*, int> objects;
-    return objects;
+    return engine::SessionState::current().local<Carriers>().objects;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/PreferencesStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Widgets.h"
@@ -57,6 +59,8 @@
 #include "game/scenes/UiKit.h"
 #include "game/shell/BackNavigation.h"
 #include "game/shell/ConfirmDialog.h"
+#include "game/shell/SoundManageRace.h"
+#include "game/store/PreferenceKeys.h"
 #include "game/store/RaceSetup.h"
 #include "game/store/SaveSystem.h"
 
@@ -89,6 +93,20 @@ RaceSetup storedRaceSetup() {
     setup.course = SelectedCourseName();
     setup.seed = engine::Runtime::current().nextRunSeed();
     return setup;
+}
+
+// The effects volumes a heard race plays at, read once as it is built: the components of
+// the race take them as values, so that a race nobody hears never reads the store.
+struct HeardVolumes {
+    float clicks = 0.0f;
+    float countdown = 0.0f;
+};
+
+HeardVolumes StoredVolumes() {
+    if (!engine::Preferences::isSet()) return {};
+    const engine::PreferencesStore& prefs = engine::Preferences::get();
+    return {prefs.getFloat(kSfxVolumeKey, SoundManageRace::defaultSfxVolume),
+            prefs.getFloat(kSfxVolumeKey, 0.0f)};
 }
 
 // The course a race runs on: the one its set-up names (a course file's or a random
@@ -299,6 +317,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     // tests): it makes no sound, so that no music or effect is synthesised for it.
     const bool heard = engine::Runtime::current().drawsFrames();
     if (heard) BuildRaceAudio(scene);
+    const HeardVolumes volumes = heard ? StoredVolumes() : HeardVolumes{};
 
     // Camera, with the backdrop hanging behind everything it shows.
     engine::GameObject& cameraObject = scene.createObject("MainCamera");
@@ -395,6 +414,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     spawner.circleCage = &cage;
     engine::GameObject& clicksObject = scene.createObject("marbleClicks");
     auto& clicks = clicksObject.addComponent<MarbleClicks>();
+    clicks.sfxVolume = volumes.clicks;
     // Trails and sparks are only for the eye: a race run without drawing has none.
     MarbleSparks* sparks = nullptr;
     if (engine::Runtime::current().drawsFrames()) {
@@ -424,6 +444,7 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         auto& countdownSound = controller.addComponent<engine::AudioSource>();
         countdownSound.clip = art::countdownSound();
         countdownController.sound = &countdownSound;
+        countdownController.soundVolume = volumes.countdown;
     }
 
     auto& stopRule = controller.addComponent<RaceStopRule>();

@@ -18,6 +18,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/history/GrandPrix.h"
+#include "game/history/RaceHistory.h"
 #include "game/race/BallSpawner.h"
 #include "game/race/CourseCatalog.h"
 #include "game/race/CourseFile.h"
@@ -39,15 +40,19 @@ double millis(double t) {
 }  // namespace
 
 SimulatedRace SimulateOneRace(const RaceSetup& setup) {
-    // The race runs through a headless session, as a played one does with --seed: the
-    // process state as a new process has it and the run seed. The race reads nothing of
-    // the store, and it shows no ads.
+    // The race runs through a headless session of its own, as a played one does with
+    // --seed: a fresh session state and the run seed. It is a session apart, so that any
+    // number of them run on worker threads beside the game: it touches nothing of the
+    // process (no store, no ads, no sound, its log lines kept out of the game's log) and
+    // records into a history of its own.
     engine::HeadlessSession::Options options;
     options.store = engine::HeadlessSession::Store::none;
     options.seed = setup.seed;
     options.ads = false;
+    options.apart = true;
     engine::HeadlessSession session(options, MakeBuildList());
     engine::Runtime& runtime = session.runtime();
+    RaceHistory::KeepApart();
     session.start(runtime.buildIndexOf(kRaceSceneName), setup);
     const RaceRecord* record = nullptr;
     if (engine::GameObject* o = runtime.activeScene().findActive("raceRecord"))

@@ -6,7 +6,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/art/Sounds.h"
 #include "game/race/RaceTestKit.h"
-#include "game/store/PreferenceKeys.h"
 
 using namespace racetest;
 
@@ -16,9 +15,9 @@ class CountdownTest : public RaceFixture {
 protected:
     // A race whose controller carries a countdown of `seconds`; returns the display's text
     // at every frame until the cage opens (or `maxFrames`), with the game time of each.
-    void startCountdown(int seconds) {
+    void startCountdown(int seconds, float volume = 0.0f) {
         start({testsupport::setup("Race",
-                                  [this, seconds](engine::Scene& s) {
+                                  [this, seconds, volume](engine::Scene& s) {
                                       cage = &s.createObject("circleCage");
                                       booster = &s.createObject("booster");
                                       engine::GameObject& shown = s.createObject("countdownDisplay");
@@ -34,6 +33,7 @@ protected:
                                       sound = &controller.addComponent<engine::AudioSource>();
                                       sound->clip = game::art::countdownSound();
                                       countdown->sound = sound;
+                                      countdown->soundVolume = volume;
                                   }),
                testsupport::setup("Lobby", nullptr)});
     }
@@ -45,8 +45,7 @@ protected:
 };
 
 TEST_F(CountdownTest, ShowsThreeTwoOneOneGameSecondEachThenOpensTheCage) {
-    engine::Preferences::get().setFloat(game::kSfxVolumeKey, 0.6f);
-    startCountdown(3);
+    startCountdown(3, 0.6f);
     frames(1);
     EXPECT_FLOAT_EQ(engine::time::timeScale(), 1.4f);
     EXPECT_TRUE(sound->isPlaying());
@@ -85,7 +84,7 @@ TEST_F(CountdownTest, ZeroOpensAtOnceWithoutANumberButWithTheSound) {
     EXPECT_TRUE(spawner->hasCageBeenDestroyed || !cage->activeSelf() || cage->isPendingDestroy());
     EXPECT_EQ(display->text, "");
     EXPECT_TRUE(sound->isPlaying());
-    EXPECT_FLOAT_EQ(sound->volume(), 0.0f);  // no "SfxVolume" stored
+    EXPECT_FLOAT_EQ(sound->volume(), 0.0f);  // no volume handed in
 }
 
 TEST_F(CountdownTest, TheTimeScaleStaysInTheLobbyAfterTheRace) {

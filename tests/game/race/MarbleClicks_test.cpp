@@ -7,11 +7,8 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/LayerCollision.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/storage/Preferences.h"
-#include "engine/storage/PreferencesStore.h"
 #include "game/race/MarbleImpact.h"
 #include "game/race/MarbleSparks.h"
-#include "game/store/PreferenceKeys.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -20,18 +17,16 @@ class MarbleClicksTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
-        engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
-        engine::Preferences::get().setFloat(game::kSfxVolumeKey, 0.8f);
         engine::physics::resetLayerCollisions();
         drawsFrames = true;  // only a race that is drawn is heard
         start({testsupport::setup("Race", [this](engine::Scene& s) {
             clicks = &s.createObject("marbleClicks").addComponent<game::MarbleClicks>();
+            clicks->sfxVolume = 0.8f;
         })});
         frames(1);
     }
     void TearDown() override {
         RuntimeFixture::TearDown();
-        engine::Preferences::reset();
         engine::physics::resetLayerCollisions();
     }
     int playing() const {
@@ -99,9 +94,9 @@ TEST_F(MarbleClicksTest, ARaceThatIsNotDrawnHasNoVoicesAndNeverClicks) {
 }
 
 TEST_F(MarbleClicksTest, SilentAtAnEffectsVolumeOfZero) {
-    engine::Preferences::get().setFloat(game::kSfxVolumeKey, 0.0f);
     start({testsupport::setup("Race", [this](engine::Scene& s) {
         clicks = &s.createObject("marbleClicks").addComponent<game::MarbleClicks>();
+        clicks->sfxVolume = 0.0f;
     })});
     frames(1);
     EXPECT_FALSE(clicks->Click(20.0f));

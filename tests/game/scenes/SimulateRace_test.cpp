@@ -93,5 +93,25 @@ TEST_F(SimulateRaceTest, OnlyARaceWhoseFramesAreDrawnMakesSound) {
     }
 }
 
+TEST_F(SimulateRaceTest, AHeardRaceTakesTheStoredEffectsVolumeAndAnUnheardOneNeedsNoStore) {
+    engine::Preferences::get().setFloat(kSfxVolumeKey, 0.3f);
+    {
+        engine::HeadlessSession::Options options;
+        options.store = engine::HeadlessSession::Store::none;
+        options.ads = false;
+        engine::HeadlessSession session(options, MakeBuildList());
+        session.runtime().setDrawsFrames(true);
+        ASSERT_TRUE(session.start(session.runtime().buildIndexOf(kRaceSceneName), setupOf(3)));
+        session.runFrames(2);
+        engine::GameObject* controller = session.runtime().activeScene().findActive("raceController");
+        ASSERT_NE(controller, nullptr);
+        EXPECT_FLOAT_EQ(controller->getComponent<engine::AudioSource>()->volume(), 0.3f);
+    }
+    // Without any store a race nobody hears still runs to its winner.
+    engine::Preferences::reset();
+    const SimulatedRace race = SimulateOneRace(setupOf(3));
+    EXPECT_TRUE(race.winner);
+}
+
 }  // namespace
 }  // namespace game
