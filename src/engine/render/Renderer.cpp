@@ -105,12 +105,14 @@ bool Renderer::open() {
     textures_ = std::make_unique<TextureCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_, regularFont_, boldFont_);
     shapes_ = std::make_unique<ShapeCache>(renderer_);
+    roundPictures_ = std::make_unique<RoundPictureCache>(renderer_);
     // The text cache has said why in its one line.
     if (!texts_->fontAvailable()) return false;
     return makeTarget();
 }
 
 Renderer::~Renderer() {
+    roundPictures_.reset();
     shapes_.reset();
     texts_.reset();
     textures_.reset();
@@ -262,6 +264,7 @@ void Renderer::draw(Scene& scene) {
     if (drewFrame_ && !redrawAll_ && frameHash_.value() == shownHash_) {
         ++skippedFrames_;
         textures_->prune();
+        roundPictures_->prune();
         forgetShown();
         return;
     }
@@ -288,6 +291,7 @@ void Renderer::draw(Scene& scene) {
     drawLayers(scene);
     forgetShown();
     textures_->prune();
+    roundPictures_->prune();
     drewFrame_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!options_.headless) {
@@ -409,11 +413,14 @@ void Renderer::drawShape(ShapeKind kind, const Rect& r, const Color& tint, float
     const long x0 = std::lround(r.x), y0 = std::lround(r.y);
     const int w = static_cast<int>(std::lround(r.x + r.w) - x0),
               h = static_cast<int>(std::lround(r.y + r.h) - y0);
-    SDL_Texture* texture = shapes_->get(kind, w, h, radius);
+    // The texture comes in the tint's colour: copied unmodulated, it takes the software
+    // renderer's fast blended copy (see ShapeCache).
+    SDL_Texture* texture = shapes_->get(kind, w, h, radius, tint.toColor32());
     if (!texture) return;
     drawTexture(
         texture,
-        {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)}, tint);
+        {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+        Color{1, 1, 1, 1});
 }
 
 void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind) {
@@ -423,6 +430,21 @@ void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind 
     const float x0 = std::round(centre.x - static_cast<float>(d) * 0.5f);
     const float y0 = std::round(centre.y - static_cast<float>(d) * 0.5f);
     drawShape(kind, {x0, y0, static_cast<float>(d), static_cast<float>(d)}, tint);
+}
+
+void Renderer::drawRoundPicture(const std::shared_ptr<Picture>& picture, Vec2 centre, float radius,
+                                const Color& tint) {
+    if (!picture || radius <= 0 || tint.a <= 0) return;
+    // Placed as drawDisc places its discs, with the fading pixel either side.
+    const int d = std::max(1, static_cast<int>(std::lround(radius * 2)));
+    const float x0 = std::round(centre.x - static_cast<float>(d) * 0.5f) - 1.0f;
+    const float y0 = std::round(centre.y - static_cast<float>(d) * 0.5f) - 1.0f;
+    const Rect dst{x0, y0, static_cast<float>(d + 2), static_cast<float>(d + 2)};
+    if (hashing_) {
+        frameHash_.mix('r', picture.get(), picture->version(), dst, tint);
+        return;
+    }
+    drawTexture(roundPictures_->get(picture, d, tint.toColor32()), dst, Color{1, 1, 1, 1});
 }
 
 void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture, float turn,

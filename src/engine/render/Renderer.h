@@ -21,6 +21,7 @@
 #include "engine/render/Geometry.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderStyle.h"
+#include "engine/render/RoundPictureCache.h"
 #include "engine/render/ShapeCache.h"
 
 namespace engine {
@@ -162,6 +163,9 @@ private:
     // A cached shape texture over `r` snapped to whole pixels (drawn unscaled).
     void drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius = 0);
     void drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind = ShapeKind::disc);
+    // `picture` shown round (RoundPictureCache), placed as drawDisc places a disc.
+    void drawRoundPicture(const std::shared_ptr<Picture>& picture, Vec2 centre, float radius,
+                          const Color& tint);
     // A ball: soft shadow, the colour (or the picture turned by `turn` radians, tinted),
     // then light and shade over it.
     void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture,
@@ -175,6 +179,7 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ShapeCache> shapes_;
+    std::unique_ptr<RoundPictureCache> roundPictures_;
     std::string regularFont_, boldFont_;
     Letterbox box_;
     Mesh mesh_;

@@ -132,8 +132,7 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
             if (image.glossy) {
                 drawGlossyDisc(c, radius, tint, texture);
             } else if (texture) {
-                appendTexturedDisc(mesh_, c, radius, tint);
-                mesh_.flush(renderer_, texture);
+                drawRoundPicture(image.sprite->picture, c, radius, tint);
             } else {
                 drawDisc(c, radius, tint);
             }

@@ -88,10 +88,21 @@ void ShapeCache::clear() {
     pixels_ = 0;
 }
 
-SDL_Texture* ShapeCache::get(ShapeKind kind, int width, int height, float radius) {
+void tintPixels(std::vector<std::uint8_t>& pixels, Color32 tint) {
+    if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return;
+    const unsigned k[4] = {tint.r, tint.g, tint.b, tint.a};
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        for (std::size_t c = 0; c < 4; ++c)
+            pixels[i + c] = static_cast<std::uint8_t>(static_cast<unsigned>(pixels[i + c]) * k[c] / 255u);
+}
+
+SDL_Texture* ShapeCache::get(ShapeKind kind, int width, int height, float radius, Color32 tint) {
     if (width < 1 || height < 1) return nullptr;
     const int radiusKey = kind == ShapeKind::roundedRect ? static_cast<int>(std::lround(radius * 2)) : 0;
-    const Key key{static_cast<int>(kind), width, height, radiusKey};
+    const std::uint32_t tintKey = static_cast<std::uint32_t>(tint.r) << 24 |
+                                  static_cast<std::uint32_t>(tint.g) << 16 |
+                                  static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
+    const Key key{static_cast<int>(kind), width, height, radiusKey, tintKey};
     ++clock_;
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = clock_;
@@ -104,8 +115,8 @@ SDL_Texture* ShapeCache::get(ShapeKind kind, int width, int height, float radius
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
-    const std::vector<std::uint8_t> data =
-        shapePixels(kind, width, height, static_cast<float>(radiusKey) * 0.5f);
+    std::vector<std::uint8_t> data = shapePixels(kind, width, height, static_cast<float>(radiusKey) * 0.5f);
+    tintPixels(data, tint);
     std::vector<std::uint8_t> converted(data.size());
     if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, data.data(), width * 4,
                           SDL_PIXELFORMAT_ARGB8888, converted.data(), width * 4) != 0) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "SoftwareCanvas.h"
+
 namespace engine {
 namespace {
 
@@ -73,6 +77,70 @@ TEST(ShapeCache, ReusesTexturesAndStaysWithinItsPixelBound) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+ShapeKind anyKind(std::mt19937& random) {
+    static const ShapeKind kinds[] = {ShapeKind::disc, ShapeKind::roundedRect, ShapeKind::gloss,
+                                      ShapeKind::shadow};
+    return kinds[random() % 4];
+}
+
+Color32 anyTint(std::mt19937& random) {
+    // A few tints often (so entries are met again), any tint now and then.
+    static const Color32 often[] = {{255, 255, 255, 255}, {52, 62, 106, 140}, {18, 22, 42, 184}};
+    if (random() % 3 != 0) return often[random() % 3];
+    return {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+            static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+}
+
+// On a random sequence of shapes, sizes and tints, with a bound that makes the cache let
+// go of entries as it goes, every texture handed out holds exactly the shape's pixels
+// tinted by hand.
+TEST(ShapeCache, TintedTexturesHoldTheShapeTintedByHand) {
+    rendertest::SoftwareCanvas canvas(64, 64);
+    ASSERT_TRUE(canvas.ok());
+    ShapeCache cache(canvas.renderer, 40 * 40 * 3);
+    std::mt19937 random(11);
+    for (int step = 0; step < 300; ++step) {
+        const ShapeKind kind = anyKind(random);
+        const int w = 1 + static_cast<int>(random() % 6) * 8, h = 1 + static_cast<int>(random() % 6) * 8;
+        const float radius = kind == ShapeKind::roundedRect ? static_cast<float>(random() % 12) : 0.0f;
+        const Color32 tint = anyTint(random);
+        SDL_Texture* texture = cache.get(kind, w, h, radius, tint);
+        ASSERT_NE(texture, nullptr);
+        std::vector<std::uint8_t> expected = shapePixels(kind, w, h, radius);
+        tintPixels(expected, tint);
+        ASSERT_EQ(canvas.texturePixels(texture), expected) << "step " << step;
+        EXPECT_LE(cache.pixels(), 40u * 40u * 3u);
+    }
+}
+
+// The tint made into the texture draws the pixels the copy's colour and alpha modulation
+// of the white shape drew (to the rounding of the renderer's two blending paths).
+TEST(ShapeCache, TintedCopyLooksLikeTheModulatedCopy) {
+    rendertest::SoftwareCanvas canvas(96, 96);
+    ASSERT_TRUE(canvas.ok());
+    ShapeCache cache(canvas.renderer);
+    std::mt19937 random(5);
+    for (int step = 0; step < 40; ++step) {
+        const ShapeKind kind = anyKind(random);
+        const int w = 8 + static_cast<int>(random() % 80), h = 8 + static_cast<int>(random() % 80);
+        const float radius = static_cast<float>(random() % 20);
+        const Color32 tint = anyTint(random);
+        const SDL_Rect dst{static_cast<int>(random() % 8), static_cast<int>(random() % 8), w, h};
+        canvas.fillPattern(static_cast<std::uint32_t>(step));
+        SDL_Texture* white = cache.get(kind, w, h, radius);
+        SDL_SetTextureColorMod(white, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(white, tint.a);
+        SDL_RenderCopy(canvas.renderer, white, nullptr, &dst);
+        SDL_SetTextureColorMod(white, 255, 255, 255);
+        SDL_SetTextureAlphaMod(white, 255);
+        const std::vector<std::uint32_t> modulated = canvas.read();
+        canvas.fillPattern(static_cast<std::uint32_t>(step));
+        SDL_RenderCopy(canvas.renderer, cache.get(kind, w, h, radius, tint), nullptr, &dst);
+        EXPECT_LE(rendertest::SoftwareCanvas::largestDifference(modulated, canvas.read()), 2)
+            << "step " << step;
+    }
 }
 
 }  // namespace

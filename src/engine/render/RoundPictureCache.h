@@ -1,0 +1,67 @@
+#pragma once
+// Pictures shown round at a whole number of pixels across (a marble's photo on a standings
+// row or a progress dot), each made once into a texture of that size in the colour it is
+// drawn in, with the anti-aliased edge a disc mesh gives it. The software renderer draws a
+// textured disc mesh triangle by triangle, each blended through a scratch surface of its
+// own (144 triangles for one disc: about 0.35 ms for the race's 28 small photo discs a
+// frame); one plain blended copy of a ready texture costs a few microseconds. The picture
+// is averaged over each pixel's square, so it reads at least as well as the mesh's
+// nearest-pixel sampling. Entries hold the picture weakly and know its version: a picture
+// changed in place, or gone, is made again or released. Bounded by the pixels held: the
+// least recently used go first.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/image/Color.h"
+#include "engine/image/Picture.h"
+
+namespace engine {
+
+// The pixels of `picture` shown round `diameter` pixels across in `tint`, RGBA32 straight
+// alpha, in a square of diameter + 2 pixels (the edge fades over the pixel either side of
+// the circle). Exposed for tests.
+std::vector<std::uint8_t> roundPicturePixels(const Picture& picture, int diameter, Color32 tint);
+
+class RoundPictureCache {
+public:
+    explicit RoundPictureCache(SDL_Renderer* renderer, std::size_t pixelLimit = 4u << 20)
+        : renderer_(renderer), pixelLimit_(pixelLimit) {}
+    ~RoundPictureCache();
+    RoundPictureCache(const RoundPictureCache&) = delete;
+    RoundPictureCache& operator=(const RoundPictureCache&) = delete;
+
+    // The texture of `picture` round at `diameter` pixels in `tint` (diameter + 2 pixels
+    // square, to be drawn unmodulated); null for an empty picture or a diameter below 1.
+    SDL_Texture* get(const std::shared_ptr<Picture>& picture, int diameter, Color32 tint);
+    // Releases the textures of pictures that no longer exist.
+    void prune();
+    void clear();
+    std::size_t size() const { return entries_.size(); }
+    std::size_t pixels() const { return pixels_; }
+
+private:
+    // picture, diameter, tint as 0xRRGGBBAA
+    using Key = std::tuple<const Picture*, int, std::uint32_t>;
+    struct Entry {
+        std::weak_ptr<Picture> picture;
+        std::uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUse = 0;
+        std::size_t pixels = 0;
+    };
+    void drop(std::map<Key, Entry>::iterator it);
+    void evictFor(std::size_t incoming);
+
+    SDL_Renderer* renderer_;
+    std::size_t pixelLimit_;
+    std::map<Key, Entry> entries_;
+    std::size_t pixels_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+}  // namespace engine
