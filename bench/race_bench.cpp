@@ -112,9 +112,12 @@ SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster, 
     race.runtime = std::make_unique<engine::Runtime>(game::MakeBuildList());
     race.runtime->setDrawsFrames(drawn);
     race.runtime->start(race.runtime->buildIndexOf(game::kRaceSceneName), raceOf(seed, roster));
-    race.runtime->runFrame(kFrame);
     auto* record = race.runtime->activeScene().findActive("raceRecord")->getComponent<game::RaceRecord>();
     race.spawner = record->spawner;
+    // The whole roster races, past the game's own limit, so that the frames' cost can be
+    // followed as the field grows (the spawner spawns at its start, in the first frame).
+    race.spawner->mostMarbles = std::max(race.spawner->mostMarbles, roster->size());
+    race.runtime->runFrame(kFrame);
     return race;
 }
 
@@ -173,6 +176,10 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
         const auto recordedPlaces = recordedWorld->bodyPlaces();
 
         SceneRace race = startSceneRace(seed, roster);
+        if (race.spawner->marbles.size() != roster->size()) {
+            state.SkipWithError("the race did not start with the whole roster");
+            return;
+        }
         engine::PhysicsWorld* sceneWorld = runUpTo8(race);
         sceneWorld->measureLibraryTime(true);
         start = engine::time::now();

@@ -68,12 +68,12 @@ void BallSpawner::SpawnBalls() {
     engine::Vec3 spawn = myObject ? myObject->worldPosition() : engine::Vec3{};
     if (!racingMarbles) return;
     // Whatever door the roster came through (a stored roster, a stored race run again, a
-    // Grand Prix), the race starts with its first kMostRaceMarbles.
-    if (racingMarbles->size() > kMostRaceMarbles) {
+    // Grand Prix), the race starts with its first mostMarbles.
+    if (racingMarbles->size() > mostMarbles) {
         engine::log::error("The race's roster has " + std::to_string(racingMarbles->size()) +
-                           " marbles; the race runs the first " + std::to_string(kMostRaceMarbles));
-        racingMarbles =
-            std::make_shared<MarbleList>(racingMarbles->begin(), racingMarbles->begin() + kMostRaceMarbles);
+                           " marbles; the race runs the first " + std::to_string(mostMarbles));
+        racingMarbles = std::make_shared<MarbleList>(
+            racingMarbles->begin(), racingMarbles->begin() + static_cast<std::ptrdiff_t>(mostMarbles));
     }
     for (const MarbleRef& marble : *racingMarbles) {
         if (!marble) continue;

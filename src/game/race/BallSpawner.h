@@ -6,6 +6,7 @@
 //
 // Set-up (onStart, before the first frame tick): fit the camera to the screen, show the
 // cage, record the camera's x and z, spawn the marbles of the race's roster.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ public:
     // The race's roster and favourite (empty: none), from its set-up.
     MarbleListPtr racingMarbles;
     std::string favourite;
+    // The most marbles the race starts with (the first of the roster). Benchmarks that
+    // measure how the physics grows with the field raise it before the first frame.
+    std::size_t mostMarbles = kMostRaceMarbles;
 
     // Where the follow camera heads at a frame tick, by the same law as for the lead
     // marble: the height to centre, the half-height to show, and what must stay in view
