@@ -186,7 +186,7 @@ std::shared_ptr<engine::Sprite> plainMarbleSprite() {
 }
 
 // The race marble: tag "marble", layer 3, a glossy sprite, a dynamic body (not a bullet),
-// a circle, the cage's launch and swirl, and its name label hanging above it.
+// a circle, the cage's launch and swirl, and (in a drawn race) its name label above it.
 engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera,
                                     MarbleClicks& clicks, MarbleSparks* sparks, float radius,
                                     std::shared_ptr<engine::Random> random) {
@@ -218,6 +218,10 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
         marble.addComponent<SimulateRotation>().circleCenter = &swirlCentre;
         marble.getComponent<SimulateRotation>()->rotationSpeed = kSwirlSpeed;
 
+        // The name hangs above the marble only where someone watches: in a race no one
+        // draws, moving it after the marble every frame would cost more than any other
+        // work of the frame beside the physics.
+        if (!engine::Runtime::current().drawsFrames()) return marble;
         engine::GameObject& label = scene.createObject("nameLabel", &marble);
         auto& text = label.addComponent<engine::WorldText>();
         // Drawn at the marble's scale: about 17 pixels high in a 540 x 960 window.
