@@ -28,6 +28,11 @@ void Collider2D::setDensity(float density) {
     density_ = density;
     markDirty();
 }
+void Collider2D::setSurfaceSpeed(float speed) {
+    surfaceSpeed_ = speed;
+    // Made anew, its fixtures begin their contacts again, which take the new speed.
+    markDirty();
+}
 void Collider2D::setOffset(Vec2 offset) {
     offset_ = offset;
     markDirty();

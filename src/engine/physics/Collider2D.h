@@ -37,6 +37,11 @@ public:
     void setDensity(float density);
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 offset);
+    // A moving surface (a conveyor belt): what touches it is carried along it at this
+    // speed, in units per second, by friction. Positive runs clockwise round the
+    // collider (rightwards along the top of a level box), negative anticlockwise.
+    float surfaceSpeed() const { return surfaceSpeed_; }
+    void setSurfaceSpeed(float speed);
 
     virtual ColliderShape shape() const = 0;
 
@@ -58,6 +63,7 @@ private:
     float friction_ = 0.3f;
     float restitution_ = 0.0f;
     float density_ = 1.0f;
+    float surfaceSpeed_ = 0.0f;
     Vec2 offset_;
     bool dirty_ = true;
     bool registered_ = false;

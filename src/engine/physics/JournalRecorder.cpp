@@ -23,6 +23,7 @@ void noteFixture(PhysicsJournal& journal, const PhysicsBody& pb, const ColliderF
     e->v[0] = def.density;
     e->v[1] = def.friction;
     e->v[2] = def.restitution;
+    e->v[3] = cf.collider->surfaceSpeed();
     e->flag = def.isSensor;
     e->collider = cf.collider;
     e->extra = static_cast<std::uint32_t>(journal.data.size());

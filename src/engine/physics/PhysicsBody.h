@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -102,6 +103,19 @@ inline Collider2D* colliderOf(b2Fixture* f) {
 
 inline PhysicsBody* bodyOf(b2Fixture* f) {
     return reinterpret_cast<PhysicsBody*>(f->GetBody()->GetUserData().pointer);
+}
+
+// Gives a contact that begins between solid fixtures the surface speeds of their
+// colliders (Collider2D::surfaceSpeed). The library's tangent speed makes friction drive
+// the touching surfaces' relative speed along the contact's tangent, (n.y, -n.x) for the
+// normal n from A to B, which is clockwise round A and anticlockwise round B: so both
+// colliders' clockwise speeds simply add, whichever of the two is A. A contact keeps the
+// speed for as long as it lives, so it is set once, when the contact begins.
+inline void applySurfaceSpeeds(b2Contact* contact) {
+    const Collider2D* a = colliderOf(contact->GetFixtureA());
+    const Collider2D* b = colliderOf(contact->GetFixtureB());
+    const float speed = (a ? a->surfaceSpeed() : 0.0f) + (b ? b->surfaceSpeed() : 0.0f);
+    if (speed != 0.0f) contact->SetTangentSpeed(speed);
 }
 
 }  // namespace physics

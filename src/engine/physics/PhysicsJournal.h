@@ -37,7 +37,7 @@ struct PhysicsJournal {
         setMassData,         // v: mass, centre x, centre y, inertia
         applyForce,          // v[0], v[1]; flag: wake
         applyImpulse,        // v[0], v[1]; flag: wake
-        createFixture,       // fixture; v: density, friction, restitution; flag: sensor;
+        createFixture,       // fixture; v: density, friction, restitution, surface speed; flag: sensor;
                              // data from `extra`: kind, radius, point count, points
         destroyFixture,      // fixture
         refilter,            // fixture

@@ -13,6 +13,11 @@ namespace engine {
 
 using Op = PhysicsJournal::Op;
 
+void PhysicsReplayer::SurfaceListener::BeginContact(b2Contact* contact) {
+    if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor())
+        physics::applySurfaceSpeeds(contact);
+}
+
 b2FixtureDef& PhysicsReplayer::fixtureOf(const PhysicsJournal& j, const PhysicsJournal::Entry& e) {
     const float* d = j.data.data() + e.extra;
     const auto kind = static_cast<BuiltShape::Kind>(static_cast<int>(d[0]));
@@ -159,7 +164,12 @@ bool PhysicsWorld::replay(const PhysicsJournal& journal) {
                     im.replayer.fixtures[cf.serials[i]] = cf.fixtures[i];
         }
     }
-    im.world.SetContactListener(nullptr);
+    bool movingSurfaces = false;
+    for (auto& pb : im.bodies)
+        for (auto& cf : pb->colliders) movingSurfaces = movingSurfaces || cf.collider->surfaceSpeed() != 0.0f;
+    for (const PhysicsJournal::Entry& e : journal.entries)
+        movingSurfaces = movingSurfaces || (e.op == Op::createFixture && e.v[3] != 0.0f);
+    im.world.SetContactListener(movingSurfaces ? &im.replayer.surfaces : nullptr);
     const std::size_t missing = im.replayer.replay(im.world, journal);
     im.world.SetContactListener(&im);
     if (missing > 0)

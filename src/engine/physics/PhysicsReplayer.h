@@ -14,6 +14,14 @@ namespace engine {
 
 class PhysicsReplayer {
 public:
+    // The one answer to contacts a replay needs: moving surfaces (conveyors) take their
+    // speed when a contact begins, as in the recording world. A journal without them is
+    // replayed with no listener at all, as bare as the library.
+    struct SurfaceListener : b2ContactListener {
+        void BeginContact(b2Contact* contact) override;
+    };
+    SurfaceListener surfaces;
+
     // The world's bodies and fixtures by serial (null: none of that serial, or removed);
     // filled by the world before the first replay, grown by the entries that make more.
     std::vector<b2Body*> bodies;

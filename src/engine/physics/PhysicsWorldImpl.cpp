@@ -28,6 +28,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     PhysicsBody* ba = bodyOf(contact->GetFixtureA());
     PhysicsBody* bb = bodyOf(contact->GetFixtureB());
     bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    if (!trigger) physics::applySurfaceSpeeds(contact);
     Event e{Kind::begin, a, b, ba, bb, trigger, {}, {}};
     if (!trigger && contact->GetManifold()->pointCount > 0) {
         b2WorldManifold wm;

@@ -28,7 +28,10 @@ protected:
     static void course(Scene& scene) {
         Scene::BuildScope scope(scene);
         GameObject& floor = scene.createObject("floor");
-        floor.addComponent<BoxCollider2D>().setSize({20, 1});
+        auto& surface = floor.addComponent<BoxCollider2D>();
+        surface.setSize({20, 1});
+        // A moving surface: its contacts take their speed when they begin, in a replay too.
+        surface.setSurfaceSpeed(0.8f);
     }
 
     // What the game's code does in frame `frame` of a scene: every kind of change a

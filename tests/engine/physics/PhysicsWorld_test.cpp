@@ -415,3 +415,74 @@ TEST_F(PhysicsWorldTest, AScenesBodyOfManyCollidersGoesWholeWhenTheSceneGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body resting on a level belt is carried along by friction until its touching surface
+// moves with the belt: a sliding body at the belt's speed, a rolling disc (inertia
+// m r^2 / 2) at a third of it, as its spin takes the rest. Either of the two may be the
+// library's first fixture of the contact, and either may have been made first.
+struct BeltCase {
+    const char* name;
+    bool disc;           // else a box
+    bool fixedRotation;  // slides instead of rolling
+    bool riderFirst;     // the rider made before the belt
+    float beltSpeed;
+    float expectedSpeed;
+};
+
+class SurfaceSpeedTest : public PhysicsFixture, public ::testing::WithParamInterface<BeltCase> {
+protected:
+    GameObject& rider(const BeltCase& c) {
+        Scene::BuildScope scope(scene());
+        GameObject& o = scene().createObject("rider");
+        o.transform().localPosition = {0.0f, 0.5f + 0.3f, 0.0f};
+        auto& rb = o.addComponent<Rigidbody2D>();
+        rb.setFixedRotation(c.fixedRotation);
+        rb.setAngularDamping(0.0f);  // a damped spin would let the belt take it ever faster
+        if (c.disc) {
+            o.addComponent<CircleCollider2D>().setRadius(0.3f);
+        } else {
+            o.addComponent<BoxCollider2D>().setSize({0.6f, 0.6f});
+        }
+        return o;
+    }
+    BoxCollider2D& belt(float speed) {
+        GameObject& o = box("belt", {0.0f, 0.0f}, {60.0f, 1.0f});
+        auto& c = *o.getComponent<BoxCollider2D>();
+        c.setSurfaceSpeed(speed);
+        return c;
+    }
+};
+
+TEST_P(SurfaceSpeedTest, ABodyOnABeltEndsAtTheSpeedOfItsSurface) {
+    const BeltCase c = GetParam();
+    GameObject* o = nullptr;
+    BoxCollider2D* b = nullptr;
+    if (c.riderFirst) {
+        o = &rider(c);
+        b = &belt(c.beltSpeed);
+    } else {
+        b = &belt(c.beltSpeed);
+        o = &rider(c);
+    }
+    frames(180);  // 3 s
+    EXPECT_NEAR(body(*o).velocity().x, c.expectedSpeed, 0.03f);
+    EXPECT_NEAR(body(*o).velocity().y, 0.0f, 0.03f);
+    // A new speed reaches the contact that is already touching.
+    b->setSurfaceSpeed(-c.beltSpeed);
+    frames(180);
+    EXPECT_NEAR(body(*o).velocity().x, -c.expectedSpeed, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Belts, SurfaceSpeedTest,
+                         ::testing::Values(BeltCase{"slidingDisc", true, true, false, 2.0f, 2.0f},
+                                           BeltCase{"slidingDiscMadeFirst", true, true, true, -2.0f, -2.0f},
+                                           BeltCase{"rollingDisc", true, false, false, 3.0f, 1.0f},
+                                           BeltCase{"rollingDiscMadeFirst", true, false, true, 3.0f, 1.0f},
+                                           BeltCase{"box", false, true, false, 1.5f, 1.5f},
+                                           BeltCase{"boxMadeFirst", false, true, true, -1.5f, -1.5f},
+                                           BeltCase{"stillBelt", true, true, false, 0.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
