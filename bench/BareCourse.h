@@ -162,6 +162,11 @@ private:
                 m.to = def.position + b2Vec2(o.distance.value_or(2.0f), 0.0f);
                 m.speed = o.speed.value_or(2.0f);
                 break;
+            case Kind::bumper:
+            case Kind::conveyor:
+            case Kind::trapdoor:
+                // Still bodies here: their kicks, belts and clocks are the game's own rules.
+                break;
         }
         if (m.speed > 0.0f) movers_.push_back(m);
     }

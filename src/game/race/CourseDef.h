@@ -38,18 +38,37 @@ struct ObstacleShape {
     float radius = 0.5f;             // circle
 };
 
+// The period of a Trapdoor whose file leaves it out (the component's default), against
+// which the file's open time is checked.
+inline constexpr float kTrapdoorDefaultPeriod = 4.0f;
+
 // A moving obstacle with the values of its component's fields; a field left unset keeps
 // the component's default.
 struct CourseObstacle {
-    enum class Kind { blockFast, moveLeftRightStop, moveSideToSide, rotateObject, turnScript };
+    enum class Kind {
+        blockFast,
+        moveLeftRightStop,
+        moveSideToSide,
+        rotateObject,
+        turnScript,
+        bumper,    // a round bumper that kicks (circle)
+        conveyor,  // a belt that carries marbles along (box)
+        trapdoor,  // a door that opens on a clock (box)
+    };
     Kind kind = Kind::turnScript;
     engine::Vec2 position;  // where it stands (a spawner's template: where it is placed)
     float rotation = 0.0f;  // its starting turn, degrees
     ObstacleShape shape;
     // BlockFast: the two ends, relative to `position`.
     std::optional<engine::Vec3> startPosition, endPosition;
-    // MoveLeftRightStop: speed, maxDistance; MoveSideToSide: distance, speed.
+    // MoveLeftRightStop: speed, maxDistance; MoveSideToSide: distance, speed; Conveyor:
+    // speed (its belt's, signed).
     std::optional<float> speed, maxDistance, distance;
+    // Bumper: the speed it adds along the normal.
+    std::optional<float> kick;
+    // Trapdoor: its clock (seconds), whether its phase is drawn, the end it hangs from.
+    std::optional<float> period, openTime, phase;
+    std::optional<bool> randomPhase, hingeRight;
     // RotateObject and turnScript.
     std::optional<float> rotationSpeed;
     std::optional<bool> rotateClockwise;

@@ -170,7 +170,8 @@ ObstacleShape readShape(const Node& n) {
 
 CourseObstacle readObstacle(const Node& n, bool placed) {
     n.expectObject({"kind", "position", "rotation", "shape", "startPosition", "endPosition", "speed",
-                    "maxDistance", "distance", "rotationSpeed", "rotateClockwise", "wakeArea"});
+                    "maxDistance", "distance", "rotationSpeed", "rotateClockwise", "wakeArea", "kick",
+                    "period", "openTime", "phase", "randomPhase", "hinge"});
     CourseObstacle o;
     const Node kind = n.member("kind");
     const std::string k = kind.text();
@@ -185,10 +186,16 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
         o.kind = K::rotateObject;
     } else if (k == "turnScript") {
         o.kind = K::turnScript;
+    } else if (k == "Bumper") {
+        o.kind = K::bumper;
+    } else if (k == "Conveyor") {
+        o.kind = K::conveyor;
+    } else if (k == "Trapdoor") {
+        o.kind = K::trapdoor;
     } else {
         kind.fail(
             "is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, RotateObject, "
-            "turnScript): " +
+            "turnScript, Bumper, Conveyor, Trapdoor): " +
             quoted(k));
     }
     if (placed) {
@@ -198,6 +205,11 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
     }
     if (n.has("rotation")) o.rotation = n.member("rotation").number(-360.0f, 360.0f);
     o.shape = readShape(n.member("shape"));
+    // A bumper is a round post; a belt and a door are bars.
+    if (o.kind == K::bumper && o.shape.kind != ObstacleShape::Kind::circle)
+        n.member("shape").fail("must be a circle for a " + k);
+    if ((o.kind == K::conveyor || o.kind == K::trapdoor) && o.shape.kind != ObstacleShape::Kind::box)
+        n.member("shape").fail("must be a box for a " + k);
     // A field that the obstacle's kind does not have is a mistake in the file.
     auto field = [&](const char* key, bool belongs) {
         if (!n.has(key)) return false;
@@ -206,8 +218,11 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
     };
     if (field("startPosition", o.kind == K::blockFast)) o.startPosition = n.member("startPosition").point3();
     if (field("endPosition", o.kind == K::blockFast)) o.endPosition = n.member("endPosition").point3();
-    if (field("speed", o.kind == K::moveLeftRightStop || o.kind == K::moveSideToSide))
-        o.speed = n.member("speed").number(0.0f, 100.0f);
+    if (field("speed",
+              o.kind == K::moveLeftRightStop || o.kind == K::moveSideToSide || o.kind == K::conveyor))
+        // A belt runs either way.
+        o.speed = o.kind == K::conveyor ? n.member("speed").number(-50.0f, 50.0f)
+                                        : n.member("speed").number(0.0f, 100.0f);
     if (field("maxDistance", o.kind == K::moveLeftRightStop))
         o.maxDistance = n.member("maxDistance").number(0.0f, 100.0f);
     if (field("distance", o.kind == K::moveSideToSide))
@@ -221,6 +236,30 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
         wake.expectObject({"centre", "size"});
         o.wakeCentre = wake.member("centre").point();
         o.wakeSize = wake.member("size").size(0.05f, 100.0f);
+    }
+    if (field("kick", o.kind == K::bumper)) o.kick = n.member("kick").number(0.0f, 50.0f);
+    if (field("period", o.kind == K::trapdoor)) o.period = n.member("period").number(0.5f, 60.0f);
+    if (field("openTime", o.kind == K::trapdoor)) {
+        const Node open = n.member("openTime");
+        o.openTime = open.number(0.1f, 60.0f);
+        const float period = o.period.value_or(kTrapdoorDefaultPeriod);
+        if (*o.openTime >= period) {
+            std::ostringstream why;
+            why << "must be shorter than the period (" << period << " s)";
+            open.fail(why.str());
+        }
+    }
+    if (field("randomPhase", o.kind == K::trapdoor)) o.randomPhase = n.member("randomPhase").boolean();
+    if (field("phase", o.kind == K::trapdoor)) {
+        const Node phase = n.member("phase");
+        if (o.randomPhase.value_or(false)) phase.fail("cannot be given with randomPhase");
+        o.phase = phase.number(0.0f, 600.0f);
+    }
+    if (field("hinge", o.kind == K::trapdoor)) {
+        const Node hinge = n.member("hinge");
+        const std::string h = hinge.text();
+        if (h != "left" && h != "right") hinge.fail("is not a hinge (left, right): " + quoted(h));
+        o.hingeRight = h == "right";
     }
     return o;
 }

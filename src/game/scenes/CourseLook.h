@@ -25,6 +25,24 @@ void DrawCourseWall(engine::Scene& scene, engine::GameObject& parent, const Cour
 void DrawCoursePeg(engine::Scene& scene, engine::GameObject& parent, const CoursePeg& peg, std::size_t index,
                    const art::CourseTheme& theme, const engine::Collider2D& collider, BumperLights* lights);
 
+// The drawing of a kicking bumper of `radius` on its own object `bumper`: a larger
+// bumper in the pegs' colours with a ring inside; with `lights`, it lights up when
+// `collider` kicks.
+void DrawCourseBumper(engine::Scene& scene, engine::GameObject& bumper, float radius,
+                      const art::CourseTheme& theme, const engine::Collider2D& collider,
+                      BumperLights* lights);
+
+// The drawing of a conveyor's belt of `size` (length, thickness) on its own object
+// `belt`: a dark belt round two rollers, with chevrons that run at `speed` where the
+// race is drawn.
+void DrawCourseConveyor(engine::Scene& scene, engine::GameObject& belt, engine::Vec2 size, float speed,
+                        const art::CourseTheme& theme);
+
+// The drawing of a trapdoor of `size` (length, thickness): the door on `door`, which
+// swings with it, and the hinge's knob on `hinge`.
+void DrawCourseTrapdoor(engine::GameObject& hinge, engine::GameObject& door, engine::Vec2 size,
+                        const art::CourseTheme& theme);
+
 // The tile of `pad` on the pad's own object (`padObject`, placed and turned as the pad).
 void DrawCoursePad(engine::Scene& scene, engine::GameObject& padObject, const CoursePad& pad,
                    const art::CourseTheme& theme);

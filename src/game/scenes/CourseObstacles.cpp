@@ -10,14 +10,18 @@
 #include "game/obstacles/Background.h"
 #include "game/obstacles/BlockFast.h"
 #include "game/obstacles/BoostBalls.h"
+#include "game/obstacles/Bumper.h"
+#include "game/obstacles/Conveyor.h"
 #include "game/obstacles/MoveLeftRightStop.h"
 #include "game/obstacles/MoveSideToSide.h"
 #include "game/obstacles/ObstacleSpawner.h"
 #include "game/obstacles/RotateObject.h"
 #include "game/obstacles/StartBounce.h"
 #include "game/obstacles/StopBounce.h"
+#include "game/obstacles/Trapdoor.h"
 #include "game/obstacles/WakeOnMarble.h"
 #include "game/obstacles/turnScript.h"
+#include "game/race/BumperLights.h"
 #include "game/scenes/CourseLook.h"
 
 namespace game {
@@ -31,6 +35,12 @@ constexpr engine::Color kSpinnerColour{0.761f, 0.486f, 1.0f, 1.0f};   // vanishi
 constexpr engine::Color kFanColour{1.0f, 0.757f, 0.224f, 1.0f};       // fan: amber
 constexpr float kObstacleFriction = 0.2f;
 constexpr float kObstacleRestitution = 0.4f;
+// A bumper is livelier than a peg; a belt grips what rolls onto it; a door is a floor.
+constexpr float kBumperRestitution = 0.5f;
+constexpr float kBeltFriction = 0.9f;
+constexpr float kBeltRestitution = 0.1f;
+constexpr float kDoorFriction = 0.3f;
+constexpr float kDoorRestitution = 0.25f;
 
 engine::Color colourOf(CourseObstacle::Kind kind) {
     switch (kind) {
@@ -43,6 +53,9 @@ engine::Color colourOf(CourseObstacle::Kind kind) {
         case CourseObstacle::Kind::rotateObject:
             return kSpinnerColour;
         case CourseObstacle::Kind::turnScript:
+        case CourseObstacle::Kind::bumper:
+        case CourseObstacle::Kind::conveyor:
+        case CourseObstacle::Kind::trapdoor:
             break;
     }
     return kFanColour;
@@ -86,6 +99,26 @@ void addBody(engine::GameObject& o, const ObstacleShape& shape, engine::Color co
     }
 }
 
+// A kinematic body that never moves by itself, with one collider of `shape` (a circle or
+// a box) and its material.
+engine::Collider2D& addStill(engine::GameObject& o, const ObstacleShape& shape, float friction,
+                             float restitution) {
+    o.addComponent<engine::Rigidbody2D>().setBodyType(engine::BodyType::kinematicBody);
+    engine::Collider2D* c = nullptr;
+    if (shape.kind == ObstacleShape::Kind::circle) {
+        auto& circle = o.addComponent<engine::CircleCollider2D>();
+        circle.setRadius(shape.radius);
+        c = &circle;
+    } else {
+        auto& box = o.addComponent<engine::BoxCollider2D>();
+        box.setSize(shape.size);
+        c = &box;
+    }
+    c->setFriction(friction);
+    c->setRestitution(restitution);
+    return *c;
+}
+
 void buildPad(engine::Scene& scene, engine::GameObject& parent, const CourseDef& course, std::size_t index) {
     const CoursePad& pad = course.pads[index];
     engine::GameObject& o = scene.createObject("pad" + std::to_string(index), &parent);
@@ -115,11 +148,51 @@ void buildPad(engine::Scene& scene, engine::GameObject& parent, const CourseDef&
 
 engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* parent, const CourseObstacle& def,
                                   engine::Vec2 at, const std::string& name,
-                                  const std::shared_ptr<engine::Random>& random) {
+                                  const std::shared_ptr<engine::Random>& random,
+                                  const art::CourseTheme& theme, BumperLights* lights) {
     engine::GameObject& o = scene.createObject(name, parent);
     o.transform().localPosition = {at.x, at.y, 0.0f};
     const engine::Color colour = colourOf(def.kind);
     switch (def.kind) {
+        case CourseObstacle::Kind::bumper: {
+            auto& c = o.addComponent<Bumper>();
+            if (def.kick) c.kick = *def.kick;
+            o.transform().rotation = def.rotation;
+            engine::Collider2D& collider = addStill(o, def.shape, kObstacleFriction, kBumperRestitution);
+            DrawCourseBumper(scene, o, def.shape.radius, theme, collider, lights);
+            if (lights) c.onKick = [lights, &collider] { lights->Hit(collider); };
+            return o;
+        }
+        case CourseObstacle::Kind::conveyor: {
+            auto& c = o.addComponent<Conveyor>();
+            if (def.speed) c.speed = *def.speed;
+            o.transform().rotation = def.rotation;
+            addStill(o, def.shape, kBeltFriction, kBeltRestitution);
+            DrawCourseConveyor(scene, o, def.shape.size, c.speed, theme);
+            return o;
+        }
+        case CourseObstacle::Kind::trapdoor: {
+            // The door turns about its hinge, a child at the door's left (or right) end;
+            // this object stays at the shut door's centre, so that a spawner places it
+            // like any other obstacle.
+            const bool right = def.hingeRight.value_or(false);
+            const float half = 0.5f * def.shape.size.x * (right ? 1.0f : -1.0f);
+            o.transform().rotation = def.rotation;
+            engine::GameObject& hinge = scene.createObject("hinge", &o);
+            hinge.transform().localPosition = {half, 0.0f, 0.0f};
+            auto& c = hinge.addComponent<Trapdoor>();
+            c.drawRange = floatDrawFrom(random);
+            if (def.period) c.period = *def.period;
+            if (def.openTime) c.openTime = *def.openTime;
+            if (def.phase) c.phase = *def.phase;
+            if (def.randomPhase) c.randomPhase = *def.randomPhase;
+            c.hingeRight = right;
+            engine::GameObject& door = scene.createObject("door", &hinge);
+            door.transform().localPosition = {-half, 0.0f, 0.0f};
+            addStill(door, def.shape, kDoorFriction, kDoorRestitution);
+            DrawCourseTrapdoor(hinge, door, def.shape.size, theme);
+            return o;
+        }
         case CourseObstacle::Kind::blockFast: {
             // The block moves relative to this holder, so a placed copy shuttles where it
             // was placed.
@@ -167,11 +240,12 @@ engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* pare
 void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, const CourseDef& course,
                           const std::shared_ptr<engine::Random>& random) {
     for (std::size_t i = 0; i < course.pads.size(); ++i) buildPad(scene, courseRoot, course, i);
+    BumperLights* lights = courseRoot.getComponent<BumperLights>();
 
     for (std::size_t i = 0; i < course.obstacles.size(); ++i) {
         const CourseObstacle& def = course.obstacles[i];
-        engine::GameObject& o =
-            BuildObstacle(scene, &courseRoot, def, def.position, "obstacle" + std::to_string(i), random);
+        engine::GameObject& o = BuildObstacle(scene, &courseRoot, def, def.position,
+                                              "obstacle" + std::to_string(i), random, course.theme, lights);
         if (def.wakeCentre && def.wakeSize) {
             o.setActive(false);
             engine::GameObject& wake = scene.createObject("wakeArea" + std::to_string(i), &courseRoot);
@@ -194,9 +268,10 @@ void BuildCourseObstacles(engine::Scene& scene, engine::GameObject& courseRoot, 
     }
     for (std::size_t i = 0; i < course.spawner.templates.size(); ++i) {
         spawner.obstaclesToSpawn.push_back(
-            [def = course.spawner.templates[i], i, random](
+            [def = course.spawner.templates[i], i, random, theme = course.theme, lights](
                 engine::Scene& s, engine::GameObject* parent) -> engine::GameObject& {
-                return BuildObstacle(s, parent, def, {}, "placedObstacle" + std::to_string(i), random);
+                return BuildObstacle(s, parent, def, {}, "placedObstacle" + std::to_string(i), random, theme,
+                                     lights);
             });
     }
 }

@@ -78,6 +78,41 @@ TEST(CourseFileTest, ReadsEveryPartOfACourse) {
     EXPECT_EQ(*c.spawner.templates[1].maxDistance, 2.0f);
 }
 
+TEST(CourseFileTest, ReadsTheBumpersBeltsAndTrapdoors) {
+    CourseLoad load = ParseCourse(course(R"(,
+  "obstacles": [{"kind": "Bumper", "position": [1, -5], "shape": {"kind": "circle", "radius": 0.5}, "kick": 8},
+                {"kind": "Conveyor", "position": [0, -7], "rotation": -5, "shape": {"kind": "box", "size": [4, 0.3]},
+                 "speed": -2.5},
+                {"kind": "Trapdoor", "position": [0, -9], "shape": {"kind": "box", "size": [2, 0.2]},
+                 "period": 3, "openTime": 0.8, "phase": 1.5, "hinge": "right"},
+                {"kind": "Trapdoor", "position": [0, -11], "shape": {"kind": "box", "size": [2, 0.2]},
+                 "randomPhase": true},
+                {"kind": "Bumper", "position": [-1, -5], "shape": {"kind": "circle", "radius": 0.5}}],
+  "spawner": {"positions": [[0, -14]],
+              "templates": [{"kind": "Conveyor", "shape": {"kind": "box", "size": [2, 0.3]}}]})"),
+                                  "test.json");
+    ASSERT_TRUE(load.course) << load.error;
+    const auto& o = load.course->obstacles;
+    ASSERT_EQ(o.size(), 5u);
+    using K = game::CourseObstacle::Kind;
+    EXPECT_EQ(o[0].kind, K::bumper);
+    EXPECT_EQ(*o[0].kick, 8.0f);
+    EXPECT_FALSE(o[4].kick.has_value());  // the component's default stays
+    EXPECT_EQ(o[1].kind, K::conveyor);
+    EXPECT_EQ(*o[1].speed, -2.5f);
+    EXPECT_EQ(o[1].rotation, -5.0f);
+    EXPECT_EQ(o[2].kind, K::trapdoor);
+    EXPECT_EQ(*o[2].period, 3.0f);
+    EXPECT_EQ(*o[2].openTime, 0.8f);
+    EXPECT_EQ(*o[2].phase, 1.5f);
+    EXPECT_EQ(*o[2].hingeRight, true);
+    EXPECT_FALSE(o[2].randomPhase.has_value());
+    EXPECT_EQ(*o[3].randomPhase, true);
+    EXPECT_FALSE(o[3].period.has_value());
+    EXPECT_FALSE(o[3].hingeRight.has_value());
+    EXPECT_EQ(load.course->spawner.templates[0].kind, K::conveyor);
+}
+
 TEST(CourseFileTest, AThemeChangesWhatItNamesAndKeepsTheRest) {
     CourseLoad plain = ParseCourse(course(), "test.json");
     ASSERT_TRUE(plain.course) << plain.error;
@@ -103,6 +138,11 @@ TEST(CourseFileTest, AThemeChangesWhatItNamesAndKeepsTheRest) {
     EXPECT_EQ(t.pads.heavyGravity, d.pads.heavyGravity);
     EXPECT_EQ(engine::toHtmlColor(t.finish.posts), "#123456FF");
     EXPECT_EQ(engine::toHtmlColor(t.cage), "#ABCDEFFF");
+}
+
+// A course with one obstacle at the origin: `fields` are its members but the position.
+std::string piece(const std::string& fields) {
+    return course(R"(, "obstacles": [{"position": [0, 0], )" + fields + "}]");
 }
 
 struct BadCourse {
@@ -146,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
             course(
                 R"(, "obstacles": [{"kind": "Windmill", "position": [0, 0], "shape": {"kind": "box", "size": [1, 1]}}])"),
             "obstacles[0].kind: is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, "
-            "RotateObject, turnScript): \"Windmill\""},
+            "RotateObject, turnScript, Bumper, Conveyor, Trapdoor): \"Windmill\""},
         BadCourse{"unknownPad", course(R"(, "pads": [{"kind": "jump", "centre": [0, 0], "size": [1, 1]}])"),
                   "pads[0].kind: is not a pad kind (boost, startBounce, stopBounce): \"jump\""},
         BadCourse{"cageTooSmall", R"({"cage": {"centre": [0, 0], "radius": 0}})",
@@ -181,6 +221,74 @@ INSTANTIATE_TEST_SUITE_P(
             course(
                 R"(, "obstacles": [{"kind": "turnScript", "position": [0, 0], "shape": {"kind": "star"}}])"),
             "obstacles[0].shape.kind: is not a shape (box, circle, cross): \"star\""},
+        // The bumpers, belts and trapdoors.
+        BadCourse{"bumperNotRound", piece(R"("kind": "Bumper", "shape": {"kind": "box", "size": [1, 1]})"),
+                  "obstacles[0].shape: must be a circle for a Bumper"},
+        BadCourse{"conveyorNotABar", piece(R"("kind": "Conveyor", "shape": {"kind": "circle", "radius": 1})"),
+                  "obstacles[0].shape: must be a box for a Conveyor"},
+        BadCourse{"trapdoorOfACross",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "cross", "size": [2, 0.2]})"),
+                  "obstacles[0].shape: must be a box for a Trapdoor"},
+        BadCourse{"kickTooStrong",
+                  piece(R"("kind": "Bumper", "shape": {"kind": "circle", "radius": 1}, "kick": 80)"),
+                  "obstacles[0].kick: must be between 0 and 50 (is 80)"},
+        BadCourse{"kickNotANumber",
+                  piece(R"("kind": "Bumper", "shape": {"kind": "circle", "radius": 1}, "kick": "hard")"),
+                  "obstacles[0].kick: must be a number"},
+        BadCourse{"kickOfAFan",
+                  piece(R"("kind": "turnScript", "shape": {"kind": "box", "size": [1, 1]}, "kick": 2)"),
+                  "obstacles[0].kick: is not a field of turnScript"},
+        BadCourse{"beltTooFast",
+                  piece(R"("kind": "Conveyor", "shape": {"kind": "box", "size": [2, 0.2]}, "speed": -60)"),
+                  "obstacles[0].speed: must be between -50 and 50 (is -60)"},
+        BadCourse{"beltWithADistance",
+                  piece(R"("kind": "Conveyor", "shape": {"kind": "box", "size": [2, 0.2]}, "distance": 1)"),
+                  "obstacles[0].distance: is not a field of Conveyor"},
+        BadCourse{"periodTooShort",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "period": 0.1)"),
+                  "obstacles[0].period: must be between 0.5 and 60 (is 0.1)"},
+        BadCourse{"periodOfABumper",
+                  piece(R"("kind": "Bumper", "shape": {"kind": "circle", "radius": 1}, "period": 2)"),
+                  "obstacles[0].period: is not a field of Bumper"},
+        BadCourse{
+            "openAllThePeriod",
+            piece(
+                R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "period": 2, "openTime": 2)"),
+            "obstacles[0].openTime: must be shorter than the period (2 s)"},
+        BadCourse{"openLongerThanTheDefaultPeriod",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "openTime": 5)"),
+                  "obstacles[0].openTime: must be shorter than the period (4 s)"},
+        BadCourse{"openTimeTooShort",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "openTime": 0)"),
+                  "obstacles[0].openTime: must be between 0.1 and 60 (is 0)"},
+        BadCourse{"phaseAndRandomPhase",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "phase": 1,
+                           "randomPhase": true)"),
+                  "obstacles[0].phase: cannot be given with randomPhase"},
+        BadCourse{"phaseNegative",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "phase": -1)"),
+                  "obstacles[0].phase: must be between 0 and 600 (is -1)"},
+        BadCourse{
+            "randomPhaseNotABoolean",
+            piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "randomPhase": "yes")"),
+            "obstacles[0].randomPhase: must be true or false"},
+        BadCourse{"unknownHinge",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "hinge": "top")"),
+                  "obstacles[0].hinge: is not a hinge (left, right): \"top\""},
+        BadCourse{"longHinge",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "hinge": ")" +
+                        std::string(300, 'h') + R"(")"),
+                  "obstacles[0].hinge: is not a hinge (left, right): \"" + std::string(40, 'h') + "...\""},
+        BadCourse{"hingeOfABelt",
+                  piece(R"("kind": "Conveyor", "shape": {"kind": "box", "size": [2, 0.2]}, "hinge": "left")"),
+                  "obstacles[0].hinge: is not a field of Conveyor"},
+        BadCourse{"misspeltTrapdoorField",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "openTimes": 1)"),
+                  "obstacles[0].openTimes: is not a known member"},
+        BadCourse{"trapdoorTemplate",
+                  course(R"(, "spawner": {"positions": [], "templates": [{"kind": "Trapdoor", "period": 1,
+                           "openTime": 3, "shape": {"kind": "box", "size": [2, 0.2]}}]})"),
+                  "spawner.templates[0].openTime: must be shorter than the period (1 s)"},
         // A value quoted back is cut short at a whole character, its controls escaped.
         BadCourse{"longKind",
                   course(R"(, "pads": [{"kind": ")" + std::string(37, 'j') + "\u00e9\u00e9" +
