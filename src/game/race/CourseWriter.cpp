@@ -60,6 +60,12 @@ const char* obstacleKind(CourseObstacle::Kind kind) {
             return "RotateObject";
         case K::turnScript:
             return "turnScript";
+        case K::bumper:
+            return "Bumper";
+        case K::conveyor:
+            return "Conveyor";
+        case K::trapdoor:
+            return "Trapdoor";
     }
     return "turnScript";
 }
@@ -91,6 +97,12 @@ Json obstacle(const CourseObstacle& o, bool placed) {
     if (o.rotateClockwise) j["rotateClockwise"] = *o.rotateClockwise;
     if (o.wakeCentre && o.wakeSize)
         j["wakeArea"] = {{"centre", point(*o.wakeCentre)}, {"size", point(*o.wakeSize)}};
+    if (o.kick) j["kick"] = number(*o.kick);
+    if (o.period) j["period"] = number(*o.period);
+    if (o.openTime) j["openTime"] = number(*o.openTime);
+    if (o.randomPhase) j["randomPhase"] = *o.randomPhase;
+    if (o.phase) j["phase"] = number(*o.phase);
+    if (o.hingeRight) j["hinge"] = *o.hingeRight ? "right" : "left";
     return j;
 }
 

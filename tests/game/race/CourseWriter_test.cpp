@@ -47,6 +47,12 @@ void expectSameCourse(const game::CourseDef& a, const game::CourseDef& b) {
             EXPECT_EQ(x[i].rotateClockwise, y[i].rotateClockwise);
             EXPECT_EQ(x[i].wakeCentre, y[i].wakeCentre);
             EXPECT_EQ(x[i].wakeSize, y[i].wakeSize);
+            EXPECT_EQ(x[i].kick, y[i].kick);
+            EXPECT_EQ(x[i].period, y[i].period);
+            EXPECT_EQ(x[i].openTime, y[i].openTime);
+            EXPECT_EQ(x[i].phase, y[i].phase);
+            EXPECT_EQ(x[i].randomPhase, y[i].randomPhase);
+            EXPECT_EQ(x[i].hingeRight, y[i].hingeRight);
         }
     };
     sameObstacles(a.obstacles, b.obstacles);
@@ -87,6 +93,29 @@ TEST(CourseWriterTest, EveryShippedCourseReadsBackTheSame) {
         expectSameCourse(*file.course, *again.course);
         EXPECT_EQ(game::WriteCourse(*again.course), text);
     }
+}
+
+TEST(CourseWriterTest, BumpersBeltsAndTrapdoorsReadBackTheSame) {
+    const game::CourseLoad file = game::ParseCourse(R"({
+  "cage": {"centre": [0, 0], "radius": 2}, "spawnPoint": [0, 0], "finish": {"centre": [0, -18], "size": [8, 0.4]},
+  "walls": [[[-4, 3], [-4, -20]]],
+  "obstacles": [{"kind": "Bumper", "position": [1, -5], "shape": {"kind": "circle", "radius": 0.5}, "kick": 7.5},
+                {"kind": "Bumper", "position": [-1, -5], "shape": {"kind": "circle", "radius": 0.5}},
+                {"kind": "Conveyor", "position": [0, -7], "rotation": -4, "shape": {"kind": "box", "size": [4, 0.3]},
+                 "speed": -2.5},
+                {"kind": "Trapdoor", "position": [0, -9], "shape": {"kind": "box", "size": [2, 0.2]},
+                 "period": 3, "openTime": 0.8, "phase": 1.25, "hinge": "right"},
+                {"kind": "Trapdoor", "position": [0, -11], "shape": {"kind": "box", "size": [2, 0.2]},
+                 "randomPhase": true, "hinge": "left"}],
+  "spawner": {"positions": [[0, -14]],
+              "templates": [{"kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "openTime": 2}]}})",
+                                                    "pieces");
+    ASSERT_TRUE(file.course) << file.error;
+    const std::string text = game::WriteCourse(*file.course);
+    const game::CourseLoad again = game::ParseCourse(text, "pieces");
+    ASSERT_TRUE(again.course) << again.error;
+    expectSameCourse(*file.course, *again.course);
+    EXPECT_EQ(game::WriteCourse(*again.course), text);
 }
 
 TEST(CourseWriterTest, NumbersAreWrittenShortAndExact) {
