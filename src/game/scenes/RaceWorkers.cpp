@@ -6,7 +6,7 @@
 namespace game {
 
 std::vector<std::optional<SimulatedRace>> RunRacesOnWorkers(
-    const RaceRunner& runner, const std::vector<RaceSetup>& setups, int workers, std::atomic<bool>& stop,
+    const RaceSimulator& runner, const std::vector<RaceSetup>& setups, int workers, std::atomic<bool>& stop,
     const std::function<bool(const SimulatedRace&)>& keepGoing) {
     std::vector<std::optional<SimulatedRace>> results(setups.size());
     std::atomic<std::size_t> next{0};

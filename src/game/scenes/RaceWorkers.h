@@ -12,14 +12,14 @@
 
 namespace game {
 
-using RaceRunner = std::function<SimulatedRace(const RaceSetup&)>;
+using RaceSimulator = std::function<SimulatedRace(const RaceSetup&)>;
 
 // Runs `setups` on `workers` threads (at least one) and waits for them. `stop` is looked
 // at before each race: once it is true no more races begin. `keepGoing`, when given, is
 // asked of each race run and sets `stop` when it says no. Returns each set-up's race in
 // the list's order; none for a race that was not run.
 std::vector<std::optional<SimulatedRace>> RunRacesOnWorkers(
-    const RaceRunner& runner, const std::vector<RaceSetup>& setups, int workers, std::atomic<bool>& stop,
+    const RaceSimulator& runner, const std::vector<RaceSetup>& setups, int workers, std::atomic<bool>& stop,
     const std::function<bool(const SimulatedRace&)>& keepGoing = {});
 
 // How many workers a background job of races takes: the cores but one for the game's own

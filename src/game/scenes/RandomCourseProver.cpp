@@ -59,7 +59,7 @@ bool PassesProving(const std::vector<std::optional<SimulatedRace>>& races, const
     return median >= rule.fastestMedian && median <= rule.slowestMedian;
 }
 
-RandomCourseProver::RandomCourseProver(RaceRunner runner, int workers, ProvingRule rule)
+RandomCourseProver::RandomCourseProver(RaceSimulator runner, int workers, ProvingRule rule)
     : runner_(std::move(runner)), workers_(std::max(1, workers)), rule_(rule) {}
 
 RandomCourseProver::~RandomCourseProver() {

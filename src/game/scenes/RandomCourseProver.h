@@ -45,7 +45,7 @@ public:
     };
 
     // `runner` runs one race and must be safe on worker threads beside the game.
-    RandomCourseProver(RaceRunner runner, int workers, ProvingRule rule = {});
+    RandomCourseProver(RaceSimulator runner, int workers, ProvingRule rule = {});
     // Stops the proving and waits for the races running (at most one race per worker).
     ~RandomCourseProver();
     RandomCourseProver(const RandomCourseProver&) = delete;
@@ -69,7 +69,7 @@ private:
     };
     void wait();
 
-    RaceRunner runner_;
+    RaceSimulator runner_;
     int workers_;
     ProvingRule rule_;
     std::shared_ptr<Job> job_;

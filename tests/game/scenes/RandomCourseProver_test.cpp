@@ -88,7 +88,7 @@ public:
     std::map<std::uint64_t, double> times;
     std::chrono::milliseconds delay{0};
 
-    game::RaceRunner runner() {
+    game::RaceSimulator runner() {
         return [this](const RaceSetup& setup) {
             if (delay.count()) std::this_thread::sleep_for(delay);
             const std::uint64_t course = *game::RandomCourseSeed(setup.course);
