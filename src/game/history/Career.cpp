@@ -11,7 +11,7 @@ std::vector<const RaceEntry*> oldestFirst(const std::vector<RaceEntry>& races) {
     std::vector<const RaceEntry*> order;
     for (const RaceEntry& race : races) order.push_back(&race);
     std::stable_sort(order.begin(), order.end(),
-                     [](const RaceEntry* a, const RaceEntry* b) { return a->id < b->id; });
+                     [](const RaceEntry* a, const RaceEntry* b) { return RecordedBefore(*a, *b); });
     return order;
 }
 
@@ -27,6 +27,13 @@ void count(Career& career, const RaceRunner& runner) {
 }
 
 }  // namespace
+
+bool RecordedBefore(const RaceEntry& a, const RaceEntry& b) {
+    // A race held for this run only came after every stored one; its id counts down.
+    const bool aHeld = a.id < 0, bHeld = b.id < 0;
+    if (aHeld != bHeld) return bHeld;
+    return aHeld ? a.id > b.id : a.id < b.id;
+}
 
 std::vector<Career> ComputeCareers(const std::vector<RaceEntry>& races) {
     std::map<std::string, Career> byName;
@@ -61,18 +68,25 @@ std::vector<RaceEntry> RacesOnCourse(const std::vector<RaceEntry>& races, const 
     return out;
 }
 
+std::optional<std::string> GrandPrixWinnerCareer(const GrandPrixEntry& gp,
+                                                 const std::vector<RaceEntry>& races) {
+    if (gp.state != GrandPrixEntry::State::finished) return std::nullopt;
+    const auto run = RacesOf(gp, races);
+    const auto standings = StandingsOf(gp, races);
+    if (run.empty() || standings.empty()) return std::nullopt;
+    std::string career = standings.front().name;
+    for (const RaceRunner& r : run.back()->runners)
+        if (r.name == standings.front().name) career = r.career;
+    return career;
+}
+
 void CountGrandPrixWins(std::vector<Career>& careers, const std::vector<GrandPrixEntry>& grandsPrix,
                         const std::vector<RaceEntry>& races) {
     for (const GrandPrixEntry& gp : grandsPrix) {
-        if (gp.state != GrandPrixEntry::State::finished) continue;
-        const auto run = RacesOf(gp, races);
-        const auto standings = StandingsOf(gp, races);
-        if (run.empty() || standings.empty()) continue;
-        std::string career = standings.front().name;
-        for (const RaceRunner& r : run.back()->runners)
-            if (r.name == standings.front().name) career = r.career;
+        const std::optional<std::string> career = GrandPrixWinnerCareer(gp, races);
+        if (!career) continue;
         for (Career& c : careers)
-            if (c.name == career) ++c.grandPrixWins;
+            if (c.name == *career) ++c.grandPrixWins;
     }
 }
 

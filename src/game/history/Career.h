@@ -24,8 +24,12 @@ struct Career {
     static constexpr std::size_t recentLimit = 20;
 };
 
+// True when race `a` was recorded before race `b`: stored races by id, then the races
+// of this run that the file could not take (ids -1, -2, ... in the order they came).
+bool RecordedBefore(const RaceEntry& a, const RaceEntry& b);
+
 // The careers of every marble that raced in `races` (any order of races: they are
-// taken by id, oldest first), sorted by name (byte order).
+// taken in the order they were recorded), sorted by name (byte order).
 std::vector<Career> ComputeCareers(const std::vector<RaceEntry>& races);
 
 // The career of one marble; an empty career of that name when it never raced.
@@ -34,6 +38,13 @@ Career CareerOf(const std::vector<RaceEntry>& races, const std::string& name);
 // The races of `races` run on the course named `course`, in the same order: a career
 // counted from them is the career on that course.
 std::vector<RaceEntry> RacesOnCourse(const std::vector<RaceEntry>& races, const std::string& course);
+
+// The career that won the finished Grand Prix `gp`, its standings counted from `races`:
+// the career of the winner's runner in the last race run (a rename since moves the win
+// along, as it moves the races). None when `gp` is not finished or none of its races
+// is among `races`.
+std::optional<std::string> GrandPrixWinnerCareer(const GrandPrixEntry& gp,
+                                                 const std::vector<RaceEntry>& races);
 
 // Adds to each career of `careers` the finished Grands Prix of `grandsPrix` that its
 // marble won (a rename since moves the wins along, as it moves the races); the standings

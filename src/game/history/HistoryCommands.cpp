@@ -140,10 +140,10 @@ std::string tableText(const std::string& text) {
 }  // namespace
 
 std::string HistoryTable(const std::vector<RaceEntry>& races, const std::vector<GrandPrixEntry>& grandsPrix,
-                         const std::vector<RaceEntry>& all) {
+                         const std::vector<RaceEntry>& all, bool empty) {
     std::ostringstream out;
     // A limit of 0 shows no race of a history that has some: it is not empty.
-    if (all.empty() && grandsPrix.empty()) return "No races yet\n";
+    if (empty && grandsPrix.empty()) return "No races yet\n";
     for (const GrandPrixEntry& gp : grandsPrix) {
         out << tableText(gp.date) << "  Grand Prix of seed " << gp.seed << "  " << gp.racesRun() << " of "
             << gp.raceCount() << " races  " << StateName(gp.state) << '\n';
@@ -215,11 +215,16 @@ engine::ExtraCommand MakeHistoryCommand() {
     command.run = [request] {
         auto store = openForReading(*request);
         if (!store) return kExitStore;
+        // Only the races printed are read, and those the Grands Prix' standings count.
         const auto races = store->races(request->limit);
-        const auto all = request->limit ? store->races() : races;
         const auto grandsPrix = store->grandsPrix();
-        std::cout << (request->json ? HistoryJson(races, grandsPrix, all)
-                                    : HistoryTable(races, grandsPrix, all));
+        std::vector<std::int64_t> counted;
+        for (const GrandPrixEntry& gp : grandsPrix)
+            counted.insert(counted.end(), gp.raceIds.begin(), gp.raceIds.end());
+        const auto standingsRaces = store->racesWithIds(counted);
+        const bool empty = races.empty() && !store->hasRaces();
+        std::cout << (request->json ? HistoryJson(races, grandsPrix, standingsRaces)
+                                    : HistoryTable(races, grandsPrix, standingsRaces, empty));
         return 0;
     };
     return command;
@@ -237,26 +242,16 @@ engine::ExtraCommand MakeStatsCommand() {
     command.run = [request] {
         auto store = openForReading(*request);
         if (!store) return kExitStore;
-        std::vector<RaceEntry> races = store->races();
-        std::vector<GrandPrixEntry> grandsPrix = store->grandsPrix();
-        if (request->course) {
+        if (request->course && !IsKnownCourse(*request->course)) {
             // A course that is neither among today's courses nor in the history is a typing
             // mistake, not a course without races.
-            const auto raced = CoursesRaced(races);
-            if (!IsKnownCourse(*request->course) &&
-                std::find(raced.begin(), raced.end(), *request->course) == raced.end()) {
+            const auto raced = store->coursesRaced();
+            if (std::find(raced.begin(), raced.end(), *request->course) == raced.end()) {
                 std::cerr << "stats: no course named \"" << *request->course << "\"\n";
                 return kExitUsage;
             }
-            // A Grand Prix counts on a course when all its races ran there.
-            std::erase_if(grandsPrix, [&](const GrandPrixEntry& gp) {
-                return std::any_of(gp.courses.begin(), gp.courses.end(),
-                                   [&](const std::string& c) { return c != *request->course; });
-            });
         }
-        std::vector<Career> careers =
-            ComputeCareers(request->course ? RacesOnCourse(races, *request->course) : races);
-        CountGrandPrixWins(careers, grandsPrix, races);
+        const std::vector<Career> careers = store->careers(request->course);
         std::cout << (request->json ? StatsJson(careers) : StatsTable(careers));
         return 0;
     };

@@ -17,13 +17,14 @@ engine::ExtraCommand MakeHistoryCommand();
 engine::ExtraCommand MakeStatsCommand();
 
 // The printed forms, for the commands and their tests.
-// `races` are the races listed; the Grands Prix' standings are counted from `all`.
+// `races` are the races listed; the Grands Prix' standings are counted from `all` (at
+// least the Grands Prix' races); `empty`: the history has no race at all.
 std::string HistoryJson(const std::vector<RaceEntry>& races,
                         const std::vector<GrandPrixEntry>& grandsPrix = {},
                         const std::vector<RaceEntry>& all = {});
 std::string HistoryTable(const std::vector<RaceEntry>& races,
                          const std::vector<GrandPrixEntry>& grandsPrix = {},
-                         const std::vector<RaceEntry>& all = {});
+                         const std::vector<RaceEntry>& all = {}, bool empty = false);
 std::string StatsJson(const std::vector<Career>& careers);
 std::string StatsTable(const std::vector<Career>& careers);
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/StoreFile.h"
+#include "game/history/CareerTotals.h"
 #include "game/history/HistorySql.h"
 
 namespace game {
@@ -18,12 +19,6 @@ namespace {
 
 // Long enough to ride out a flush of the preferences through the other connection.
 constexpr int kBusyTimeoutMs = 2000;
-
-// A stored time beyond this is no time of a race (the longest lasts 180 game seconds; the
-// margin keeps any later rule's races).
-constexpr double kMostRaceSeconds = 1e6;
-// Marks a race whose rows are out of range while the list is read.
-constexpr std::int64_t kSkippedRace = std::numeric_limits<std::int64_t>::min();
 
 // The course of a race stored without one, as the migration gives the older races.
 constexpr const char* kStoredDefaultCourse = "marble-run";
@@ -69,6 +64,21 @@ constexpr const char* kSteps[] = {
     " race_index INTEGER NOT NULL,"
     " race_id INTEGER NOT NULL UNIQUE REFERENCES race_history(id),"
     " PRIMARY KEY (grand_prix_id, race_index)) WITHOUT ROWID;",
+    // 4 -> 5: each career's totals per course, and its Grands Prix won; the migration
+    // fills them from the races. The courses' index finds the courses raced.
+    "CREATE TABLE career_totals ("
+    " career TEXT NOT NULL,"
+    " course TEXT NOT NULL,"
+    " races INTEGER NOT NULL DEFAULT 0,"
+    " wins INTEGER NOT NULL DEFAULT 0,"
+    " podiums INTEGER NOT NULL DEFAULT 0,"
+    " best_time REAL,"
+    " grand_prix_wins INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (career, course)) WITHOUT ROWID;"
+    "CREATE TABLE career_grand_prix_wins ("
+    " career TEXT PRIMARY KEY,"
+    " wins INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX race_history_course ON race_history (course);",
 };
 static_assert(std::size(kSteps) == HistoryStore::schemaVersion);
 
@@ -93,8 +103,9 @@ using historysql::optionalReal;
 using historysql::Statement;
 
 const std::vector<std::string>& HistoryStore::tableNames() {
-    static const std::vector<std::string> names{"race_history", "race_history_marbles", "grand_prix",
-                                                "grand_prix_races"};
+    static const std::vector<std::string> names{"race_history",  "race_history_marbles",
+                                                "grand_prix",    "grand_prix_races",
+                                                "career_totals", "career_grand_prix_wins"};
     return names;
 }
 
@@ -218,7 +229,8 @@ bool HistoryStore::migrate(std::string& problem) {
     for (int version = versionFound_; version < schemaVersion; ++version) {
         std::string why;
         const std::string setVersion = "PRAGMA user_version = " + std::to_string(version + 1);
-        if (!exec(kSteps[version], &why) || !exec(setVersion.c_str(), &why)) {
+        if (!exec(kSteps[version], &why) || (version + 1 == firstVersionWithTotals && !fillTotals(why)) ||
+            !exec(setVersion.c_str(), &why)) {
             problem = path_ + ": cannot bring the race history from version " + std::to_string(version) +
                       " to " + std::to_string(version + 1) + " (" + why + ")";
             version_ = versionFound_;
@@ -260,6 +272,12 @@ std::optional<std::int64_t> HistoryStore::insertRace(const RaceEntry& race, std:
         insertMarble.text(7, r.career.empty() ? r.name : r.career);
         if (insertMarble.step() != SQLITE_DONE) return why = sqlite3_errmsg(db_), std::nullopt;
     }
+    // The totals count the race as it reads back.
+    RaceEntry counted = race;
+    if (counted.course.empty()) counted.course = kStoredDefaultCourse;
+    for (RaceRunner& r : counted.runners)
+        if (r.career.empty()) r.career = r.name;
+    if (!countRace(counted, why)) return std::nullopt;
     return id;
 }
 
@@ -313,19 +331,64 @@ std::vector<RaceEntry> HistoryStore::races(std::optional<int> limit) const {
 
 std::vector<RaceEntry> HistoryStore::storedRaces(std::optional<int> limit) const {
     std::vector<RaceEntry> out;
-    if (!db_ || empty_ || (limit && *limit <= 0)) return out;
-    // A file of version 2 or older read without migrating ran every race on the first course.
-    Statement races(db_, version_ >= 3 ? "SELECT id, seed, played_at, favourite, replay, course, course_hash"
-                                         " FROM race_history ORDER BY id DESC LIMIT ?1"
-                                       : "SELECT id, seed, played_at, favourite, replay, 'marble-run', NULL"
-                                         " FROM race_history ORDER BY id DESC LIMIT ?1");
-    if (!races.ok()) {
-        engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
-        return out;
+    scanRaces(limit, nullptr, [&](RaceEntry& race) {
+        out.push_back(std::move(race));
+        return true;
+    });
+    return out;
+}
+
+std::vector<RaceEntry> HistoryStore::racesWithIds(const std::vector<std::int64_t>& ids) const {
+    std::vector<std::int64_t> stored;
+    for (std::int64_t id : ids)
+        if (id > 0) stored.push_back(id);
+    std::vector<RaceEntry> found;
+    scanRaces(std::nullopt, &stored, [&](RaceEntry& race) {
+        found.push_back(std::move(race));
+        return true;
+    });
+    std::vector<RaceEntry> out;
+    for (std::int64_t id : ids) {
+        const std::vector<RaceEntry>& from = id > 0 ? found : unsaved_;
+        for (const RaceEntry& race : from)
+            if (race.id == id) {
+                out.push_back(race);
+                break;
+            }
     }
-    races.integer(1, static_cast<std::int64_t>(limit ? *limit : -1));
-    while (races.step() == SQLITE_ROW) {
-        RaceEntry race;
+    return out;
+}
+
+bool HistoryStore::hasRaces() const {
+    bool any = !unsaved_.empty();
+    if (!any) scanRaces(std::nullopt, nullptr, [&](RaceEntry&) { return !(any = true); });
+    return any;
+}
+
+bool HistoryStore::scanRaces(std::optional<int> limit, const std::vector<std::int64_t>* ids,
+                             const std::function<bool(RaceEntry&)>& each) const {
+    if (!db_ || empty_ || (limit && *limit <= 0)) return true;
+    // A file of version 2 or older read without migrating ran every race on the first course.
+    std::string sql = version_ >= 3 ? "SELECT id, seed, played_at, favourite, replay, course, course_hash"
+                                      " FROM race_history"
+                                    : "SELECT id, seed, played_at, favourite, replay, 'marble-run', NULL"
+                                      " FROM race_history";
+    sql += ids ? " WHERE id = ?1" : " ORDER BY id DESC LIMIT ?1";
+    Statement races(db_, sql.c_str());
+    // A file of version 1 read without migrating has no career column: careers are names.
+    Statement marbles(db_, version_ >= 2
+                               ? "SELECT name, colour, place, time, career FROM race_history_marbles"
+                                 " WHERE race_id = ?1 ORDER BY slot"
+                               : "SELECT name, colour, place, time, name FROM race_history_marbles"
+                                 " WHERE race_id = ?1 ORDER BY slot");
+    if (!races.ok() || !marbles.ok()) {
+        engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
+        return false;
+    }
+    std::size_t skipped = 0;
+    std::int64_t firstSkipped = 0;
+    // Reads the race of the current row and its marbles; false when a row is out of range.
+    auto read = [&](RaceEntry& race) {
         race.id = sqlite3_column_int64(races.get(), 0);
         race.seed = std::bit_cast<std::uint64_t>(sqlite3_column_int64(races.get(), 1));
         race.date = columnText(races.get(), 2);
@@ -333,21 +396,6 @@ std::vector<RaceEntry> HistoryStore::storedRaces(std::optional<int> limit) const
         race.replay = sqlite3_column_int(races.get(), 4) != 0;
         race.course = columnText(races.get(), 5);
         if (sqlite3_column_type(races.get(), 6) != SQLITE_NULL) race.courseHash = columnText(races.get(), 6);
-        out.push_back(std::move(race));
-    }
-    // A file of version 1 read without migrating has no career column: careers are names.
-    Statement marbles(db_, version_ >= 2
-                               ? "SELECT name, colour, place, time, career FROM race_history_marbles"
-                                 " WHERE race_id = ?1 ORDER BY slot"
-                               : "SELECT name, colour, place, time, name FROM race_history_marbles"
-                                 " WHERE race_id = ?1 ORDER BY slot");
-    if (!marbles.ok()) {
-        engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
-        return {};
-    }
-    std::size_t skipped = 0;
-    std::int64_t firstSkipped = 0;
-    for (RaceEntry& race : out) {
         sqlite3_reset(marbles.get());
         marbles.integer(1, race.id);
         std::vector<std::int64_t> places;
@@ -356,44 +404,64 @@ std::vector<RaceEntry> HistoryStore::storedRaces(std::optional<int> limit) const
             RaceRunner r;
             r.name = columnText(marbles.get(), 0);
             r.colour = columnText(marbles.get(), 1);
-            if (sqlite3_column_type(marbles.get(), 2) != SQLITE_NULL)
+            if (sqlite3_column_type(marbles.get(), 2) != SQLITE_NULL) {
                 places.push_back(sqlite3_column_int64(marbles.get(), 2));
+                r.place = 0;  // set below
+            }
             r.time = optionalReal(marbles.get(), 3);
             r.career = columnText(marbles.get(), 4);
-            // A time is a finite count of game seconds since the race began.
-            if (r.time && !(std::isfinite(*r.time) && *r.time >= 0.0 && *r.time <= kMostRaceSeconds))
-                sound = false;
-            if (sqlite3_column_type(marbles.get(), 2) != SQLITE_NULL) r.place = 0;  // set below
+            if (r.time && !IsSoundTime(*r.time)) sound = false;
             race.runners.push_back(std::move(r));
         }
-        // A place is 1 to the number of marbles; a row outside it (damage, another program's
-        // write) would overflow what counts places.
+        // A place outside 1 to the number of marbles (damage, another program's write)
+        // would overflow what counts places.
         std::size_t next = 0;
         for (RaceRunner& r : race.runners) {
             if (!r.place) continue;
             const std::int64_t place = places[next++];
-            if (place < 1 || place > static_cast<std::int64_t>(race.runners.size()))
+            if (!IsSoundPlace(place, race.runners.size()))
                 sound = false;
             else
                 r.place = static_cast<int>(place);
         }
-        if (!sound) {
-            if (skipped++ == 0) firstSkipped = race.id;
-            race.id = kSkippedRace;
+        if (!sound && skipped++ == 0) firstSkipped = race.id;
+        return sound;
+    };
+    bool ok = true;
+    if (ids) {
+        for (std::int64_t id : *ids) {
+            sqlite3_reset(races.get());
+            races.integer(1, id);
+            const int code = races.step();
+            if (code != SQLITE_ROW) {
+                ok = ok && code == SQLITE_DONE;
+                continue;
+            }
+            RaceEntry race;
+            if (read(race) && !each(race)) break;
         }
+    } else {
+        races.integer(1, static_cast<std::int64_t>(limit ? *limit : -1));
+        int code = SQLITE_ROW;
+        while ((code = races.step()) == SQLITE_ROW) {
+            RaceEntry race;
+            if (read(race) && !each(race)) break;
+        }
+        ok = code == SQLITE_ROW || code == SQLITE_DONE;
     }
+    if (!ok) engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
     if (skipped > 0) {
         engine::log::error(
             "The race history in " + path_ + " has " + std::to_string(skipped) +
             (skipped == 1 ? " race" : " races") + " with a place or time out of range (the first of id " +
             std::to_string(firstSkipped) + "); " + (skipped == 1 ? "it is" : "they are") + " left out");
-        std::erase_if(out, [](const RaceEntry& race) { return race.id == kSkippedRace; });
     }
-    return out;
+    return ok;
 }
 
 bool HistoryStore::renameCareer(const std::string& oldName, const std::string& newName) {
     auto fail = [&](const std::string& why) {
+        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
         engine::log::error("Cannot move the career of " + oldName + " to " + newName + ": " + why);
         return false;
     };
@@ -402,11 +470,15 @@ bool HistoryStore::renameCareer(const std::string& oldName, const std::string& n
         for (RaceRunner& r : race.runners)
             if (r.career == oldName) r.career = newName;
     if (!db_ || !writable()) return fail("the race history in " + path_ + " is read-only");
+    std::string why;
+    if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
     Statement update(db_, "UPDATE race_history_marbles SET career = ?2 WHERE career = ?1");
     if (!update.ok()) return fail(sqlite3_errmsg(db_));
     update.text(1, oldName);
     update.text(2, newName);
     if (update.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    if (!mergeTotals(oldName, newName, why)) return fail(why);
+    if (!exec("COMMIT", &why)) return fail(why);
     return true;
 }
 

@@ -12,13 +12,23 @@
 // Recording a race is one transaction: a failure rolls it back, writes one error line
 // and returns false; the caller goes on.
 //
+// Each marble's career is kept as running totals per course (career_totals, and the
+// Grands Prix won in career_grand_prix_wins), written in the same transaction as the
+// race, the rename or the Grand Prix's last race that changes them: the career panel and
+// `stats` read a few rows, not the whole history, which costs about a second at 100,000
+// races. The totals count exactly what the whole history counts (replays and damaged
+// rows left out, renames merged); a file that has no totals (an older version read
+// without migrating, or a newer one) is counted race by race instead.
+//
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/history/Career.h"
 #include "game/history/GrandPrix.h"
 #include "game/history/RaceEntry.h"
 
@@ -26,12 +36,14 @@ struct sqlite3;
 
 namespace game {
 
+class CareerTotals;
+
 class HistoryStore {
 public:
     // The schema this program writes. 1: races and their marbles. 2: each marble's
     // career name, so that a rename keeps the career. 3: each race's course and the
-    // fingerprint of its file. 4: Grands Prix and their races.
-    static constexpr int schemaVersion = 4;
+    // fingerprint of its file. 4: Grands Prix and their races. 5: the careers' totals.
+    static constexpr int schemaVersion = 5;
     // The tables, which the preferences store must leave alone in the shared file.
     static const std::vector<std::string>& tableNames();
 
@@ -58,6 +70,21 @@ public:
     // The races of this run kept in memory, then the stored races, newest first; at most
     // `limit` of them when given.
     std::vector<RaceEntry> races(std::optional<int> limit = std::nullopt) const;
+    // The races of `ids` that can be read, in that order (a Grand Prix's races).
+    std::vector<RaceEntry> racesWithIds(const std::vector<std::int64_t>& ids) const;
+    // True when races() would list a race.
+    bool hasRaces() const;
+
+    // Every marble's career on `course` (none: on every course), sorted by name in byte
+    // order, with its Grands Prix won (on a course: those run wholly on it); without
+    // recent places. The same as ComputeCareers and CountGrandPrixWins on races() and
+    // grandsPrix().
+    std::vector<Career> careers(const std::optional<std::string>& course = std::nullopt) const;
+    // One marble's career on `course` (none: on every course) with its last places, as
+    // careers() counts it; an empty career of that name when it never raced there.
+    Career career(const std::string& name, const std::optional<std::string>& course = std::nullopt) const;
+    // The names of the courses the races ran on, in byte order, each once.
+    std::vector<std::string> coursesRaced() const;
 
     // A marble renamed from `oldName` to `newName` takes its career along: its past
     // races count for its new name (their roster keeps the name they raced under). One
@@ -85,9 +112,39 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    static constexpr int firstVersionWithTotals = 5;
+
     HistoryStore(std::string path, sqlite3* db, Mode mode) : path_(std::move(path)), db_(db), mode_(mode) {}
     bool prepareSchema(std::string& problem);
     std::vector<RaceEntry> storedRaces(std::optional<int> limit) const;
+    // Hands each stored race that can be read to `each` until it returns false: the
+    // newest first (at most `limit`), or those of `ids` in that order. A race with a
+    // place or time out of range is left out, with one line for all of them. False when
+    // the tables cannot be read.
+    bool scanRaces(std::optional<int> limit, const std::vector<std::int64_t>* ids,
+                   const std::function<bool(RaceEntry&)>& each) const;
+    // The stored Grands Prix, newest first, or only the one of `id`.
+    std::vector<GrandPrixEntry> readGrandsPrix(std::optional<std::int64_t> id) const;
+    // True when the file keeps the careers' totals (else they are counted race by race).
+    bool keepsTotals() const { return db_ && !empty_ && !tooNew_ && version_ >= firstVersionWithTotals; }
+    // Counts the whole history into `totals` race by race.
+    bool countEveryRace(CareerTotals& totals) const;
+    // Reads the stored totals (of one career, or of all) into `totals`.
+    bool readTotals(CareerTotals& totals, const std::string* career) const;
+    // Fills the totals tables from the history, inside the migration's transaction.
+    bool fillTotals(std::string& why);
+    // Adds `race`'s runners to the totals, inside the caller's transaction.
+    bool countRace(const RaceEntry& race, std::string& why);
+    // Adds the win of the stored, finished Grand Prix `id` to the totals, inside the
+    // caller's transaction.
+    bool countGrandPrixWin(std::int64_t id, std::string& why);
+    // Writes `totals` into the tables, adding to what is there.
+    bool addTotals(const CareerTotals& totals, std::string& why);
+    // Moves the stored totals of `oldName` onto `newName`, inside the caller's transaction.
+    bool mergeTotals(const std::string& oldName, const std::string& newName, std::string& why);
+    // The last places of `name` on `course` in the stored races, oldest first.
+    std::vector<std::optional<int>> storedRecentPlaces(const std::string& name,
+                                                       const std::optional<std::string>& course) const;
     // Reads and checks the version found in the file (inside the write lock when writing).
     bool checkVersion(std::string& problem);
     // Runs the steps from versionFound_ to schemaVersion inside the caller's transaction.

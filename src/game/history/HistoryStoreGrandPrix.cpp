@@ -129,6 +129,7 @@ bool HistoryStore::recordGrandPrixRace(GrandPrixEntry& gp, RaceEntry& race) {
         if (!finish.ok()) return fail(sqlite3_errmsg(db_));
         finish.integer(1, gp.id);
         if (finish.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+        if (!countGrandPrixWin(gp.id, why)) return fail(why);
     }
     if (!exec("COMMIT", &why)) return fail(why);
     stored(race, *id);
@@ -138,16 +139,22 @@ bool HistoryStore::recordGrandPrixRace(GrandPrixEntry& gp, RaceEntry& race) {
 }
 
 std::vector<GrandPrixEntry> HistoryStore::grandsPrix() const {
+    return readGrandsPrix(std::nullopt);
+}
+
+std::vector<GrandPrixEntry> HistoryStore::readGrandsPrix(std::optional<std::int64_t> id) const {
     std::vector<GrandPrixEntry> out;
     if (!db_ || empty_ || version_ < kFirstVersionWithGrandsPrix) return out;
-    Statement rows(db_,
-                   "SELECT id, seed, started_at, courses, roster, favourite, state FROM grand_prix"
-                   " ORDER BY id DESC");
+    Statement rows(db_, id ? "SELECT id, seed, started_at, courses, roster, favourite, state FROM grand_prix"
+                             " WHERE id = ?1"
+                           : "SELECT id, seed, started_at, courses, roster, favourite, state FROM grand_prix"
+                             " ORDER BY id DESC");
     Statement races(db_, "SELECT race_id FROM grand_prix_races WHERE grand_prix_id = ?1 ORDER BY race_index");
     if (!rows.ok() || !races.ok()) {
         engine::log::error("Cannot read the Grands Prix in " + path_ + ": " + sqlite3_errmsg(db_));
         return out;
     }
+    if (id) rows.integer(1, *id);
     while (rows.step() == SQLITE_ROW) {
         GrandPrixEntry gp;
         gp.id = sqlite3_column_int64(rows.get(), 0);

@@ -81,7 +81,7 @@ std::vector<std::string> CareerPanel::CourseCycle(const std::vector<std::string>
 void CareerPanel::OnCourseButtonClicked() {
     HistoryStore* history = RaceHistory::get();
     const auto cycle =
-        CourseCycle(CourseNames(), history ? CoursesRaced(history->races()) : std::vector<std::string>{});
+        CourseCycle(CourseNames(), history ? history->coursesRaced() : std::vector<std::string>{});
     auto at = course_ ? std::find(cycle.begin(), cycle.end(), *course_) : cycle.end();
     if (!course_)
         course_ = cycle.empty() ? std::nullopt : std::optional<std::string>(cycle.front());
@@ -106,8 +106,7 @@ void CareerPanel::onFrame() {
         Show(Career{});
         return;
     }
-    const auto races = history->races();
-    Show(CareerOf(course_ ? RacesOnCourse(races, *course_) : races, name));
+    Show(history->career(name, course_));
 }
 
 void BuildCareerPanel(engine::Scene& scene, engine::GameObject& viewScreen, MarbleManager& manager) {

@@ -282,7 +282,7 @@ std::string DeleteQuestion(const std::string& name, int races) {
 void ConfirmDeletesWith(MarbleManager& manager, ConfirmDialog& dialog) {
     manager.confirmDelete = [&dialog](const Marble& marble, std::function<void()> remove) {
         HistoryStore* history = RaceHistory::get();
-        const int races = history ? CareerOf(history->races(), marble.name).races : 0;
+        const int races = history ? history->career(marble.name).races : 0;
         dialog.Ask({DeleteQuestion(marble.name, races), "Delete", "Keep", std::move(remove), {}});
     };
 }
