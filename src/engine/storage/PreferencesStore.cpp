@@ -48,15 +48,15 @@ Inspection precheck(const std::string& path) {
 // after itself where the files allow it); a file whose -shm can neither be
 // opened for writing nor made (a read-only folder or file system, a full disk) can only
 // be read as immutable, since nothing can write to it while we read.
-Inspection inspectForReading(const std::string& path) {
-    Inspection found =
-        storefile::inspect(path, storefile::canFullyWrite(path) ? Access::readTidily : Access::readOnly);
+Inspection inspectForReading(const std::string& path, const std::vector<std::string>* checked = nullptr) {
+    Inspection found = storefile::inspect(
+        path, storefile::canFullyWrite(path) ? Access::readTidily : Access::readOnly, checked);
     const int primary = found.code & 0xFF;
     // A full disk shows as an I/O error (or "full") when SQLite tries to make the -shm.
     const bool shmOutOfReach = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
                                primary == SQLITE_IOERR || primary == SQLITE_FULL;
     if (found.verdict == Verdict::failed && shmOutOfReach) {
-        Inspection still = storefile::inspect(path, Access::immutable);
+        Inspection still = storefile::inspect(path, Access::immutable, checked);
         // Without locks a read could meet a write of another process half done, so
         // damage seen this way is not trusted enough to move the file.
         if (still.verdict == Verdict::usable || still.verdict == Verdict::foreign) return still;
@@ -167,12 +167,13 @@ std::unique_ptr<PreferencesStore> PreferencesStore::openFile(const std::string& 
     return nullptr;
 }
 
-std::unique_ptr<PreferencesStore> PreferencesStore::openForReading(const std::string& dbPath,
-                                                                   std::string& problem) {
+std::unique_ptr<PreferencesStore> PreferencesStore::openForReading(
+    const std::string& dbPath, std::string& problem, const std::vector<std::string>& checkedTables) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(dbPath, ec))) return inMemory(dbPath, true);
     Inspection found = precheck(dbPath);
-    if (found.verdict != Verdict::damaged) found = inspectForReading(dbPath);
+    if (found.verdict != Verdict::damaged)
+        found = inspectForReading(dbPath, checkedTables.empty() ? nullptr : &checkedTables);
     switch (found.verdict) {
         case Verdict::usable:
             return std::unique_ptr<PreferencesStore>(

@@ -73,8 +73,12 @@ public:
     // Opens the database at `dbPath` for reading only (the `prefs get` and `list`
     // commands): nothing is created, written or moved. A missing file gives an empty
     // store. A file that cannot be read, or whose content is bad or another program's,
-    // gives null and `problem` says why (starting with the file's name).
-    static std::unique_ptr<PreferencesStore> openForReading(const std::string& dbPath, std::string& problem);
+    // gives null and `problem` says why (starting with the file's name). With
+    // `checkedTables` the integrity check covers only the preferences table and those of
+    // them the file holds (for a reader that reads nothing else of the file); else the
+    // whole file.
+    static std::unique_ptr<PreferencesStore> openForReading(
+        const std::string& dbPath, std::string& problem, const std::vector<std::string>& checkedTables = {});
 
     // Names the tables that the program's other stores keep in the same file (a race
     // history beside the preferences): a file holding them is still the player's store,

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -126,7 +127,8 @@ bool isSharedTable(const std::string& name) {
 
 class Inspector {
 public:
-    Inspector(const std::string& path, Access access) : path_(path), access_(access) {}
+    Inspector(const std::string& path, Access access, const std::vector<std::string>* checked)
+        : path_(path), access_(access), checked_(checked) {}
 
     Inspection run() {
         open();
@@ -190,12 +192,35 @@ private:
     }
 
     bool checkIntegrity() {
+        if (checked_) return checkTables();
+        return checkOne("PRAGMA quick_check");
+    }
+
+    bool checkOne(const std::string& sql) {
         std::string first;
-        const int code = eachRow(result_.db, "PRAGMA quick_check", [&](sqlite3_stmt* statement) {
+        const int code = eachRow(result_.db, sql.c_str(), [&](sqlite3_stmt* statement) {
             if (first.empty()) first = columnText(statement, 0);
         });
         if (code != SQLITE_OK) return fail(code);
         if (first != "ok") return damaged("integrity check: " + first);
+        return true;
+    }
+
+    // Our table and the named ones that the file holds, each with its indexes: the whole
+    // file's check reads every page, a third of a second for a file of 100 MB.
+    bool checkTables() {
+        std::vector<std::string> present;
+        const int code = eachRow(result_.db, kSelectTables, [&](sqlite3_stmt* statement) {
+            std::string name = columnText(statement, 0);
+            if (name == kTableName || std::find(checked_->begin(), checked_->end(), name) != checked_->end())
+                present.push_back(std::move(name));
+        });
+        if (code != SQLITE_OK) return fail(code);
+        for (const std::string& name : present) {
+            std::string quoted;
+            for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            if (!checkOne("PRAGMA quick_check(\"" + quoted + "\")")) return false;
+        }
         return true;
     }
 
@@ -252,6 +277,7 @@ private:
 
     const std::string& path_;
     Access access_;
+    const std::vector<std::string>* checked_;  // null: the whole file is checked
     Inspection result_;
 };
 
@@ -262,8 +288,8 @@ void shareFileWith(const std::vector<std::string>& tableNames) {
         if (!isSharedTable(name)) sharedTables().push_back(name);
 }
 
-Inspection inspect(const std::string& path, Access access) {
-    return Inspector(path, access).run();
+Inspection inspect(const std::string& path, Access access, const std::vector<std::string>* checkedTables) {
+    return Inspector(path, access, checkedTables).run();
 }
 
 std::string immutableUri(const std::string& path) {

@@ -56,7 +56,10 @@ struct Inspection {
 // synchronous=FULL; nothing is written before the content has passed. The connection
 // never folds the frames of an existing -wal into the file when it is closed after a
 // failed inspection, so a file that is kept aside keeps its -wal as it was.
-Inspection inspect(const std::string& path, Access access);
+// With `checkedTables` (a reader that reads nothing else) the integrity check covers
+// only our table and those of them the file holds, with their indexes.
+Inspection inspect(const std::string& path, Access access,
+                   const std::vector<std::string>* checkedTables = nullptr);
 
 // True when the file, its folder and its existing -wal and -shm allow writing, so that
 // a write cannot stop half way for want of a companion file.

@@ -48,9 +48,10 @@ struct Request {
 };
 
 // Reads the history of the data folder without creating or changing anything. The
-// preferences store's own check of the file comes first, so a damaged or foreign file
-// is refused the same way `prefs` refuses it.
-std::unique_ptr<HistoryStore> openForReading(const Request& request) {
+// preferences store's own check of the file decides first, so a damaged or foreign file
+// is refused the same way `prefs` refuses it; for `careersOnly` of a file that keeps the
+// careers' totals, it checks only the tables read.
+std::unique_ptr<HistoryStore> openForReading(const Request& request, bool careersOnly = false) {
     std::filesystem::path file;
     try {
         file = engine::dataFolderPath(request.dataDir) / engine::kPreferencesFileName;
@@ -59,13 +60,17 @@ std::unique_ptr<HistoryStore> openForReading(const Request& request) {
         return nullptr;
     }
     RaceHistory::ShareTheFile();
+    std::string historyProblem;
+    auto store = HistoryStore::open(file.string(), HistoryStore::Mode::read, historyProblem);
+    const bool fewTables = careersOnly && store && store->keepsTotals();
     std::string problem;
-    if (!engine::PreferencesStore::openForReading(file.string(), problem)) {
+    if (!engine::PreferencesStore::openForReading(
+            file.string(), problem,
+            fewTables ? HistoryStore::careerTableNames() : std::vector<std::string>{})) {
         std::cerr << problem << '\n';
         return nullptr;
     }
-    auto store = HistoryStore::open(file.string(), HistoryStore::Mode::read, problem);
-    if (!store) std::cerr << problem << '\n';
+    if (!store) std::cerr << historyProblem << '\n';
     return store;
 }
 
@@ -240,7 +245,7 @@ engine::ExtraCommand MakeStatsCommand() {
         app.add_option("--course", request->course, "Count only the races run on this course");
     };
     command.run = [request] {
-        auto store = openForReading(*request);
+        auto store = openForReading(*request, true);
         if (!store) return kExitStore;
         if (request->course && !IsKnownCourse(*request->course)) {
             // A course that is neither among today's courses nor in the history is a typing

@@ -19,6 +19,11 @@ namespace {
 
 // Long enough to ride out a flush of the preferences through the other connection.
 constexpr int kBusyTimeoutMs = 2000;
+// The schema's transaction waits longer: another process may be migrating the same file,
+// which takes seconds for a long history (the careers' totals are counted from every
+// race) and more when the disk is slow to sync; giving up would leave this run's races
+// in memory only.
+constexpr int kSchemaBusyTimeoutMs = 60000;
 
 // The course of a race stored without one, as the migration gives the older races.
 constexpr const char* kStoredDefaultCourse = "marble-run";
@@ -106,6 +111,11 @@ const std::vector<std::string>& HistoryStore::tableNames() {
     static const std::vector<std::string> names{"race_history",  "race_history_marbles",
                                                 "grand_prix",    "grand_prix_races",
                                                 "career_totals", "career_grand_prix_wins"};
+    return names;
+}
+
+const std::vector<std::string>& HistoryStore::careerTableNames() {
+    static const std::vector<std::string> names{"career_totals", "career_grand_prix_wins"};
     return names;
 }
 
@@ -201,7 +211,10 @@ bool HistoryStore::prepareSchema(std::string& problem) {
     // The version is read only once the write lock is held, and the steps run under the
     // same lock: another game or tool opening the file at the same moment either sees
     // the finished schema or waits for it, and never starts a migration that is done.
-    if (!exec("BEGIN IMMEDIATE", &why)) {
+    sqlite3_busy_timeout(db_, kSchemaBusyTimeoutMs);
+    const bool began = exec("BEGIN IMMEDIATE", &why);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (!began) {
         problem = path_ + ": cannot open the race history (" + why + ")";
         return false;
     }

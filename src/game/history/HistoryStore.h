@@ -46,6 +46,8 @@ public:
     static constexpr int schemaVersion = 5;
     // The tables, which the preferences store must leave alone in the shared file.
     static const std::vector<std::string>& tableNames();
+    // The tables of the careers' totals: all that careers() reads of a file that keeps them.
+    static const std::vector<std::string>& careerTableNames();
 
     enum class Mode {
         write,  // create or migrate; records races
@@ -106,6 +108,9 @@ public:
     // The newest Grand Prix still running; none when there is none.
     std::optional<GrandPrixEntry> runningGrandPrix() const;
 
+    // True when the file keeps the careers' totals (else they are counted race by race).
+    bool keepsTotals() const { return db_ && !empty_ && !tooNew_ && version_ >= firstVersionWithTotals; }
+
     // The user_version found in the file when it was opened (0: no history yet).
     int versionFound() const { return versionFound_; }
     bool writable() const { return mode_ == Mode::write && !tooNew_; }
@@ -125,8 +130,6 @@ private:
                    const std::function<bool(RaceEntry&)>& each) const;
     // The stored Grands Prix, newest first, or only the one of `id`.
     std::vector<GrandPrixEntry> readGrandsPrix(std::optional<std::int64_t> id) const;
-    // True when the file keeps the careers' totals (else they are counted race by race).
-    bool keepsTotals() const { return db_ && !empty_ && !tooNew_ && version_ >= firstVersionWithTotals; }
     // Counts the whole history into `totals` race by race.
     bool countEveryRace(CareerTotals& totals) const;
     // Reads the stored totals (of one career, or of all) into `totals`.

@@ -192,12 +192,25 @@ std::vector<std::optional<int>> HistoryStore::storedRecentPlaces(
         checkedSound = ok;
         return ok;
     };
+    std::size_t skipped = 0;
+    std::int64_t firstSkipped = 0;
     while (newestFirst.size() < Career::recentLimit && rows.step() == SQLITE_ROW) {
         if (sqlite3_column_int(rows.get(), 2) != 0) continue;
         if (course && columnText(rows.get(), 3) != *course) continue;
-        if (!sound(sqlite3_column_int64(rows.get(), 0))) continue;
+        const std::int64_t raceId = sqlite3_column_int64(rows.get(), 0);
+        const bool seen = raceId == checkedRace;
+        if (!sound(raceId)) {
+            if (!seen && skipped++ == 0) firstSkipped = raceId;
+            continue;
+        }
         newestFirst.push_back(historysql::optionalInt(rows.get(), 1));
     }
+    if (skipped > 0)
+        engine::log::error("The race history in " + path_ + " has " + std::to_string(skipped) +
+                           (skipped == 1 ? " race" : " races") +
+                           " with a place or time out of range among the last of " + name +
+                           " (the first of id " + std::to_string(firstSkipped) + "); " +
+                           (skipped == 1 ? "it is" : "they are") + " left out");
     return {newestFirst.rbegin(), newestFirst.rend()};
 }
 

@@ -90,19 +90,23 @@ namespace {
 
 // ---- store and roster ----
 
-// The player's store, copied into memory: simulating never writes to it.
+// The player's store, copied into memory: simulating never writes to it. A tool beside
+// the game opens the file for reading only, as `history` and `stats` do: it neither
+// creates the file (nor its folder) nor moves a damaged one aside.
 bool installStoreCopy(const SimulateRequest& request) {
-    std::filesystem::path folder;
+    std::filesystem::path file;
     try {
-        folder = engine::dataFolder(request.dataDir);
+        file = engine::dataFolderPath(request.dataDir) / engine::kPreferencesFileName;
     } catch (const std::exception& e) {
         std::cerr << "Cannot use the data folder: " << e.what() << '\n';
         return false;
     }
-    auto stored = engine::PreferencesStore::open((folder / engine::kPreferencesFileName).string());
+    std::string problem;
+    auto stored = engine::PreferencesStore::openForReading(file.string(), problem);
     auto copy = engine::PreferencesStore::open(":memory:");
     if (!stored || !copy) {
-        std::cerr << "Cannot open the preferences store in " << folder.string() << '\n';
+        std::cerr << (problem.empty() ? "Cannot open the preferences store " + file.string() : problem)
+                  << '\n';
         return false;
     }
     for (const auto& entry : stored->entries()) {

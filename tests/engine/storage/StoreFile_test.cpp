@@ -314,5 +314,57 @@ TEST(StoreFile, OpeningForReadingCreatesWritesAndMovesNothing) {
     }
 }
 
+TEST(StoreFile, AReaderOfFewTablesChecksOnlyThoseAndOurs) {
+    // A tool that reads only the preferences and a small table of another store beside
+    // them need not read every page of a long history: a damaged page there is found by
+    // the whole file's check and by a check of its own table, and passes the others.
+    PreferencesStore::shareFileWith({"shared_races", "shared_totals"});
+    testsupport::TempDir temp;
+    const std::string path = temp.file("prefs.sqlite3");
+    {
+        auto store = PreferencesStore::open(path);
+        store->setString("LikedMarble", "Ruby");
+        ASSERT_TRUE(store->flush());
+    }
+    int page = 0;
+    {
+        RawDb raw(path);
+        ASSERT_EQ(raw.exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+        ASSERT_EQ(raw.exec("CREATE TABLE shared_races (id INTEGER PRIMARY KEY, data BLOB);"
+                           "CREATE TABLE shared_totals (career TEXT, races INTEGER);"
+                           "INSERT INTO shared_totals VALUES ('Ruby', 3);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40)"
+                           " INSERT INTO shared_races (data) SELECT randomblob(1500) FROM n"),
+                  SQLITE_OK);
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'shared_races' AND pagetype = 'leaf'",
+                           -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) page = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(page, 1) << "no leaf page of the table was found";
+    std::string bytes = readFile(path);
+    const std::size_t pageSize = 4096;
+    ASSERT_GE(bytes.size(), static_cast<std::size_t>(page) * pageSize);
+    for (std::size_t i = 0; i < 64; ++i) bytes[(static_cast<std::size_t>(page) - 1) * pageSize + i] = '\x7f';
+    writeFile(path, bytes);
+
+    log::LogCapture capture;
+    std::string problem;
+    EXPECT_FALSE(PreferencesStore::openForReading(path, problem)) << "the whole file's check passed";
+    EXPECT_NE(problem.find("not a usable database"), std::string::npos) << problem;
+    problem.clear();
+    EXPECT_FALSE(PreferencesStore::openForReading(path, problem, {"shared_races"}));
+    EXPECT_NE(problem.find("not a usable database"), std::string::npos) << problem;
+    problem.clear();
+    auto reader = PreferencesStore::openForReading(path, problem, {"shared_totals", "absent_table"});
+    ASSERT_TRUE(reader) << problem;
+    EXPECT_EQ(reader->getString("LikedMarble"), "Ruby");
+    EXPECT_TRUE(readFile(path) == bytes) << "a reader changed the file";
+}
+
 }  // namespace
 }  // namespace engine

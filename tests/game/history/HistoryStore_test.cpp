@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -408,6 +409,24 @@ TEST_F(HistoryStoreTest, StoresOpenedAtOnceOnAFreshFileAllGetTheSchemaAndNoneMig
     for (const std::string& line : capture.texts())
         migrations += line.find("is now at version") != std::string::npos;
     EXPECT_EQ(migrations, static_cast<std::size_t>(kFiles)) << "a file was migrated twice";
+}
+
+TEST_F(HistoryStoreTest, AnOpenWaitsOutAnotherProcessHoldingTheWriteLockForSeconds) {
+    // Another process migrating a long history on a slow disk holds the lock for seconds
+    // (under load the opens above met "database is locked" after two).
+    Raw other(path);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    ASSERT_EQ(other.exec("CREATE TABLE unrelated (x)"), SQLITE_OK);
+    std::string problem;
+    std::unique_ptr<HistoryStore> store;
+    std::thread opener([&] { store = HistoryStore::open(path, HistoryStore::Mode::write, problem); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    opener.join();
+    ASSERT_TRUE(store) << problem;
+    EXPECT_TRUE(store->writable());
+    Raw raw(path);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), HistoryStore::schemaVersion);
 }
 
 TEST_F(HistoryStoreTest, ANegativeVersionIsNamedAndTheFileIsLeftAsItWas) {
