@@ -204,14 +204,16 @@ bool HistoryStore::prepareSchema(std::string& problem) {
         return true;
     }
     std::string why;
+    // Until the write lock is held, every step may meet another process's migration.
+    sqlite3_busy_timeout(db_, kSchemaBusyTimeoutMs);
     if (!exec("PRAGMA synchronous=FULL", &why)) {
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         problem = path_ + ": cannot open the race history (" + why + ")";
         return false;
     }
     // The version is read only once the write lock is held, and the steps run under the
     // same lock: another game or tool opening the file at the same moment either sees
     // the finished schema or waits for it, and never starts a migration that is done.
-    sqlite3_busy_timeout(db_, kSchemaBusyTimeoutMs);
     const bool began = exec("BEGIN IMMEDIATE", &why);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!began) {

@@ -415,7 +415,8 @@ TEST_F(HistoryStoreTest, AnOpenWaitsOutAnotherProcessHoldingTheWriteLockForSecon
     // Another process migrating a long history on a slow disk holds the lock for seconds
     // (under load the opens above met "database is locked" after two).
     Raw other(path);
-    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    // An exclusive lock, as its commit holds: even the schema cannot be read meanwhile.
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
     ASSERT_EQ(other.exec("CREATE TABLE unrelated (x)"), SQLITE_OK);
     std::string problem;
     std::unique_ptr<HistoryStore> store;
