@@ -106,6 +106,13 @@ void Mesh::flush(SDL_Renderer* renderer, SDL_Texture* texture) {
     clear();
 }
 
+int circleSegmentsFor(float radius) {
+    constexpr float kError = 0.2f;  // pixels between the polygon's sides and the circle
+    if (radius <= kError * 2) return 12;
+    const float half = std::acos(1.0f - kError / radius);  // half the angle one side spans
+    return std::clamp(static_cast<int>(std::ceil(std::numbers::pi_v<float> / half)), 12, kCircleSegments);
+}
+
 SDL_Color toSdlColor(const Color& c) {
     Color32 b = c.toColor32();
     return SDL_Color{b.r, b.g, b.b, b.a};

@@ -34,6 +34,11 @@ inline constexpr float kFeatherPixels = 1.0f;
 
 SDL_Color toSdlColor(const Color& c);
 
+// The fewest segments (from 12 to kCircleSegments) whose polygon stays within a fifth of a
+// pixel of a circle of `radius` pixels: the software renderer's cost of a disc mesh grows
+// with its triangles, not with its pixels, and a 40-pixel ball needs 23, not 48.
+int circleSegmentsFor(float radius);
+
 // Points of a circle, counter-clockwise on screen starting at angle 0.
 std::vector<Vec2> circlePoints(Vec2 centre, float radius, int segments = kCircleSegments);
 // The outline of a rounded rectangle (corner radius clamped to half the shorter side).

@@ -454,7 +454,7 @@ void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL
     drawDisc({centre.x, centre.y + radius * 0.16f}, radius * 1.22f, Color{1, 1, 1, color.a},
              ShapeKind::shadow);
     if (picture) {
-        appendTexturedDisc(mesh_, centre, radius, color, {0, 0, 1, 1}, turn);
+        appendTexturedDisc(mesh_, centre, radius, color, {0, 0, 1, 1}, turn, circleSegmentsFor(radius));
         mesh_.flush(renderer_, picture);
     } else {
         drawDisc(centre, radius, color);

@@ -163,5 +163,24 @@ TEST(Geometry, FlushDrawsTheSamePixelsAsBlendingEveryMesh) {
     }
 }
 
+// A polygon of n sides strays r (1 - cos(pi / n)) from its circle, at the middle of a side.
+TEST(CircleSegmentsFor, IsTheFewestSidesThatStayWithinAFifthOfAPixel) {
+    auto strays = [](float r, int n) { return r * (1.0f - std::cos(3.14159265f / static_cast<float>(n))); };
+    for (float r : {1.0f, 5.0f, 10.0f, 20.0f, 22.6f, 40.0f, 80.0f, 200.0f, 2000.0f}) {
+        const int n = circleSegmentsFor(r);
+        EXPECT_GE(n, 12) << r;
+        EXPECT_LE(n, kCircleSegments) << r;
+        if (n < kCircleSegments) {
+            EXPECT_LE(strays(r, n), 0.2f + 1e-4f) << r;
+        }
+        if (n > 12) {
+            EXPECT_GT(strays(r, n - 1), 0.2f) << r;
+        }
+    }
+    EXPECT_EQ(circleSegmentsFor(20.0f), 23);
+    EXPECT_EQ(circleSegmentsFor(0.0f), 12);
+    EXPECT_EQ(circleSegmentsFor(-3.0f), 12);
+}
+
 }  // namespace
 }  // namespace engine
