@@ -48,7 +48,12 @@ void MarbleTrails::onFrame() {
             travelled += (t.places[i] - t.places[i - 1]).length();
         std::vector<engine::Vec2>& points = t.ribbon->points;
         points.clear();
-        if (travelled > radius * 0.5f) points.assign(t.places.begin(), t.places.end());
+        if (travelled <= radius * 0.5f) continue;
+        // Every second place, and the last: the ribbon keeps its length and its bend, and
+        // each of its triangles is one the software renderer blends through a scratch
+        // surface of its own (half of them cost as much as every marble's photo).
+        for (std::size_t i = 0; i < t.places.size(); i += 2) points.push_back(t.places[i]);
+        if (t.places.size() % 2 == 0) points.push_back(t.places.back());
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Short fading ribbons behind the race marbles of a drawn race, in each marble's colour:
-// the marble's last `length` places, one a frame, drawn as one ribbon that narrows and
-// fades towards the tail. A marble at rest has none. Only a race that is drawn has them;
-// they read the marbles' places and change nothing of the race.
+// the marble's last `length` places, one a frame, drawn as one ribbon through every second
+// of them (and the oldest) that narrows and fades towards the tail. A marble at rest has none. Only a race
+// that is drawn has them; they read the marbles' places and change nothing of the race.
 #include <deque>
 #include <vector>
 

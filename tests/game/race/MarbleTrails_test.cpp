@@ -44,6 +44,22 @@ TEST_F(MarbleTrailsTest, KeepsTheLastPlacesNewestFirstAndDrawsNothingAtRest) {
     EXPECT_NEAR(places.front().x, 2.0f, 1e-5f);                                           // the newest first
     EXPECT_NEAR(places.back().x, 0.1f * static_cast<float>(21 - trails->length), 1e-5f);  // the oldest kept
     EXPECT_EQ(strokes(), 1);  // only the moving marble's ribbon
+
+    // The ribbon runs through every second place from the newest, and ends on the oldest.
+    const std::vector<engine::Vec2>* ribbon = nullptr;
+    for (engine::GameObject* o : scene().hierarchy())
+        if (o->name() == "trail")
+            if (auto* s = o->getComponent<engine::ShapeRenderer>(); s && !s->points.empty())
+                ribbon = &s->points;
+    ASSERT_NE(ribbon, nullptr);
+    std::vector<engine::Vec2> expected;
+    for (std::size_t i = 0; i < places.size(); i += 2) expected.push_back(places[i]);
+    expected.push_back(places.back());
+    ASSERT_EQ(ribbon->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR((*ribbon)[i].x, expected[i].x, 1e-6f) << i;
+        EXPECT_NEAR((*ribbon)[i].y, expected[i].y, 1e-6f) << i;
+    }
 }
 
 }  // namespace
