@@ -64,12 +64,12 @@ INSERT INTO race_history_marbles VALUES (6, 1, 'Jade', '#00FF00', 1, 55.0, 'Jade
 INSERT INTO grand_prix_races VALUES (1, 0, 4), (1, 1, 5), (1, 2, 6);
 )sql";
 
-class Raw {
+class RawHistory {
 public:
-    explicit Raw(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-    ~Raw() { sqlite3_close(db_); }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
+    explicit RawHistory(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~RawHistory() { sqlite3_close(db_); }
+    RawHistory(const RawHistory&) = delete;
+    RawHistory& operator=(const RawHistory&) = delete;
     int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
     std::int64_t number(const std::string& sql) {
         sqlite3_stmt* s = nullptr;
@@ -172,7 +172,7 @@ protected:
 
 TEST_F(HistoryCareersTest, TheMigrationFillsTheTotalsOfAVersionFourHistory) {
     {
-        Raw raw(path);
+        RawHistory raw(path);
         ASSERT_EQ(raw.exec(kVersion4Schema), SQLITE_OK);
         ASSERT_EQ(raw.exec(kVersion4Races), SQLITE_OK);
     }
@@ -186,7 +186,7 @@ TEST_F(HistoryCareersTest, TheMigrationFillsTheTotalsOfAVersionFourHistory) {
     auto store = open(HistoryStore::Mode::write);
     EXPECT_EQ(store->versionFound(), 4);
     EXPECT_EQ(capture.errorCount(), 0u);
-    Raw raw(path);
+    RawHistory raw(path);
     EXPECT_EQ(raw.number("PRAGMA user_version"), 5);
     EXPECT_EQ(raw.number("SELECT races FROM career_totals WHERE career = 'Ruby' AND course = 'marble-run'"),
               1);
@@ -214,7 +214,7 @@ TEST_F(HistoryCareersTest, TheMigrationFillsTheTotalsOfAVersionFourHistory) {
 // finished, running and abandoned, and damaged rows that the history leaves out.
 void writeRandomVersionFour(const std::string& path, std::mt19937& random,
                             const std::vector<std::string>& pool, const std::vector<std::string>& courses) {
-    Raw raw(path);
+    RawHistory raw(path);
     ASSERT_EQ(raw.exec(kVersion4Schema), SQLITE_OK);
     ASSERT_EQ(raw.exec("BEGIN"), SQLITE_OK);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -416,7 +416,7 @@ TEST_F(HistoryCareersTest, ARenameMergesTheTotalsOntoAnExistingCareerInOneStep) 
     ASSERT_TRUE(store->record(a));
     ASSERT_TRUE(store->record(b));
     ASSERT_TRUE(store->renameCareer("Ruby", "Jade"));
-    Raw raw(path);
+    RawHistory raw(path);
     EXPECT_EQ(raw.number("SELECT count(*) FROM career_totals WHERE career = 'Ruby'"), 0);
     EXPECT_EQ(raw.number("SELECT races FROM career_totals WHERE career = 'Jade' AND course = 'canyon'"), 2);
     EXPECT_EQ(describe(store->career("Jade")),
