@@ -64,16 +64,28 @@ RandomCourseProver::RandomCourseProver(RaceSimulator runner, int workers, Provin
 
 RandomCourseProver::~RandomCourseProver() {
     cancel();
+    reap(true);
 }
 
-void RandomCourseProver::wait() {
-    if (thread_.joinable()) thread_.join();
+void RandomCourseProver::reap(bool all) {
+    for (auto it = stopped_.begin(); it != stopped_.end();) {
+        if (all || it->first->finished.load()) {
+            it->second.join();
+            it = stopped_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void RandomCourseProver::cancel() {
-    if (job_) job_->stop.store(true);
-    wait();
+    if (job_) {
+        job_->stop.store(true);
+        // A frame never waits for a race: the thread is joined once it has finished.
+        if (thread_.joinable()) stopped_.emplace_back(job_, std::move(thread_));
+    }
     job_.reset();
+    reap(false);
 }
 
 void RandomCourseProver::start(std::uint64_t firstSeed) {
@@ -81,6 +93,10 @@ void RandomCourseProver::start(std::uint64_t firstSeed) {
     auto job = std::make_shared<Job>();
     job_ = job;
     thread_ = std::thread([job, firstSeed, runner = runner_, workers = workers_, rule = rule_] {
+        struct Finished {
+            Job& job;
+            ~Finished() { job.finished.store(true); }
+        } finished{*job};
         Outcome outcome;
         for (int t = 0; t < rule.tries && !job->stop.load(); ++t) {
             const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(t);  // wraps past 2^64 - 1

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/scenes/RaceWorkers.h"
@@ -54,7 +55,9 @@ public:
     // Begins proving the course of `firstSeed` (then of the seeds after it) on worker
     // threads, after stopping any proving under way; returns at once.
     void start(std::uint64_t firstSeed);
-    // Stops the proving under way, if any; its outcome is never given.
+    // Stops the proving under way, if any; its outcome is never given. Returns at once:
+    // the races still running end on their own, and are waited for by a later start or
+    // cancel once done, or by the destructor.
     void cancel();
     // The outcome of the proving started last, once it is done.
     std::optional<Outcome> outcome() const;
@@ -63,17 +66,20 @@ public:
 private:
     struct Job {
         std::atomic<bool> stop{false};
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{false};      // the outcome is there
+        std::atomic<bool> finished{false};  // the thread has nothing left to do
         std::mutex mutex;
         std::optional<Outcome> outcome;
     };
-    void wait();
+    // Joins the stopped provings whose threads have finished.
+    void reap(bool all);
 
     RaceSimulator runner_;
     int workers_;
     ProvingRule rule_;
     std::shared_ptr<Job> job_;
     std::thread thread_;
+    std::vector<std::pair<std::shared_ptr<Job>, std::thread>> stopped_;
 };
 
 }  // namespace game

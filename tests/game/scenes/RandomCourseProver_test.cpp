@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -183,6 +185,32 @@ TEST(RandomCourseProverTest, AStartOrACancelStopsTheProvingUnderWay) {
         other.start(100);
     }
     EXPECT_LT(fake.run(100), 120);
+}
+
+// A cancel on a frame never waits for the race a worker is in: the worker is joined
+// later, once its race has ended.
+TEST(RandomCourseProverTest, ACancelDoesNotWaitForTheRaceUnderWay) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> entered{0}, left{0};
+    game::RandomCourseProver prover(
+        [&](const RaceSetup&) {
+            ++entered;
+            released.wait();
+            ++left;
+            return race(40.0);
+        },
+        1);
+    prover.start(1);
+    while (entered.load() == 0) std::this_thread::yield();
+    prover.cancel();
+    EXPECT_EQ(left.load(), 0);  // the race still runs, and cancel has returned
+    EXPECT_FALSE(prover.running());
+    prover.start(2);  // a new proving begins beside the one still ending
+    release.set_value();
+    const auto outcome = waitFor(prover);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->seed, 2u);
 }
 
 }  // namespace
