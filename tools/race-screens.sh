@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws docs/screens/race-*.png: three parts of marble-run during one race of eight
 # marbles (seed 21), headless: the peg field and the fans, the split with the gravity pads,
-# and the boost ramp; and docs/screens/course-NAME.png: every course of assets/courses
-# mid-race, the same eight marbles and seed, 15 game seconds after the countdown began.
+# and the boost ramp; and docs/screens/course-NAME.png: every course of assets/courses and
+# the random course random:21 (course-random-21.png) mid-race, the same eight marbles and
+# seed, 15 game seconds after the countdown began.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$here/build/marble-race"
@@ -33,8 +34,7 @@ quit
 SCRIPT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 21 --data-dir "$work/data" \
   --script "$work/race.script" > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
-for file in "$here"/assets/courses/*.json; do
-  course=$(basename "$file" .json)
+for course in $(cd "$here/assets/courses" && ls *.json | sed 's/\.json$//') random:21; do
   "$bin" prefs --data-dir "$work/data" set-string SelectedCourse "$course" > /dev/null
   cat > "$work/course.script" <<SCRIPT
 until lobbyPanel 10
@@ -42,7 +42,7 @@ click playButton
 click startRaceButton
 until countdownDisplay 30
 wait 15
-screenshot $out/course-$course.png
+screenshot $out/course-${course/:/-}.png
 quit
 SCRIPT
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 21 --data-dir "$work/data" \

@@ -1,7 +1,7 @@
 # The play screen's course picker: courseButton shows the chosen course (its name, a
 # thumbnail, the median winner time of the player's races on it) and each press moves on
-# to the next course, stored under SelectedCourse; the race runs on it, and back in the
-# lobby the picker counts that race.
+# to the next course (the random course last), stored under SelectedCourse; the race
+# runs on it, and back in the lobby the picker counts that race.
 source "$(dirname "$0")/common.bash"
 run_script pick --seed 5 <<SCRIPT
 until lobbyPanel 10
@@ -15,6 +15,8 @@ click courseButton
 expect-text courseButton Foundry · not raced yet
 click courseButton
 expect-text courseButton Neon Sprint · not raced yet
+click courseButton
+expect-text courseButton Random course · proving a course…
 click courseButton
 expect-text courseButton Marble Run · not raced yet
 click courseButton

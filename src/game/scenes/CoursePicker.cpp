@@ -7,12 +7,14 @@
 #include <system_error>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "game/history/RaceHistory.h"
 #include "game/race/CourseCatalog.h"
 #include "game/race/CourseFile.h"
 #include "game/race/CourseThumbnail.h"
+#include "game/race/RandomCourse.h"
 #include "game/store/PreferenceKeys.h"
 
 namespace game {
@@ -23,6 +25,13 @@ constexpr int kThumbWidth = 880;
 constexpr int kThumbHeight = 48;
 // A course file is a few tens of kilobytes; one far larger is no course to draw.
 constexpr std::uintmax_t kMostCourseBytes = 4u << 20;
+constexpr const char* kRandomCourseTitle = "Random course";
+
+// The picker's entry for the random course, shown while its course is not yet proven.
+const std::string& randomEntry() {
+    static const std::string entry(kRandomCoursePrefix);
+    return entry;
+}
 
 // A regular file's text; empty when it cannot be read or is too large to be a course.
 std::string readText(const std::filesystem::path& path) {
@@ -62,28 +71,93 @@ void CoursePicker::onStart() {
     courses_ = CourseNames();
     // The stored choice as the race will take it; the race says it when it is no course.
     const std::string stored = engine::Preferences::get().getString(kSelectedCourseKey, "");
-    course_ = IsKnownCourse(stored) ? stored : kDefaultCourseName;
-    if (std::find(courses_.begin(), courses_.end(), course_) == courses_.end())
+    course_ = IsKnownCourse(stored) || RandomCourseSeed(stored) ? stored : kDefaultCourseName;
+    if (!showsRandom() && std::find(courses_.begin(), courses_.end(), course_) == courses_.end())
         courses_.insert(courses_.begin(), course_);
+    // A stored random course was proven before it was stored.
+    if (provingRunner || showsRandom()) courses_.push_back(randomEntry());
     show();
+}
+
+void CoursePicker::onFrame() {
+    if (!prover_ || course_ != randomEntry() || failed_) return;
+    const std::optional<RandomCourseProver::Outcome> outcome = prover_->outcome();
+    if (!outcome) return;
+    if (outcome->seed) {
+        course_ = RandomCourseName(*outcome->seed);
+        engine::Preferences::get().setString(kSelectedCourseKey, course_);
+        allowStart(true);
+    } else {
+        failed_ = true;
+    }
+    show();
+}
+
+void CoursePicker::onDestroy() {
+    // Stops the races under way and waits for the one each worker is in.
+    prover_.reset();
+}
+
+bool CoursePicker::showsRandom() const {
+    return course_.rfind(kRandomCoursePrefix, 0) == 0;
+}
+
+void CoursePicker::allowStart(bool allowed) {
+    if (startButton) startButton->interactable = allowed;
+}
+
+void CoursePicker::startProving() {
+    course_ = randomEntry();
+    failed_ = false;
+    allowStart(false);
+    if (!provingRunner) {
+        failed_ = true;
+        return;
+    }
+    if (!prover_) prover_ = std::make_unique<RandomCourseProver>(provingRunner, provingWorkers);
+    // A fresh course each time the picker comes to it.
+    prover_->start(static_cast<std::uint64_t>(engine::random::range(1, 1000000000)));
 }
 
 void CoursePicker::OnCourseButtonClicked() {
     if (courses_.empty()) return;
-    auto it = std::find(courses_.begin(), courses_.end(), course_);
+    const std::string& current = showsRandom() ? randomEntry() : course_;
+    auto it = std::find(courses_.begin(), courses_.end(), current);
     const std::size_t next =
         it == courses_.end() ? 0 : (static_cast<std::size_t>(it - courses_.begin()) + 1) % courses_.size();
-    course_ = courses_[next];
-    engine::Preferences::get().setString(kSelectedCourseKey, course_);
+    if (courses_[next] == randomEntry()) {
+        startProving();
+    } else {
+        if (prover_) prover_->cancel();
+        failed_ = false;
+        allowStart(true);
+        course_ = courses_[next];
+        engine::Preferences::get().setString(kSelectedCourseKey, course_);
+    }
     show();
 }
 
 void CoursePicker::show() {
+    if (course_ == randomEntry()) {
+        if (caption)
+            caption->text = std::string(kRandomCourseTitle) +
+                            (failed_ ? " \u00b7 could not make one" : " \u00b7 proving a course\u2026");
+        if (thumbnail) {
+            thumbnail->sprite = nullptr;
+            thumbnail->gameObject().setActive(false);
+        }
+        return;
+    }
     auto found = looks_.find(course_);
     if (found == looks_.end()) {
         Look look;
         look.name = course_;
-        if (std::optional<std::filesystem::path> path = CoursePathOf(course_)) {
+        if (const std::optional<std::uint64_t> seed = RandomCourseSeed(course_)) {
+            look.name = kRandomCourseTitle;
+            const RandomCourseLoad random = LoadRandomCourse(*seed);
+            if (random.load.course)
+                look.thumbnail = DrawCourseThumbnail(*random.load.course, kThumbWidth, kThumbHeight);
+        } else if (std::optional<std::filesystem::path> path = CoursePathOf(course_)) {
             // Quietly: a file that cannot be raced is reported by the race that tries it.
             CourseLoad load = ParseCourse(readText(*path), path->string());
             if (load.course) {

@@ -3,6 +3,12 @@
 // (a thumbnail of the whole course, its name, and the median winner time of the player's
 // own races on it) and moves on to the next course of the game with each press. The
 // choice is stored at once under SelectedCourse, which the next race reads.
+//
+// After the course files comes "Random course": each time the picker reaches it, a fresh
+// seed's course is proven on worker threads (RandomCourseProver) while the frames go on.
+// Until a course has passed, the caption says so, there is no thumbnail and the start
+// button (`startButton`) takes no press; the proven course is then stored as
+// "random:SEED" and drawn. When no course passes, the caption says it could not make one.
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,8 +17,10 @@
 
 #include "engine/core/Component.h"
 #include "game/history/RaceEntry.h"
+#include "game/scenes/RandomCourseProver.h"
 
 namespace engine {
+class Button;
 class Image;
 class Sprite;
 class TextLabel;
@@ -36,15 +44,27 @@ public:
     // Scene set-up.
     engine::TextLabel* caption = nullptr;
     engine::Image* thumbnail = nullptr;
+    engine::Button* startButton = nullptr;  // takes no press while no random course is ready
+    // Runs the proving races; safe on worker threads beside the game. None: the picker
+    // offers no random course.
+    RaceSimulator provingRunner;
+    int provingWorkers = 1;
 
     void onStart() override;
+    void onFrame() override;
+    void onDestroy() override;
     // The button's press: the next course, stored.
     void OnCourseButtonClicked();
 
+    // The course shown: a course file's name, or "random:SEED" once proven (while
+    // proving, or when none passed, kRandomCoursePrefix alone).
     const std::string& course() const { return course_; }
 
 private:
     void show();
+    void startProving();
+    bool showsRandom() const;
+    void allowStart(bool allowed);
 
     std::vector<std::string> courses_;
     std::string course_;
@@ -54,6 +74,8 @@ private:
         std::string name;
     };
     std::map<std::string, Look> looks_;
+    std::unique_ptr<RandomCourseProver> prover_;
+    bool failed_ = false;  // the last proving found no course
 };
 
 }  // namespace game

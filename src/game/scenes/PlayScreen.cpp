@@ -13,6 +13,8 @@
 #include "game/scenes/CoursePicker.h"
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/MarbleTile.h"
+#include "game/scenes/RaceWorkers.h"
+#include "game/scenes/SimulateCommand.h"
 #include "game/scenes/UiKit.h"
 
 namespace game {
@@ -54,9 +56,12 @@ GameObject& tileGrid(engine::Scene& scene, GameObject* parent, const std::string
 }
 
 constexpr float kCoursePickerHeight = 130;
+// The most threads the proving of a random course takes: 40 races of about 40 ms each
+// are proven in about half a second on four.
+constexpr int kProvingWorkers = 4;
 
 // The course button at `top`: the chosen course's name and times above its thumbnail.
-void buildCoursePicker(engine::Scene& scene, GameObject& view, float top) {
+CoursePicker& buildCoursePicker(engine::Scene& scene, GameObject& view, float top) {
     ButtonStyle style;
     style.size = {screen::contentWidth, kCoursePickerHeight};
     style.fill = theme::panelLight;
@@ -79,6 +84,10 @@ void buildCoursePicker(engine::Scene& scene, GameObject& view, float top) {
     image.raycastTarget = false;
     picker.thumbnail = &image;
     button.getComponent<engine::Button>()->onClick.addListener([&picker] { picker.OnCourseButtonClicked(); });
+    // The random course is proven with the races simulate runs, beside the game's frames.
+    picker.provingRunner = SimulateOneRace;
+    picker.provingWorkers = BackgroundWorkers(kProvingWorkers);
+    return picker;
 }
 
 void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {
@@ -103,7 +112,7 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
     m.favouriteCaption =
         &label(scene, &view, "favouriteCaption", "", 600, 64, theme::fontBody, theme::text, false);
     m.selectionRing = theme::accent;
-    buildCoursePicker(scene, view, 676);
+    CoursePicker& picker = buildCoursePicker(scene, view, 676);
 
     constexpr float rosterTop = 676 + kCoursePickerHeight + theme::spacing;
     // Above three rows of buttons: the Grand Prix row, then the roster's two.
@@ -128,6 +137,7 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
     m.startRaceButton = &MakeRowButton(scene, &view, "startRaceButton", "Start race",
                                        theme::margin + screen::backWidth + theme::spacing, screen::lowerRow,
                                        screen::wideButton, theme::accent, theme::textOnAccent);
+    picker.startButton = m.startRaceButton;
 }
 
 void buildAddView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {

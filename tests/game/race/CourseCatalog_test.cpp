@@ -10,6 +10,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/race/CourseFile.h"
+#include "game/race/RandomCourse.h"
 #include "game/store/PreferenceKeys.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -58,13 +59,39 @@ TEST_F(CourseCatalogTest, TheStoredChoiceFallsBackToMarbleRun) {
                                            {"marble-run", "marble-run", 0},
                                            {"nowhere", "marble-run", 1},
                                            {"../../etc/passwd", "marble-run", 1},
-                                           {"sprint\n", "marble-run", 1}}) {
+                                           {"sprint\n", "marble-run", 1},
+                                           // A random course is made again from its seed;
+                                           // one that cannot be is no course.
+                                           {"random:5", "random:5", 0},
+                                           {"random:18446744073709551615", "random:18446744073709551615", 0},
+                                           {"random:18446744073709551616", "marble-run", 1},
+                                           {"random:abc", "marble-run", 1},
+                                           {"random:", "marble-run", 1}}) {
         engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
         if (c.stored) engine::Preferences::get().setString(game::kSelectedCourseKey, *c.stored);
         engine::log::LogCapture log;
         EXPECT_EQ(game::SelectedCourseName(), c.chosen) << c.stored.value_or("(none)");
         EXPECT_EQ(log.errorCount(), c.errors) << c.stored.value_or("(none)");
     }
+}
+
+// A random course is read by its name as the race reads it, with the fingerprint of the
+// text its seed makes; a course file's with its file's.
+TEST_F(CourseCatalogTest, ACourseIsReadByItsName) {
+    engine::log::LogCapture log;
+    const game::NamedCourse random = game::LoadNamedCourse("random:5");
+    ASSERT_TRUE(random.load.course) << random.load.error;
+    EXPECT_EQ(random.hash, game::LoadRandomCourse(5).hash);
+    EXPECT_EQ(random.hash, game::CourseContentHash(game::RandomCourseText(5)));
+    EXPECT_NE(random.hash, game::LoadNamedCourse("random:6").hash);
+    EXPECT_TRUE(game::NamesACourse("random:5"));
+    EXPECT_FALSE(game::IsKnownCourse("random:5"));  // it has no file
+    EXPECT_FALSE(game::CoursePathOf("random:5"));
+    write("sprint.json", "{");
+    const game::NamedCourse file = game::LoadNamedCourse("sprint");
+    EXPECT_FALSE(file.load.course);
+    EXPECT_EQ(file.hash, game::CourseContentHash("{"));
+    EXPECT_EQ(log.errorCount(), 1u);
 }
 
 // Every course the game ships reads.
