@@ -1,8 +1,8 @@
-# Bad input through the stored documents, the marble names and the automation script, as
-# one table: each case runs the real binary headless and must end without a crash, say
-# what was wrong in one clear line where something was, and lose nothing the player
-# stored. (Pictures and picked files: hostile_pictures.sh; course files: course_file.sh;
-# the command line: command_line_bad_input.sh.)
+# Bad input through the stored documents, the marble names, the automation script and the
+# race history's rows, as one table: each case runs the real binary headless and must end
+# without a crash, say what was wrong in one clear line where something was, and lose
+# nothing the player stored. (Pictures and picked files: hostile_pictures.sh; course
+# files: course_file.sh; the command line: command_line_bad_input.sh.)
 source "$(dirname "$0")/common.bash"
 python3 - "$BIN" "$WORK" <<'PY' || fail "a bad-input case failed"
 import json, os, shutil, subprocess, sys
@@ -224,6 +224,94 @@ check(case, p.returncode == 0 and json.loads(p.stdout)["races"] == [], f"the dam
 status, log, out = run(case, data, VISIT.format(case=case))
 check(case, status == 0, f"exit {status}: {out[-300:]}")
 check(case, log.count("with a place or time out of range") >= 1, "no line for the damaged row")
+
+# ---- rows another program (or damage) left in the history: listed, replayed or refused ----
+# Each case damages a copy of a folder with one race of Ruby and Jade. The history and
+# stats commands print sound tables and documents, Watch again replays the row or refuses
+# it with one line, and the collection stays as stored.
+base = fresh("history-base")
+prefs(base, "set-string", "marbles", doc(["Ruby", "Jade"]))
+prefs(base, "set-string", "racingMarbles", doc(["Ruby", "Jade"]))
+status, log, out = run("history-base", base, RACE.format(case="history-base"))
+check("history-base", status == 0 and "Race winner: " in log, f"exit {status}: {out[-300:]}")
+collection = stored_list(base).get("marbles")
+REPLAY = """until lobbyPanel 30
+click historyButton
+until historyRow1 5
+click historyRow1/watchAgainButton
+until replayBadge 30
+frames 2
+dump {case}-replay.json
+until continueButton 400
+click continueButton
+until historyView 30
+quit
+"""
+REFUSED = """until lobbyPanel 30
+click historyButton
+until historyRow1 5
+click historyRow1/watchAgainButton
+frames 5
+dump {case}-refused.json
+quit
+"""
+many = ";".join(f"INSERT INTO race_history_marbles (race_id, slot, name, colour, career)"
+                f" VALUES (1, {i}, 'M{i}', '#123456', 'M{i}')" for i in range(2, 400))
+# (case, damage, what Watch again does: the marbles raced or None for a refusal, the one
+# error line expected in the game's log or None, text the history table must show)
+rows = [
+    ("no-runners", "DELETE FROM race_history_marbles", None, "it has 0 marbles", None),
+    ("one-runner", "DELETE FROM race_history_marbles WHERE place IS NOT 1", None, "it has 1 marble", None),
+    ("roster-of-400", many, 14, "has 400 marbles; the race runs the first 14", "400 marbles"),
+    ("course-a-path", "UPDATE race_history SET course = '../../../../etc/passwd'", 2,
+     "The course ../../../../etc/passwd is not among the courses", None),
+    ("controls-in-row", "UPDATE race_history_marbles SET name = 'Esc' || char(27) || '[31m' WHERE slot = 0;"
+     "UPDATE race_history SET played_at = 'yesterday' || char(7)", 2, None, "Esc\\x1B[31m"),
+    ("name-not-text", "UPDATE race_history_marbles SET name = x'ff00fe41' WHERE slot = 0", 2, None, None),
+    ("colour-not-a-colour", "UPDATE race_history_marbles SET colour = 'not a colour'", 2, None, None),
+]
+for case, damage, raced, line, shown in rows:
+    data = os.path.join(work, case, "data")
+    shutil.copytree(base, data)
+    db = sqlite3.connect(os.path.join(data, "preferences.sqlite3"))
+    db.executescript(damage)
+    db.close()
+    for args in (("history",), ("history", "--json"), ("stats",), ("stats", "--json")):
+        p = command(data, *args)
+        text = p.stdout.decode("utf-8", "replace")
+        check(case, p.returncode == 0 and len(p.stderr.splitlines()) <= 1,
+              f"{' '.join(args)}: exit {p.returncode}, {p.stderr[:200]!r}")
+        if "--json" in args:
+            try:
+                json.loads(p.stdout)
+            except ValueError:
+                check(case, False, f"{' '.join(args)} printed no JSON document: {text[:200]!r}")
+        else:
+            check(case, not any(ord(c) < 0x20 and c != "\n" for c in text), f"{args[0]} printed a control character")
+        if shown and args == ("history",):
+            check(case, shown in text, f"history does not show {shown!r}: {text[:300]!r}")
+    status, log, out = run(case, data, (REFUSED if raced is None else REPLAY).format(case=case))
+    check(case, status == 0, f"exit {status}: {out[-300:]}")
+    errors = [l for l in log.splitlines() if "[error]" in l]
+    if line:
+        check(case, len(errors) == 1 and line in errors[0], f"not one line saying {line!r}: {errors[:3]}")
+    else:
+        check(case, not errors, f"error lines: {errors[:3]}")
+    if raced is None:
+        dump_path = os.path.join(work, case + "-refused.json")
+        dump = json.load(open(dump_path)) if os.path.exists(dump_path) else {"objects": []}
+        check(case, any(o["name"] == "historyView" and o["active"] for o in dump["objects"]),
+              "the refused replay left the history view")
+    else:
+        dump_path = os.path.join(work, case + "-replay.json")
+        dump = json.load(open(dump_path)) if os.path.exists(dump_path) else {"objects": []}
+        marbles = [o for o in dump["objects"] if o.get("tag") == "marble"]
+        check(case, len(marbles) == raced, f"the replay raced {len(marbles)} marbles, not {raced}")
+    values = stored_list(data) or {}
+    check(case, values.get("marbles") == collection, "the stored collection changed")
+    db = sqlite3.connect(os.path.join(data, "preferences.sqlite3"))
+    check(case, db.execute("PRAGMA integrity_check").fetchone()[0] == "ok", "the store fails the integrity check")
+    db.close()
 
 for f in failures:
     print("FAIL:", f[:600])
