@@ -67,6 +67,8 @@ def main():
         for _ in range(args.races):
             f.write("click playButton\nclick startRaceButton\nuntil continueButton 400\n"
                     "click continueButton\nuntil lobbyPanel 30\n")
+        # The game still holds the folder when it writes this, just before it quits.
+        f.write(f"dump {os.path.join(work, 'quitting.json')}\n")
         f.write("quit\n")
     game_log = os.path.join(work, "game.log")
     game = subprocess.Popen([args.binary, "--headless", "--data-dir", data, "--log", game_log,
@@ -85,14 +87,19 @@ def main():
     def running():
         return game.poll() is None
 
+    quitting = os.path.join(work, "quitting.json")
+
     def second_games():
-        while True:
+        while not os.path.exists(quitting):
             p = run("--headless", "--data-dir", data, "--quit-after", "1")
             out = (p.stdout + p.stderr).decode(errors="replace")
-            # A second game started just as the first quit may have the folder to itself.
-            if not running() and p.returncode == 0:
+            # A second game that ended after the first began to quit may have had the
+            # folder to itself; one that ended before had it beside the first.
+            if os.path.exists(quitting):
                 return
             if p.returncode != 1 or "already running with this data folder" not in out:
+                with open(os.path.join(work, "second-game.out"), "w") as f:
+                    f.write(out)
                 fail(f"a second game ran beside the first (status {p.returncode}): {out[-200:]}")
                 return
             with lock:
@@ -183,11 +190,13 @@ def main():
     db.close()
     for f in failures:
         print("FAIL:", f)
-    if not failures:
+    if failures:
+        print(f"the folder, the game's log and its script are kept in {work}")
+    else:
         print(f"ok: {args.races} races recorded once beside {counts['writes']} writes by {args.writers} writers "
               f"(none lost), {counts['reads']} reads by {args.readers} readers and {counts['refused']} second "
               f"games refused; no \"database is locked\", store intact")
-    subprocess.run(["rm", "-rf", work])
+        subprocess.run(["rm", "-rf", work])
     return 1 if failures else 0
 
 
