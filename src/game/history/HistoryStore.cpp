@@ -24,6 +24,9 @@ constexpr int kBusyTimeoutMs = 2000;
 // race) and more when the disk is slow to sync; giving up would leave this run's races
 // in memory only.
 constexpr int kSchemaBusyTimeoutMs = 60000;
+// How many times the races kept out by another program's writes are tried once more
+// when the history closes (each try waits kBusyTimeoutMs at most).
+constexpr int kQuitTries = 5;
 
 // The course of a race stored without one, as the migration gives the older races.
 constexpr const char* kStoredDefaultCourse = "marble-run";
@@ -149,6 +152,13 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const std::string& dbPath, Mode
 }
 
 HistoryStore::~HistoryStore() {
+    // The game is quitting: the races another program kept out are written now, and
+    // only a file still busy after every try loses them.
+    for (int tries = 0; db_ && writable() && !unsaved_.empty() && tries < kQuitTries; ++tries) writeWaiting();
+    if (db_ && writable() && !unsaved_.empty())
+        engine::log::error(
+            "The race history in " + path_ + " is still busy: " + std::to_string(unsaved_.size()) +
+            (unsaved_.size() == 1 ? " race of this run is" : " races of this run are") + " not stored");
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -311,26 +321,60 @@ std::string HistoryStore::refusal() const {
 bool HistoryStore::keepUnsaved(RaceEntry& race) {
     if (db_ && writable()) return false;
     // The player still sees the races of this run in the history and the careers.
+    keepForLater(race);
+    return true;
+}
+
+void HistoryStore::keepForLater(RaceEntry& race) {
     for (RaceRunner& r : race.runners)
         if (r.career.empty()) r.career = r.name;
-    race.id = -static_cast<std::int64_t>(unsaved_.size()) - 1;
+    race.id = --lastUnsavedId_;
     unsaved_.push_back(race);
-    return true;
+}
+
+int HistoryStore::writeRace(RaceEntry& race, std::string& why) {
+    auto failed = [&] {
+        const int code = sqlite3_errcode(db_);
+        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    };
+    if (!exec("BEGIN IMMEDIATE", &why)) return failed();
+    const std::optional<std::int64_t> id = insertRace(race, why);
+    if (!id) return failed();
+    if (!exec("COMMIT", &why)) return failed();
+    stored(race, *id);
+    return SQLITE_OK;
+}
+
+void HistoryStore::writeWaiting() {
+    while (!unsaved_.empty()) {
+        std::string why;
+        RaceEntry race = unsaved_.front();
+        if (writeRace(race, why) != SQLITE_OK) return;
+        unsaved_.erase(unsaved_.begin());
+        engine::log::info("The race of seed " + std::to_string(race.seed) + " is stored now");
+    }
 }
 
 bool HistoryStore::record(RaceEntry& race) {
     auto fail = [&](const std::string& why) {
-        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
         engine::log::error("Cannot record the race of seed " + std::to_string(race.seed) + ": " + why);
         return false;
     };
     if (keepUnsaved(race)) return fail(refusal() + "; the race is kept for this run only");
+    // Races that another program's writes kept out go in first, in the order they ran.
+    writeWaiting();
     std::string why;
-    if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
-    const std::optional<std::int64_t> id = insertRace(race, why);
-    if (!id) return fail(why);
-    if (!exec("COMMIT", &why)) return fail(why);
-    stored(race, *id);
+    const int code = unsaved_.empty() ? writeRace(race, why) : SQLITE_BUSY;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        // Another program (the prefs command, a tool) holds the file: the race waits in
+        // memory, shown for the run, and goes in with the next race or when the game quits.
+        keepForLater(race);
+        engine::log::error("Cannot record the race of seed " + std::to_string(race.seed) +
+                           " yet: another program is writing the race history; it is kept and stored later");
+        return false;
+    }
+    if (code != SQLITE_OK) return fail(why);
     return true;
 }
 

@@ -66,7 +66,9 @@ public:
     // Stores one race in one transaction; sets `race.id`. On failure: one error line
     // ("Cannot record the race of seed S: why"), nothing stored, false. A history that
     // cannot be written (read-only, or a newer version's) keeps the race in memory for
-    // this run (with a negative id), so races() still shows it; the line says so.
+    // this run (with a negative id), so races() still shows it; the line says so. A race
+    // that another process's writes keep out (the file stays busy past the wait) is kept
+    // so too, and stored before the next race, or when the history closes.
     bool record(RaceEntry& race);
 
     // The races of this run kept in memory, then the stored races, newest first; at most
@@ -158,6 +160,13 @@ private:
     static void stored(RaceEntry& race, std::int64_t id);
     // A race the file cannot take goes into unsaved_ (and gets its id there): true then.
     bool keepUnsaved(RaceEntry& race);
+    // Puts a race into unsaved_ with the next negative id.
+    void keepForLater(RaceEntry& race);
+    // One race in one transaction: SQLITE_OK and `race.id` set, or the failing code
+    // (and `why`) with nothing stored.
+    int writeRace(RaceEntry& race, std::string& why);
+    // Stores the races of unsaved_ oldest first, while the file takes them.
+    void writeWaiting();
     // Why nothing may be written; empty when writing is allowed.
     std::string refusal() const;
     std::optional<int> readVersion() const;
@@ -169,8 +178,11 @@ private:
     int versionFound_ = 0;
     int version_ = 0;  // the schema's version now, after any migration
     bool tooNew_ = false;
-    bool empty_ = false;              // opened to read a file without a history
-    std::vector<RaceEntry> unsaved_;  // races of this run that the file could not take, oldest first
+    bool empty_ = false;  // opened to read a file without a history
+    // Races of this run that the file could not take, oldest first: on a history that can
+    // be written, the races another process's writes kept out, still to be stored.
+    std::vector<RaceEntry> unsaved_;
+    std::int64_t lastUnsavedId_ = 0;
 };
 
 }  // namespace game

@@ -344,6 +344,47 @@ TEST_F(HistoryStoreTest, AFailedWriteIsOneLineStoresNothingAndTheNextOneWorks) {
     EXPECT_EQ(store->races().size(), 1u);
 }
 
+TEST_F(HistoryStoreTest, ARaceAnotherProgramKeepsOutIsShownAndStoredWithTheNextOrAtClose) {
+    RaceEntry first = race(11, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
+    RaceEntry second = race(12, {{"Jade", "#00FF00", "", 1, 9.0}, {"Ruby", "#FF0000", "", 2, 9.5}});
+    RaceEntry third = race(13, {{"Ruby", "#FF0000", "", 1, 8.0}, {"Jade", "#00FF00", "", 2, 8.5}});
+    auto storedSeeds = [&] {
+        Raw raw(path);
+        return std::vector<std::int64_t>{
+            raw.number("SELECT count(*) FROM race_history"),
+            raw.number("SELECT group_concat(seed, '') FROM race_history ORDER BY id")};
+    };
+    {
+        auto store = openWrite();
+        {
+            // Another program holds the file past the store's wait.
+            Raw other(path);
+            ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+            engine::log::LogCapture capture;
+            EXPECT_FALSE(store->record(first));
+            ASSERT_EQ(capture.errorCount(), 1u);
+            EXPECT_NE(capture.texts().at(0).find("seed 11 yet"), std::string::npos) << capture.texts().at(0);
+            ASSERT_EQ(store->races().size(), 1u) << "the race is not shown for the run";
+            EXPECT_LT(store->races().front().id, 0);
+            ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+        }
+        EXPECT_TRUE(store->record(second));
+        EXPECT_EQ(storedSeeds(), (std::vector<std::int64_t>{2, 1112}))
+            << "not both, or not in the order they ran";
+        const std::vector<RaceEntry> shown = store->races();
+        ASSERT_EQ(shown.size(), 2u) << "a race is shown twice or not at all";
+        EXPECT_GT(shown.back().id, 0);
+        {
+            Raw other(path);
+            ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+            EXPECT_FALSE(store->record(third));
+            ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+        }
+    }
+    // The store closed (the game quit) with the third race still waiting: it went in then.
+    EXPECT_EQ(storedSeeds(), (std::vector<std::int64_t>{3, 111213}));
+}
+
 TEST_F(HistoryStoreTest, AReadOnlyOrNewerHistoryIsShownButNotWritten) {
     {
         auto store = openWrite();
