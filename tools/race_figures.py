@@ -6,13 +6,14 @@
 Measures one course (--course NAME, default marble-run) or each of the game's courses in
 turn (--course all; each is judged on its own).
 
-Runs, in J parallel `simulate` processes on a scratch data folder of 14 marbles:
+Runs `simulate --jobs J` (J races at once on J threads of one process; default: every
+core) on a scratch data folder of 14 marbles:
   1. N races of 8 marbles with --favourite none: winner times, wins per roster position
      (each within 3 points of 1/8?) and their chi-square, lead changes, close finishes;
   2. N races of 8 marbles with the first of them as the favourite: its win rate;
   3. N races with rosters of 2 to 14 marbles: every race has a winner within 120 game
      seconds, and the marbles that never finished within 180 game seconds;
-and the speed of `simulate` (game seconds simulated per wall second, per process).
+and the speed of `simulate` on one core (`--jobs 1`: game seconds simulated per wall second).
 Exits 1 when a figure misses its goal. The default of 2,000 races is the full measure.
 Under 500 races (the short form that CI runs) the figures that need many races (fairness
 and speed) are printed but not judged; every race ending and the race length still are.
@@ -26,7 +27,6 @@ import subprocess
 import sys
 import tempfile
 import time
-from concurrent.futures import ThreadPoolExecutor
 
 NAMES = ["Red", "Blue", "Green", "Yellow", "Purple", "Orange", "Pink", "Cyan", "Lime", "Navy", "Teal", "Maroon",
          "Olive", "Silver"]
@@ -46,10 +46,12 @@ def make_store(binary, folder):
 COURSE = None  # the course being measured (--course); None: the stored choice
 
 
-def simulate(binary, folder, seed, races, roster, favourite):
-    """One simulate process; returns (races, wall seconds)."""
+def simulate(binary, folder, seed, races, roster, favourite, jobs=None):
+    """One simulate process of `jobs` threads (None: simulate's default); returns (races, wall seconds)."""
     cmd = [binary, "simulate", "--data-dir", folder, "--races", str(races), "--seed", str(seed), "--roster",
            ",".join(roster), "--favourite", favourite, "--json"]
+    if jobs is not None:
+        cmd += ["--jobs", str(jobs)]
     if COURSE is not None:
         cmd += ["--course", COURSE]
     start = time.monotonic()
@@ -57,22 +59,10 @@ def simulate(binary, folder, seed, races, roster, favourite):
     return json.loads(out)["races"], time.monotonic() - start
 
 
-def run_batch(binary, folder, jobs, seed, count, roster_for, favourite):
-    """`count` races split over `jobs` processes; roster_for(chunk) gives a chunk's roster."""
-    chunks = []
-    per = max(1, (count + jobs - 1) // jobs)
-    s = 0
-    while s < count:
-        chunks.append((seed + s, min(per, count - s)))
-        s += per
-    with ThreadPoolExecutor(max_workers=jobs) as pool:
-        results = list(pool.map(lambda c: simulate(binary, folder, c[0], c[1], roster_for(c[0]), favourite), chunks))
-    races, speeds = [], []
-    for rs, wall in results:
-        races += rs
-        game = sum(race_length(r) for r in rs)
-        speeds.append(game / wall)
-    return races, speeds
+def run_batch(binary, folder, jobs, seed, count, roster, favourite):
+    """`count` races from `seed` on, on `jobs` threads of one simulate process."""
+    races, _ = simulate(binary, folder, seed, count, roster, favourite, jobs)
+    return races
 
 
 def race_length(r):
@@ -92,7 +82,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--races", type=int, default=2000)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--jobs", type=int, default=None, help="races at once (default: simulate's, every core)")
     ap.add_argument("--course", default="marble-run", help="a course name, or all")
     ap.add_argument("--binary", default=os.path.join(os.path.dirname(__file__), "..", "build", "marble-race"))
     a = ap.parse_args()
@@ -115,7 +105,7 @@ def measure(a):
         eight = NAMES[:8]
 
         # 1. Fairness and excitement, no favourite.
-        fair, speeds = run_batch(a.binary, folder, a.jobs, a.seed, a.races, lambda _: eight, "none")
+        fair = run_batch(a.binary, folder, a.jobs, a.seed, a.races, eight, "none")
         n = len(fair)
         wins = [0] * 8
         for r in fair:
@@ -150,25 +140,25 @@ def measure(a):
             if len(times) >= 2 and times[1] - times[0] <= 0.5:
                 close += 1
         print(f"  first two within 0.5 game s: {close} of {n} races ({100.0 * close / n:.1f} %)")
-        # Speed: one process at a time, so that the parallel runs above do not share its CPU.
+        # Speed: one race at a time on one thread, so that the other races do not share its CPU.
         speed_races = min(a.races, 100)
         speeds, per_cpu = [], []
         for _ in range(3):
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
-            rs, wall = simulate(a.binary, folder, a.seed, speed_races, eight, "none")
+            rs, wall = simulate(a.binary, folder, a.seed, speed_races, eight, "none", jobs=1)
             after = resource.getrusage(resource.RUSAGE_CHILDREN)
             game = sum(race_length(r) for r in rs)
             cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
             speeds.append(game / wall)
             per_cpu.append(game / cpu)
-        print(f"speed: {statistics.median(speeds):.0f} game s per wall s (median of 3 runs of one process, "
+        print(f"speed: {statistics.median(speeds):.0f} game s per wall s (median of 3 runs of --jobs 1, "
               f"{speed_races} races of 8 marbles each; goal 500 or more); "
               f"{statistics.median(per_cpu):.0f} game s per second of its own processor time; "
               f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors")
         ok &= statistics.median(speeds) >= 500.0 or not judged
 
         # 2. The favourite.
-        fav, _ = run_batch(a.binary, folder, a.jobs, a.seed, a.races, lambda _: eight, eight[0])
+        fav = run_batch(a.binary, folder, a.jobs, a.seed, a.races, eight, eight[0])
         fav_wins = sum(1 for r in fav if r["winner"] == eight[0])
         print(f"favourite: {eight[0]} (gravity scale 1.5 until a bounce pad) won {fav_wins} of {len(fav)} races "
               f"({100.0 * fav_wins / len(fav):.1f} %; an even share is 12.5 %)")
@@ -178,8 +168,7 @@ def measure(a):
         mixed = []
         per_size = max(1, -(-a.races // len(sizes)))  # rounded up: at least --races in all
         for k in sizes:
-            rs, _ = run_batch(a.binary, folder, a.jobs, a.seed + 100000 * k, per_size, lambda _, k=k: NAMES[:k],
-                              "none")
+            rs = run_batch(a.binary, folder, a.jobs, a.seed + 100000 * k, per_size, NAMES[:k], "none")
             mixed += rs
         no_winner = [r["seed"] for r in mixed if r["winnerTime"] is None or r["winnerTime"] > 120.0]
         stuck = sum(1 for r in mixed for t in r["finishTimes"].values() if t is None)

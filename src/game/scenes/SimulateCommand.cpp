@@ -1,6 +1,8 @@
 #include "game/scenes/SimulateCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 #include "engine/app/HeadlessSession.h"
 #include "engine/core/Log.h"
@@ -25,6 +28,7 @@
 #include "game/race/RaceRecord.h"
 #include "game/race/RandomCourse.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/RaceWorkers.h"
 #include "game/store/PreferenceKeys.h"
 #include "game/store/SaveSystem.h"
 
@@ -236,6 +240,24 @@ void printTable(const std::vector<SimulatedRace>& results) {
         std::printf("%-20s %6d %11.2f\n", s.name.c_str(), s.wins, s.placeSum / s.races);
 }
 
+// ---- races on worker threads ----
+
+int jobsOf(std::optional<int> jobs) {
+    return jobs ? *jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The races of `setups` on `jobs` threads (each in a session of its own), in the order of
+// the list whatever order they end in.
+std::vector<SimulatedRace> runRaces(const std::vector<RaceSetup>& setups, std::optional<int> jobs) {
+    std::atomic<bool> stop{false};
+    const std::vector<std::optional<SimulatedRace>> run =
+        RunRacesOnWorkers(SimulateOneRace, setups, jobsOf(jobs), stop);
+    std::vector<SimulatedRace> results;
+    results.reserve(run.size());
+    for (const std::optional<SimulatedRace>& r : run) results.push_back(r.value_or(SimulatedRace{}));
+    return results;
+}
+
 // ---- Grand Prix ----
 
 GrandPrixRaceResult resultOf(const SimulatedRace& r) {
@@ -271,15 +293,18 @@ std::optional<std::vector<std::string>> grandPrixCourses(const SimulateRequest& 
 
 void runGrandPrix(const SimulateRequest& request, const std::vector<std::string>& courses,
                   std::uint64_t first, RaceSetup setup) {
-    std::vector<SimulatedRace> results;
-    std::vector<GrandPrixRaceResult> scored;
+    // The races of a Grand Prix depend on their seeds and courses alone, not on the races
+    // before them (the standings are added up afterwards): they run side by side too.
+    std::vector<RaceSetup> setups;
     for (std::size_t i = 0; i < courses.size(); ++i) {
         // Each race as `simulate --course` runs it.
         setup.course = courses[i];
         setup.seed = first + i;
-        results.push_back(SimulateOneRace(setup));
-        scored.push_back(resultOf(results.back()));
+        setups.push_back(setup);
     }
+    const std::vector<SimulatedRace> results = runRaces(setups, request.jobs);
+    std::vector<GrandPrixRaceResult> scored;
+    for (const SimulatedRace& r : results) scored.push_back(resultOf(r));
     const auto standings = GrandPrixStandings(scored);
     if (!request.json) {
         printTable(results);
@@ -365,11 +390,12 @@ int RunSimulate(const SimulateRequest& request) {
         engine::Preferences::reset();
         return 0;
     }
-    std::vector<SimulatedRace> results;
+    std::vector<RaceSetup> setups;
     for (int i = 0; i < request.races; ++i) {
         setup.seed = first + static_cast<std::uint64_t>(i);
-        results.push_back(SimulateOneRace(setup));
+        setups.push_back(setup);
     }
+    const std::vector<SimulatedRace> results = runRaces(setups, request.jobs);
     if (request.json)
         std::cout << toJson(results).dump() << '\n';
     else
@@ -412,6 +438,8 @@ engine::ExtraCommand MakeSimulateCommand() {
         app.add_option("--course", request->course, "The course to race on (default: the stored choice)");
         app.add_option("--grand-prix", request->grandPrix, "Run one Grand Prix of N races (3 to 5)");
         app.add_option("--courses", *coursesText, "Comma-separated courses of the Grand Prix, in order");
+        app.add_option("--jobs", request->jobs, "Races run at once, on as many threads (default: the cores)")
+            ->check(CLI::Range(1, kMostSimulateJobs));
         app.add_flag("--json", request->json, "Print one JSON object");
     };
     command.run = [request, rosterText, coursesText] {

@@ -1,8 +1,9 @@
 #pragma once
 // `marble-race simulate`: whole races run headless, without drawing or sound, as fast as
 // the CPU allows, on the real race scene. Race i has seed N + i (N from --seed, else a
-// fresh one); each starts from a reset process (time, time scale, layer switches, race
-// count). A race ends when every marble has crossed the finish line or 180 game seconds
+// fresh one); each runs in a session of its own (its own time, time scale and layer
+// switches), --jobs of them at once on as many threads; the output lists them in the
+// order of their seeds. A race ends when every marble has crossed the finish line or 180 game seconds
 // after the race scene started.
 //
 // Output: with --json one object {"races": [...], "marbles": [...]}; otherwise the same as
@@ -30,7 +31,12 @@ struct SimulateRequest {
     std::optional<int> grandPrix;          // the races of one Grand Prix instead of --races
     std::vector<std::string> courses;      // the Grand Prix's courses in order; empty: all
     bool json = false;
+    // How many races run at once, each on a thread and in a session of its own; none: as
+    // many as the machine has cores. The output is the same for any number.
+    std::optional<int> jobs;
 };
+
+inline constexpr int kMostSimulateJobs = 256;
 
 inline constexpr double kSimulateRaceLimit = RaceStopRule::timeLimit;  // game seconds, as a race in the game
 
@@ -46,8 +52,10 @@ struct SimulatedRace {
 };
 
 // The race of `setup` on the real race scene through a HeadlessSession (a fresh runtime
-// and process state, the virtual clock), as a game started with --seed `setup.seed` runs
-// its first race.
+// and session state, the virtual clock), as a game started with --seed `setup.seed` runs
+// its first race. Safe on any number of threads at once, also beside the game's own
+// session: the session is one apart (no store, ads or sound; its log lines and its race
+// history its own).
 SimulatedRace SimulateOneRace(const RaceSetup& setup);
 
 // Runs the request; prints to stdout (results) and stderr (refusals); the exit status.

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Speed-up of `simulate --jobs N` over `--jobs 1`, measured in one run: RACES races of 8
+# marbles (seed 1, no favourite) for each N in JOBS, RUNS rounds interleaved so that the
+# machine's other work falls on every N alike; wall-clock medians and their ratios, with
+# the goal 0.8 x N beside each. With BASE (a marble-race of another commit, run without
+# --jobs), its one-core time too, in the same rounds: the one-core speed must not fall.
+# The machine's core count and load average are printed before and after: the figures
+# mean something only with N free cores.
+# Usage: bench/simulate_jobs.sh [BUILD_DIR] [RUNS] [RACES] [BASE]   (JOBS="1 2 4 8" in the environment)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath "${1:-$here/build}")
+runs=${2:-5}
+races=${3:-48}
+base=${4:-}
+jobs=${JOBS:-1 2 4 8}
+game="$build/marble-race"
+[ -x "$game" ] || { echo "build marble-race first" >&2; exit 1; }
+[ -z "$base" ] || [ -x "$base" ] || { echo "no program at $base" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 - "$here/tools" "$game" "$work/data" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import race_figures
+race_figures.make_store(sys.argv[2], sys.argv[3])
+PY
+roster=Red,Blue,Green,Yellow,Purple,Orange,Pink,Cyan
+args=(simulate --data-dir "$work/data" --races "$races" --seed 1 --roster "$roster" --favourite none --json)
+
+seconds() {  # seconds of wall clock of the command, its output kept for the comparison
+  local out=$1; shift
+  local start end
+  start=$(date +%s.%N)
+  "$@" > "$out"
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN {print b - a}'
+}
+
+echo "cores: $(nproc); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for round in $(seq "$runs"); do
+  for n in $jobs; do
+    seconds "$work/out-$n.json" "$game" "${args[@]}" --jobs "$n" >> "$work/t-$n"
+  done
+  if [ -n "$base" ]; then seconds "$work/out-base.json" "$base" "${args[@]}" >> "$work/t-base"; fi
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+for n in $jobs; do
+  cmp -s "$work/out-1.json" "$work/out-$n.json" || { echo "--jobs $n printed other races than --jobs 1" >&2; exit 1; }
+done
+
+median() { sort -g "$1" | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+one=$(median "$work/t-1")
+printf '%-10s %12s %10s %8s\n' "jobs" "median (s)" "speed-up" "goal"
+for n in $jobs; do
+  t=$(median "$work/t-$n")
+  printf '%-10s %12.3f %10.2f %8.2f\n' "$n" "$t" "$(awk -v a="$one" -v b="$t" 'BEGIN {print a / b}')" "$(awk -v n="$n" 'BEGIN {print 0.8 * n}')"
+done
+if [ -n "$base" ]; then
+  cmp -s "$work/out-1.json" "$work/out-base.json" || { echo "BASE printed other races" >&2; exit 1; }
+  t=$(median "$work/t-base")
+  printf '%-10s %12.3f %10.2f   (one core, the other commit; >= 1.00: this one is no slower)\n' "base" "$t" \
+    "$(awk -v a="$t" -v b="$one" 'BEGIN {print a / b}')"
+fi
+echo "($runs rounds of $races races of 8 marbles each, medians of wall-clock seconds)"
