@@ -3,7 +3,8 @@
 # marbles (seed 21), headless: the peg field and the fans, the split with the gravity pads,
 # and the boost ramp; and docs/screens/course-NAME.png: every course of assets/courses and
 # the random course random:21 (course-random-21.png) mid-race, the same eight marbles and
-# seed, 15 game seconds after the countdown began.
+# seed, 15 game seconds after the countdown began; and docs/screens/race-foundry-trapdoors.png:
+# foundry's trapdoors in the same race.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$here/build/marble-race"
@@ -48,4 +49,17 @@ SCRIPT
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 21 --data-dir "$work/data" \
     --script "$work/course.script" > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
 done
+# foundry's floor of trapdoors, one open.
+"$bin" prefs --data-dir "$work/data" set-string SelectedCourse foundry > /dev/null
+cat > "$work/doors.script" <<SCRIPT
+until lobbyPanel 10
+click playButton
+click startRaceButton
+until countdownDisplay 30
+wait 18
+screenshot $out/race-foundry-trapdoors.png
+quit
+SCRIPT
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --seed 21 --data-dir "$work/data" \
+  --script "$work/doors.script" > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
 echo "Race screenshots written to $out"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/courses/foundry.json: the machine course. Chambers where the spawner
-places shuttling blocks, sliders, gliders and fans in a new order every race, a split onto
-the gravity pads, and presses between short runs of ramps.
+places shuttling blocks, sliders, gliders and fans in a new order every race, kicking
+bumpers, a conveyor running up a ramp, a split onto the gravity pads, a floor of two
+trapdoors on their own clocks, and short runs of ramps.
 Run it from anywhere: python3 tools/course/foundry.py
 """
 from layout import Course
@@ -17,13 +18,13 @@ c = Course("Foundry", THEME)
 c.opening()
 c.gap(1.5)
 c.wide_peg_field(6)
-c.gap(0.5)
+c.bumpers()
 c.funnel(2.5)
 c.gap(1.0)
 for _ in range(2):
     c.chamber(spawner_slot=True)
 c.gap(1.0)
-c.zigzag(3)
+c.zigzag(3, belts={1: 2.5})
 c.gap(0.5)
 c.funnel(2.5)
 c.gap(1.0)
@@ -36,8 +37,9 @@ c.peg_field(5)
 c.gap(0.5)
 c.funnel(2.5)
 c.gap(1.0)
-c.chamber({"kind": "BlockFast", "shape": {"kind": "box", "size": [1.6, 0.3]},
-           "startPosition": [-1.4, 0.0], "endPosition": [1.4, 0.0]})
+c.trapdoor_floor()
+c.funnel(2.5)
+c.gap(1.0)
 for _ in range(2):
     c.chamber(spawner_slot=True)
 c.gap(1.0)

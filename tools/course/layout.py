@@ -84,12 +84,65 @@ class Course:
         lip = end + (0.25 if from_left else -0.25)
         self.wall((side, top), (end, top - drop), (lip, top - drop - 0.35))
 
-    def zigzag(self, count, from_left=True, step=3.6, gap=1.7, drop=1.7):
-        for _ in range(count):
+    def zigzag(self, count, from_left=True, step=3.6, gap=1.7, drop=1.7, belts=None):
+        """`count` ramps from alternate sides; `belts` maps a ramp's index to the speed of a
+        conveyor laid along it (positive runs downhill, negative uphill)."""
+        for i in range(count):
             self.ramp(self.y, from_left, gap, drop)
+            if belts and i in belts:
+                self.belt_on_ramp(self.y, from_left, belts[i], gap, drop)
             from_left = not from_left
             self.y -= step
         return from_left
+
+    def belt_on_ramp(self, top, from_left, speed, gap=1.7, drop=1.7, thickness=0.2):
+        """A conveyor lying on the ramp that ramp(top, from_left, gap, drop) made, its belt
+        running at `speed` along the ramp, positive downhill."""
+        run = 2 * W - gap
+        angle = math.atan2(drop, run)
+        # From the side wall (no step for a marble to catch on there) to 0.4 short of the
+        # ramp's low end.
+        length = math.hypot(run, drop) - 0.4
+        along = length / 2 / math.hypot(run, drop)
+        mx = -W + run * along if from_left else W - run * along
+        my = top - drop * along
+        nx = math.sin(angle) if from_left else -math.sin(angle)
+        ny = math.cos(angle)
+        # A belt's +x runs along its top: downhill is to the right from the left wall.
+        rotation = -math.degrees(angle) if from_left else math.degrees(angle)
+        belt_speed = speed if from_left else -speed
+        self.obstacle({"kind": "Conveyor", "rotation": r(rotation),
+                       "shape": {"kind": "box", "size": [r(length), thickness]}, "speed": r(belt_speed)},
+                      mx + nx * thickness / 2, my + ny * thickness / 2)
+
+    def bumpers(self, xs=(-2.0, 2.0), radius=0.45, kick=4.0, depth=2.4):
+        """Kicking bumpers in a row across the course, every gap wider than 2.3 marble
+        diameters."""
+        for x in xs:
+            self.obstacle({"kind": "Bumper", "shape": {"kind": "circle", "radius": radius}, "kick": kick},
+                          x, self.y - depth / 2)
+        self.y -= depth
+
+    def trapdoor_floor(self, period=3.0, open_time=1.2, tilt=6.0, ledge=1.0, below=4.4):
+        """A floor of two doors falling a little towards the middle, each hinged at the end
+        of a ledge from its side wall and opening on its own clock with a phase drawn every
+        race: the marbles gather on them, and whichever door opens first lets its side
+        through first. A door hangs down from its hinge when open, `ledge` from the wall,
+        so that no marble is caught between the two; `below` leaves the room for it."""
+        t = math.radians(tilt)
+        y = self.y - 0.5
+        hinge_x = W - ledge
+        hinge_y = y - ledge * math.tan(t)
+        length = (hinge_x - 0.15) / math.cos(t)
+        for side in (-1, 1):
+            self.wall((side * W, y), (side * hinge_x, hinge_y))
+            cx = side * (hinge_x - length * math.cos(t) / 2)
+            cy = hinge_y - length * math.sin(t) / 2
+            self.obstacle({"kind": "Trapdoor", "rotation": r(side * tilt),
+                           "shape": {"kind": "box", "size": [r(length), 0.2]}, "period": period,
+                           "openTime": open_time, "randomPhase": True,
+                           "hinge": "left" if side < 0 else "right"}, cx, cy)
+        self.y = hinge_y - length * math.sin(t) - below
 
     def fans(self, speed=200, size=2.4, depth=4.5):
         """Two fans turning against each other."""
