@@ -13,10 +13,10 @@ namespace {
 // The switches of one session. Bit b of row a: layers a and b do not collide.
 struct LayerSwitches {
     static constexpr bool carriesOn = true;
-    std::array<std::uint32_t, kLayerCount> ignored{};
+    LayerRows ignored{};
 };
 
-std::array<std::uint32_t, kLayerCount>& ignoredRows() {
+LayerRows& ignoredRows() {
     return SessionState::current().local<LayerSwitches>().ignored;
 }
 
@@ -25,9 +25,12 @@ bool valid(int layer) {
 }
 }  // namespace
 
+const LayerRows& sessionLayerRows() {
+    return ignoredRows();
+}
+
 bool layersCollide(int a, int b) {
-    if (!valid(a) || !valid(b)) return false;
-    return (ignoredRows()[static_cast<std::size_t>(a)] & (1u << b)) == 0;
+    return layersCollideIn(ignoredRows(), a, b);
 }
 
 void setLayerCollision(int a, int b, bool collide) {

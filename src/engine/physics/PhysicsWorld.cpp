@@ -42,6 +42,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.SetContactListener(impl_.get());
     impl_->world.SetContactFilter(impl_.get());
     impl_->liveList = &liveWorlds();
+    impl_->layerRows = &physics::sessionLayerRows();
     impl_->liveList->push_back(this);
     physics::stepTimerSilenced();
 }

@@ -18,7 +18,7 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     Collider2D* a = colliderOf(fa);
     Collider2D* b = colliderOf(fb);
     if (!a || !b) return false;
-    return physics::layersCollide(a->gameObject().layer(), b->gameObject().layer());
+    return physics::layersCollideIn(*layerRows, a->gameObject().layer(), b->gameObject().layer());
 }
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {

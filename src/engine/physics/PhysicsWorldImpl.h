@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/LayerCollision.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsReplayer.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -60,6 +61,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     bool removing = false;
     // The live worlds of the session it was made in (it leaves that list whatever runs then).
     std::vector<PhysicsWorld*>* liveList = nullptr;
+    // The layer switches of that session (see sessionLayerRows).
+    const physics::LayerRows* layerRows = nullptr;
 
     // The library's contact filter and listener.
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;

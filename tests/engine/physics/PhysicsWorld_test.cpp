@@ -6,7 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "engine/core/SessionState.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsJournal.h"
 #include "engine/physics/PhysicsTestKit.h"
@@ -141,6 +145,67 @@ TEST_F(PhysicsWorldTest, LayerSwitchesAreSymmetricAndRejectLayersOutOfRange) {
     EXPECT_FALSE(physics::layersCollide(-1, 0));
     physics::resetLayerCollisions();
     EXPECT_TRUE(physics::layersCollide(3, 6));
+}
+
+// The world keeps its session's switches from its making and reads them for every new
+// pair; the switches it reads must be the ones the plain calls read and change, whatever
+// the sequence of changes.
+TEST_F(PhysicsWorldTest, TheSwitchesAWorldKeepsAreTheSessionsOwnThroughRandomChanges) {
+    const physics::LayerRows& kept = physics::sessionLayerRows();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> layer(-2, physics::kLayerCount + 1), kind(0, 9);
+    for (int i = 0; i < 2000; ++i) {
+        const int a = layer(random), b = layer(random), k = kind(random);
+        if (k < 5)
+            physics::setLayerCollision(a, b, k % 2 == 0);
+        else if (k < 9)
+            physics::setLayerSwitch(a, b, k % 2 == 0);
+        else
+            physics::resetLayerCollisions();
+        for (int j = 0; j < 8; ++j) {
+            const int x = layer(random), y = layer(random);
+            ASSERT_EQ(physics::layersCollideIn(kept, x, y), physics::layersCollide(x, y))
+                << "layers " << x << " and " << y << " after change " << i;
+        }
+    }
+    physics::resetLayerCollisions();
+
+    // A bound session has switches of its own, apart from the process's.
+    SessionState session;
+    {
+        SessionState::Bind bind(session);
+        const physics::LayerRows& own = physics::sessionLayerRows();
+        EXPECT_NE(&own, &kept);
+        physics::setLayerCollision(3, 3, false);
+        EXPECT_FALSE(physics::layersCollideIn(own, 3, 3));
+    }
+    EXPECT_TRUE(physics::layersCollide(3, 3));
+}
+
+// Overlapping triggers on random layers, the switches changed at random between frames:
+// the world touches exactly the pairs whose layers collide by the plain call.
+TEST_F(PhysicsWorldTest, AWorldTouchesThePairsTheSwitchesAllowThroughRandomChanges) {
+    constexpr int kBalls = 8;
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < kBalls; ++i) {
+        GameObject& o = ball("b" + std::to_string(i), {0.1f * static_cast<float>(i), 0.0f});
+        o.setLayer(i % 4);
+        body(o).setGravityScale(0);
+        body(o).setSleepingAllowed(false);  // two sleeping bodies never begin to touch
+        o.getComponent<CircleCollider2D>()->setTrigger(true);
+        balls.push_back(&o);
+    }
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> layer(0, 3), coin(0, 1);
+    for (int round = 0; round < 60; ++round) {
+        physics::setLayerCollision(layer(random), layer(random), coin(random) == 1);
+        frames(4);  // a pair let in is found at the end of one step and touches in the next
+        int allowed = 0;
+        for (int i = 0; i < kBalls; ++i)
+            for (int j = i + 1; j < kBalls; ++j)
+                if (physics::layersCollide(balls[i]->layer(), balls[j]->layer())) ++allowed;
+        ASSERT_EQ(world().touchingPairCount(), allowed) << "round " << round;
+    }
 }
 
 TEST_F(PhysicsWorldTest, LayerSwitchesOutliveTheScene) {
