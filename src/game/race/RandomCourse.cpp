@@ -18,9 +18,9 @@ namespace {
 // once, by one division, which every IEEE machine rounds alike.
 using Mu = int;
 
-constexpr Mu kHalfWidth = 4300;  // the inside of the side walls
-constexpr Mu kNeck = 1100;       // half the width of a neck: 3.7 marble diameters
-constexpr Mu kTop = 3000;        // where the side walls begin, above the cage
+constexpr Mu kWallX = 4300;  // the inside of the side walls
+constexpr Mu kNeck = 1100;   // half the width of a neck: 3.7 marble diameters
+constexpr Mu kTop = 3000;    // where the side walls begin, above the cage
 
 engine::Vec2 at(Mu x, Mu y) {
     return {static_cast<float>(x) / 1000.0f, static_cast<float>(y) / 1000.0f};
@@ -56,13 +56,13 @@ private:
     void gap(Mu dy) { y_ -= dy; }
 
     void opening() {
-        wall({{-kHalfWidth, kTop}, {-2000, 4200}, {2000, 4200}, {kHalfWidth, kTop}});
+        wall({{-kWallX, kTop}, {-2000, 4200}, {2000, 4200}, {kWallX, kTop}});
         y_ = -2500;
         funnel(3000);
     }
     void funnel(Mu height = 3200) {
-        wall({{-kHalfWidth, y_}, {-kNeck, y_ - height}});
-        wall({{kHalfWidth, y_}, {kNeck, y_ - height}});
+        wall({{-kWallX, y_}, {-kNeck, y_ - height}});
+        wall({{kWallX, y_}, {kNeck, y_ - height}});
         y_ -= height;
     }
     // Rows of pegs offset half a spacing row to row: each peg a near-fair coin. The wide
@@ -88,8 +88,8 @@ private:
     // bent down keeps a fast marble from skipping the gap.
     void ramp(Mu top, bool fromLeft) {
         constexpr Mu gapAtEnd = 1700, drop = 1700;
-        const Mu side = fromLeft ? -kHalfWidth : kHalfWidth;
-        const Mu end = fromLeft ? kHalfWidth - gapAtEnd : -kHalfWidth + gapAtEnd;
+        const Mu side = fromLeft ? -kWallX : kWallX;
+        const Mu end = fromLeft ? kWallX - gapAtEnd : -kWallX + gapAtEnd;
         const Mu lip = end + (fromLeft ? 250 : -250);
         wall({{side, top}, {end, top - drop}, {lip, top - drop - 350}});
     }
@@ -173,8 +173,8 @@ private:
         constexpr Mu depth = 5000, peak = 1000;
         wall({{-peak, y_ - 1000}, {0, y_}, {peak, y_ - 1000}});
         wall({{0, y_}, {0, y_ - depth}});
-        for (const auto& [kind, x] : {std::pair{left, -kHalfWidth / 2}, std::pair{right, kHalfWidth / 2}})
-            if (kind) c_.pads.push_back({*kind, at(x, y_ - depth / 2), at(kHalfWidth - 300, 800), 0.0f});
+        for (const auto& [kind, x] : {std::pair{left, -kWallX / 2}, std::pair{right, kWallX / 2}})
+            if (kind) c_.pads.push_back({*kind, at(x, y_ - depth / 2), at(kWallX - 300, 800), 0.0f});
         y_ -= depth + 800;
         funnel();
     }
@@ -183,20 +183,20 @@ private:
     // fell. The pad's place and turn are the ramp's slope (1.6 over 6.9) worked out once.
     void boostRamp() {
         const Mu top = y_ - 1500;
-        wall({{kHalfWidth, top}, {-kHalfWidth + 1700, top - 1600}, {-kHalfWidth + 1450, top - 1950}});
+        wall({{kWallX, top}, {-kWallX + 1700, top - 1600}, {-kWallX + 1450, top - 1950}});
         c_.pads.push_back({CoursePad::Kind::boost, at(1721, top - 239), at(2800, 700), 13.055f});
         y_ = top - 3600;
     }
     // The last funnel, wide, the finish line in its neck, the bin and the side walls.
     void finish() {
-        wall({{-kHalfWidth, y_}, {-1700, y_ - 4000}});
-        wall({{kHalfWidth, y_}, {1700, y_ - 4000}});
+        wall({{-kWallX, y_}, {-1700, y_ - 4000}});
+        wall({{kWallX, y_}, {1700, y_ - 4000}});
         c_.finishCentre = at(0, y_ - 5000);
-        c_.finishSize = at(2 * kHalfWidth, 400);
+        c_.finishSize = at(2 * kWallX, 400);
         const Mu bin = y_ - 9000;
-        wall({{-kHalfWidth, bin + 1000}, {0, bin}, {kHalfWidth, bin + 1000}});
-        wall({{-kHalfWidth, kTop}, {-kHalfWidth, bin}});
-        wall({{kHalfWidth, kTop}, {kHalfWidth, bin}});
+        wall({{-kWallX, bin + 1000}, {0, bin}, {kWallX, bin + 1000}});
+        wall({{-kWallX, kTop}, {-kWallX, bin}});
+        wall({{kWallX, kTop}, {kWallX, bin}});
     }
 
     // ---- sections: each starts under a neck and ends under one ----
