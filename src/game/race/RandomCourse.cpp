@@ -32,7 +32,7 @@ float units(Mu v) {
 
 // The obstacles a chamber may hold, as the hand-made courses use them: each leaves a
 // marble's width free at both ends of its move inside a chamber 8.6 wide.
-enum class ChamberPiece { spinner, backSpinner, slider, shuttle, glider, fan, spawnerSlot };
+enum class ChamberPiece { spinner, backSpinner, slider, shuttle, glider, fan, spawnerSlot, bumpers };
 
 // Lays a course out from the top down: every section starts at the running height `y_`
 // and moves it down past what it built. The sections keep the rules that make a course
@@ -119,6 +119,21 @@ private:
         const Mu cy = y_ - 2600;
         if (piece == ChamberPiece::spawnerSlot) {
             c_.spawner.positions.push_back(at(0, cy));
+        } else if (piece == ChamberPiece::bumpers) {
+            // Three kicking bumpers in a triangle, one under the neck above and two below
+            // it: 1.76 apart edge to edge and at least 1.5 from the walls, so that a
+            // marble passes every gap, kicked one way or the other.
+            const float kick = static_cast<float>(pick(4, 7));
+            for (const auto& [x, y] :
+                 {std::pair{0, cy + 800}, std::pair{-2000, cy - 800}, std::pair{2000, cy - 800}}) {
+                CourseObstacle b;
+                b.kind = CourseObstacle::Kind::bumper;
+                b.shape.kind = ObstacleShape::Kind::circle;
+                b.shape.radius = 0.4f;
+                b.kick = kick;
+                b.position = at(x, y);
+                c_.obstacles.push_back(b);
+            }
         } else {
             CourseObstacle o = chamberObstacle(piece);
             o.position = at(0, cy);
@@ -160,6 +175,7 @@ private:
                 break;
             case ChamberPiece::fan:
             case ChamberPiece::spawnerSlot:
+            case ChamberPiece::bumpers:
                 o.kind = K::turnScript;
                 o.shape = {ObstacleShape::Kind::cross, {2.4f, 0.22f}};
                 o.rotationSpeed = static_cast<float>(pick(20, 26) * 10);
@@ -248,7 +264,7 @@ private:
             case Section::chambers: {
                 gap(1000);
                 const int count = pick(1, 2);
-                for (int i = 0; i < count; ++i) chamber(static_cast<ChamberPiece>(pick(0, 6)));
+                for (int i = 0; i < count; ++i) chamber(static_cast<ChamberPiece>(pick(0, 7)));
                 gap(500);
                 break;
             }

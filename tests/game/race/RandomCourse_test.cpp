@@ -30,7 +30,7 @@ TEST(RandomCourseTest, OneSeedMakesOneCourse) {
     // The fingerprint of a seed's course is part of every stored race on it: the same
     // on every machine, and it changes (and Watch again says the course has changed) only
     // when the generator does.
-    EXPECT_EQ(game::LoadRandomCourse(1).hash, "0bd1d3f25119b970");
+    EXPECT_EQ(game::LoadRandomCourse(1).hash, "2b02b82db2b90d3d");
 }
 
 TEST(RandomCourseTest, DifferentSeedsMakeDifferentCourses) {
