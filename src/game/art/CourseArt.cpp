@@ -63,6 +63,8 @@ float iconDistance(PadIcon kind, float u, float v, float scale) {
 }  // namespace
 
 std::shared_ptr<engine::Sprite> padTile(PadIcon kind, int width, int height, Color colour, Color icon) {
+    // One cache for the process behind a lock, as the backdrops': races apart on worker
+    // threads draw their pads from it too.
     static std::mutex mutex;
     using Key = std::tuple<int, int, int, std::uint32_t, std::uint32_t>;
     static std::map<Key, std::shared_ptr<engine::Sprite>> made;

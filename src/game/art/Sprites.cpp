@@ -22,6 +22,8 @@ using paint::paintSprite;
 
 }  // namespace
 
+// The painted sprites below are made once for the process, by whichever thread asks first
+// (the others wait for it), and never changed after: sessions on every thread share them.
 std::shared_ptr<engine::Sprite> marbleDisc() {
     static const std::shared_ptr<engine::Sprite> sprite = paintSprite(256, 256, [](float x, float y) {
         const float u = x / 128.0f - 1.0f, v = y / 128.0f - 1.0f;  // -1..1, y down
@@ -88,6 +90,8 @@ std::shared_ptr<engine::Sprite> backdrop(int width, int height) {
 }
 
 std::shared_ptr<engine::Sprite> backdrop(Color top, Color bottom, Color sparkle, int width, int height) {
+    // One cache for the process behind a lock: races run apart on worker threads build
+    // their backdrops too, and a backdrop painted once serves every session.
     static std::mutex mutex;
     // Keyed by the colours' bytes: a course's theme gives the same backdrop every race.
     using Key = std::tuple<int, int, std::uint32_t, std::uint32_t, std::uint32_t>;

@@ -60,7 +60,9 @@ std::size_t MarbleDiscCache::size() const {
 }
 
 MarbleDiscCache& marbleDiscs() {
-    // 14 marbles at two sides, and room for the pictures being edited.
+    // 14 marbles at two sides, and room for the pictures being edited. One for the process
+    // behind its own lock: the races run apart on worker threads find the game's discs
+    // made, and a disc is made once whichever session asks first.
     static MarbleDiscCache* cache = new MarbleDiscCache(40);  // outlives a worker still filling it
     return *cache;
 }

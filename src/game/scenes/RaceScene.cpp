@@ -176,7 +176,9 @@ private:
     std::size_t next_ = 0;
 };
 
-// The plain marble's picture: the shaded ball at the size a photo marble wears.
+// The plain marble's picture: the shaded ball at the size a photo marble wears. Made once
+// for the process (a race on another thread waits for the first call to finish it) and only
+// read after, so races run apart on worker threads share it.
 std::shared_ptr<engine::Sprite> plainMarbleSprite() {
     static std::shared_ptr<engine::Sprite> sprite = [] {
         int side = BallSpawner::PictureSide(kMarbleScale);
