@@ -28,38 +28,41 @@ PY
 roster=Red,Blue,Green,Yellow,Purple,Orange,Pink,Cyan
 args=(simulate --data-dir "$work/data" --races "$races" --seed 1 --roster "$roster" --favourite none --json)
 
-seconds() {  # seconds of wall clock of the command, its output kept for the comparison
-  local out=$1; shift
-  local start end
-  start=$(date +%s.%N)
-  "$@" > "$out"
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN {print b - a}'
+# Appends "wall cpu" seconds of the command to FILE, its output kept for the comparison.
+seconds() {
+  local file=$1 out=$2; shift 2
+  local TIMEFORMAT='%R %U %S'
+  { time "$@" > "$out"; } 2> "$work/time.txt"
+  awk '{print $1, $2 + $3}' "$work/time.txt" >> "$file"
 }
 
 echo "cores: $(nproc); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$runs"); do
   for n in $jobs; do
-    seconds "$work/out-$n.json" "$game" "${args[@]}" --jobs "$n" >> "$work/t-$n"
+    seconds "$work/t-$n" "$work/out-$n.json" "$game" "${args[@]}" --jobs "$n"
   done
-  if [ -n "$base" ]; then seconds "$work/out-base.json" "$base" "${args[@]}" >> "$work/t-base"; fi
+  if [ -n "$base" ]; then seconds "$work/t-base" "$work/out-base.json" "$base" "${args[@]}"; fi
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in $jobs; do
   cmp -s "$work/out-1.json" "$work/out-$n.json" || { echo "--jobs $n printed other races than --jobs 1" >&2; exit 1; }
 done
 
-median() { sort -g "$1" | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-one=$(median "$work/t-1")
-printf '%-10s %12s %10s %8s\n' "jobs" "median (s)" "speed-up" "goal"
+# median FILE COLUMN
+median() { awk -v c="$2" '{print $c}' "$1" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {print a / b}'; }
+one=$(median "$work/t-1" 1)
+printf '%-6s %10s %10s %8s %14s\n' "jobs" "wall (s)" "speed-up" "goal" "processor (s)"
 for n in $jobs; do
-  t=$(median "$work/t-$n")
-  printf '%-10s %12.3f %10.2f %8.2f\n' "$n" "$t" "$(awk -v a="$one" -v b="$t" 'BEGIN {print a / b}')" "$(awk -v n="$n" 'BEGIN {print 0.8 * n}')"
+  t=$(median "$work/t-$n" 1)
+  printf '%-6s %10.3f %10.2f %8.2f %14.3f\n' "$n" "$t" "$(ratio "$one" "$t")" "$(awk -v n="$n" 'BEGIN {print 0.8 * n}')" \
+    "$(median "$work/t-$n" 2)"
 done
 if [ -n "$base" ]; then
   cmp -s "$work/out-1.json" "$work/out-base.json" || { echo "BASE printed other races" >&2; exit 1; }
-  t=$(median "$work/t-base")
-  printf '%-10s %12.3f %10.2f   (one core, the other commit; >= 1.00: this one is no slower)\n' "base" "$t" \
-    "$(awk -v a="$t" -v b="$one" 'BEGIN {print a / b}')"
+  t=$(median "$work/t-base" 1)
+  c=$(median "$work/t-base" 2)
+  printf '%-6s %10.3f %10s %8s %14.3f\n' "base" "$t" "" "" "$c"
+  echo "one core, base over --jobs 1 (>= 1.00: this build is no slower): wall $(ratio "$t" "$one"), processor $(ratio "$c" "$(median "$work/t-1" 2)")"
 fi
-echo "($runs rounds of $races races of 8 marbles each, medians of wall-clock seconds)"
+echo "($runs rounds of $races races of 8 marbles each, interleaved; medians)"
