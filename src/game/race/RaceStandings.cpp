@@ -71,7 +71,10 @@ std::string RaceStandings::gapText(std::size_t index) const {
     if (record) {
         if (std::optional<double> firstTime = record->finishTime(*first)) {
             const std::optional<double> own = record->finishTime(*marble);
-            return SecondsText((own ? *own : record->elapsed()) - *firstTime);
+            if (own) return SecondsText(*own - *firstTime);
+            // Time since the leader crossed is the same for every marble still running.
+            if (finishY) return DistanceText(marble->worldPosition().y - *finishY);
+            return SecondsText(record->elapsed() - *firstTime);
         }
     }
     return DistanceText(marble->worldPosition().y - first->worldPosition().y);

@@ -5,6 +5,7 @@
 // order). Before the cage opens the standings are the roster order. The standings panel,
 // the leader's tag and the progress strip show it; the race itself never reads it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     // Scene set-up.
     BallSpawner* spawner = nullptr;
     RaceRecord* record = nullptr;
+    // The finish line's height: once place 1 is through, a marble not through yet is told
+    // apart by how far it still has to go.
+    std::optional<float> finishY;
 
     void onFrame() override;
 
@@ -34,9 +38,10 @@ public:
     // Game seconds since the cage opened (0 before), stopped when the winner crossed.
     double raceSeconds() const;
     // The gap of the marble at place `index` (0-based) to place 1: "Leader" at place 1,
-    // the distance behind it ("+3.2 m") until place 1 has finished, then game seconds
-    // ("+0.46 s", to its own finish or, not through yet, to now). Empty before the cage
-    // opens.
+    // the distance behind it ("+3.2 m") until place 1 has finished; then, for a marble
+    // through the line, the game seconds between the two finishes ("+0.46 s"), and for one
+    // not through yet its distance before the line ("+3.2 m"; without a finish height,
+    // the seconds since place 1 finished). Empty before the cage opens.
     std::string gapText(std::size_t index) const;
 
     // The standings order of `marbles` (roster order) with `finishes` so far.

@@ -101,6 +101,7 @@ void BuildRaceHud(engine::Scene& scene, const RaceHudRefs& refs) {
     auto& standings = standingsObject.addComponent<RaceStandings>();
     standings.spawner = refs.spawner;
     standings.record = refs.record;
+    standings.finishY = refs.finishY;
 
     // On the course: the favourite's ring and the leader's tag.
     GameObject& ring = scene.createObject("favouriteRing");
