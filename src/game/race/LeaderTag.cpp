@@ -3,13 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/WorldText.h"
 #include "game/race/BallSpawner.h"
+#include "game/race/RaceRecord.h"
 #include "game/race/RaceStandings.h"
 
 namespace game {
 
 void LeaderTag::onFrame() {
     if (!standings || !text) return;
-    engine::GameObject* leader = standings->racing() ? standings->leader() : nullptr;
+    // From the winner's crossing the winner's moment names the winner and zooms in on it,
+    // where the tag would sit over its name label.
+    const bool won = standings->record && standings->record->hasWinner();
+    engine::GameObject* leader = standings->racing() && !won ? standings->leader() : nullptr;
     text->text = leader ? "1st" : "";
     if (!leader) return;
     const float zoom = spawner ? spawner->ViewZoom() : 1.0f;

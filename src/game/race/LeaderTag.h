@@ -1,6 +1,7 @@
 #pragma once
-// The "1st" tag (`leaderTag`) over the marble at place 1 once the cage is open, above its
-// name label; it grows with the camera's view like the name labels do.
+// The "1st" tag (`leaderTag`) over the marble at place 1 from the cage's opening to the
+// winner's crossing, above its name label; it grows with the camera's view like the name
+// labels do.
 #include "engine/core/Component.h"
 
 namespace engine {

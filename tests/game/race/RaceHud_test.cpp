@@ -1,5 +1,6 @@
 // The race's HUD driven through whole seeded races of the real race scene: the standings
-// follow the race's own leader rule at every frame, the favourite's ring stays on the
+// follow the race's own leader rule at every frame (and their gaps tell the marbles apart),
+// the favourite's ring stays on the
 // favourite, and the overview keeps every marble not yet through in view (but for the
 // winner's close-up).
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "RaceTestKit.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Keys.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -114,6 +116,23 @@ TEST_F(RaceHudTest, StandingsFollowTheLeaderRuleAtEveryFrameOfASeededRace) {
                     shown.push_back(row->findChild("standingsName")->getComponent<engine::TextLabel>()->text);
             ASSERT_EQ(shown.size(), order.size());
             for (std::size_t i = 0; i < order.size(); ++i) ASSERT_EQ(shown[i], order[i]->name());
+            // Each gap tells its marble apart: behind place 1 in metres, then, once place 1
+            // is through, the real time gap of each marble through and the distance still
+            // to go of each one not through, growing down the order.
+            ASSERT_EQ(standings->gapText(0), "Leader");
+            float lastMetres = 0.0f;
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                const std::string gap = standings->gapText(i);
+                if (i < finishes.size()) {
+                    ASSERT_EQ(gap, RaceStandings::SecondsText(finishes[i].time - finishes[0].time)) << i;
+                    continue;
+                }
+                ASSERT_GE(gap.size(), 3u);
+                ASSERT_EQ(gap.substr(gap.size() - 2), " m") << gap;
+                const float metres = std::stof(gap.substr(1));
+                ASSERT_GE(metres, lastMetres) << gap;
+                lastMetres = metres;
+            }
             if (finishes.empty() && lastLeader && order.front() != lastLeader) ++leadChanges;
             lastLeader = order.front();
         }
@@ -122,6 +141,29 @@ TEST_F(RaceHudTest, StandingsFollowTheLeaderRuleAtEveryFrameOfASeededRace) {
         // The race's own count of lead changes, which stops at the winner, agrees.
         EXPECT_EQ(leadChanges, record->leadChanges());
     }
+}
+
+TEST_F(RaceHudTest, TheLeaderTagRidesOnPlaceOneUntilTheWinnerCrosses) {
+    startRealRace(7);
+    engine::GameObject* tag = scene().findActive("leaderTag");
+    ASSERT_NE(tag, nullptr);
+    const auto* text = tag->getComponent<engine::WorldText>();
+    ASSERT_NE(text, nullptr);
+    int tagged = 0, afterWin = 0;
+    while (!raceOver()) {
+        frames(1);
+        if (record->hasWinner()) {
+            // The winner's moment has the screen: no tag over the winner's name.
+            ASSERT_EQ(text->text, "");
+            ++afterWin;
+        } else if (standings->racing()) {
+            ASSERT_EQ(text->text, "1st");
+            ASSERT_EQ(tag->worldPosition().x, standings->leader()->worldPosition().x);
+            ++tagged;
+        }
+    }
+    EXPECT_GT(tagged, 600);
+    EXPECT_GT(afterWin, 0);
 }
 
 TEST_F(RaceHudTest, TheFavouriteRingStaysOnTheFavourite) {
