@@ -1,7 +1,8 @@
 # The random course: the picker's last entry proves a fresh seed's course in the
 # background (the caption says so, and the start button takes no press meanwhile), then
 # shows its thumbnail and stores random:SEED; the race runs on it, the history keeps its
-# name and fingerprint, and Watch again makes the same course again from the seed.
+# name and fingerprint, and Watch again makes the same course again from the seed (and
+# says so when the fingerprint differs).
 source "$(dirname "$0")/common.bash"
 run_script pick --seed 11 <<SCRIPT
 until lobbyPanel 10
@@ -48,6 +49,28 @@ json_check "$WORK/same.json" 'not any(o["name"] == "courseNoticeText" for o in d
 log_has again "Race course: $course"
 [ "$(grep -o 'Race winner: .*' "$WORK/pick.log")" = "$(grep -o 'Race winner: .*' "$WORK/again.log")" ] ||
   fail "Watch again on the random course is not the same race"
+
+# A race stored by a game that laid the seed out otherwise (another fingerprint): Watch
+# again says the course has changed and runs the seed on today's layout.
+python3 - "$DATA" <<'PY'
+import glob, os, sqlite3, sys
+for path in glob.glob(os.path.join(sys.argv[1], "*.sqlite3")):
+    db = sqlite3.connect(path)
+    if db.execute("SELECT name FROM sqlite_master WHERE name = 'race_history'").fetchone():
+        db.execute("UPDATE race_history SET course_hash = '0000000000000000'")
+        db.commit()
+    db.close()
+PY
+run_script changed <<'SCRIPT'
+until lobbyPanel 10
+click historyButton
+until historyRow1 5
+click historyRow1/watchAgainButton
+until replayBadge 30
+expect-text courseNoticeText The course has changed since this race: the same seed runs on today's course
+quit
+SCRIPT
+log_has changed "The course $course has changed since the race of seed"
 
 # The next start shows the stored random course at once, proven before it was stored.
 run_script back --seed 12 <<'SCRIPT'
