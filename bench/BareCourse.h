@@ -165,7 +165,8 @@ private:
             case Kind::bumper:
             case Kind::conveyor:
             case Kind::trapdoor:
-                // Still bodies here: their kicks, belts and clocks are the game's own rules.
+            case Kind::gate:
+                // Still bodies here: their kicks, belts, clocks and gates are the game's own rules.
                 break;
         }
         if (m.speed > 0.0f) movers_.push_back(m);

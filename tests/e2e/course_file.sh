@@ -54,7 +54,7 @@ SCRIPT
 bad missing 'text = "MISSING"' "the file cannot be read"
 bad malformed 'text = "{\n  \"walls\": [[[0, 1],\n    oops]]\n}"' "line 3, column 5: syntax error while parsing value - invalid literal; last read: '1],<U+000A>    o'"
 bad shortWall 'c["walls"][3] = [[0, 0]]' "walls[3]: needs at least 2 points"
-bad unknownKind 'c["spawner"]["templates"][1]["kind"] = "Windmill"' "spawner.templates[1].kind: is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, RotateObject, turnScript, Bumper, Conveyor, Trapdoor): \"Windmill\""
+bad unknownKind 'c["spawner"]["templates"][1]["kind"] = "Windmill"' "spawner.templates[1].kind: is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, RotateObject, turnScript, Bumper, Conveyor, Trapdoor, Gate): \"Windmill\""
 bad squareBumper 'c.setdefault("obstacles", []).insert(0, {"kind": "Bumper", "position": [0, -5], "shape": {"kind": "box", "size": [1, 1]}})' "obstacles[0].shape: must be a circle for a Bumper"
 bad notFinite 'text = json.dumps(c).replace("\"radius\": 2.0", "\"radius\": 1e999", 1)' "line 1, column $(python3 -c "import json,sys; print(json.dumps(json.load(open(sys.argv[1]))).find('\"radius\": 2.0') + 11)" "$COURSE"): number overflow parsing '1e999' (must be a finite number)"
 bad outOfRange 'c["cage"]["edgePoints"] = 500' "cage.edgePoints: must be between 3 and 100 (is 500)"

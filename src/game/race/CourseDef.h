@@ -54,6 +54,7 @@ struct CourseObstacle {
         bumper,    // a round bumper that kicks (circle)
         conveyor,  // a belt that carries marbles along (box)
         trapdoor,  // a door that opens on a clock (box)
+        gate,      // a bar that shuts for a moment after each marble (box)
     };
     Kind kind = Kind::turnScript;
     engine::Vec2 position;  // where it stands (a spawner's template: where it is placed)
@@ -69,6 +70,8 @@ struct CourseObstacle {
     // Trapdoor: its clock (seconds), whether its phase is drawn, the end it hangs from.
     std::optional<float> period, openTime, phase;
     std::optional<bool> randomPhase, hingeRight;
+    // Gate: how long it stays shut after a marble has gone through.
+    std::optional<float> closedTime;
     // RotateObject and turnScript.
     std::optional<float> rotationSpeed;
     std::optional<bool> rotateClockwise;

@@ -171,7 +171,7 @@ ObstacleShape readShape(const Node& n) {
 CourseObstacle readObstacle(const Node& n, bool placed) {
     n.expectObject({"kind", "position", "rotation", "shape", "startPosition", "endPosition", "speed",
                     "maxDistance", "distance", "rotationSpeed", "rotateClockwise", "wakeArea", "kick",
-                    "period", "openTime", "phase", "randomPhase", "hinge"});
+                    "period", "openTime", "phase", "randomPhase", "hinge", "closedTime"});
     CourseObstacle o;
     const Node kind = n.member("kind");
     const std::string k = kind.text();
@@ -192,10 +192,12 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
         o.kind = K::conveyor;
     } else if (k == "Trapdoor") {
         o.kind = K::trapdoor;
+    } else if (k == "Gate") {
+        o.kind = K::gate;
     } else {
         kind.fail(
             "is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, RotateObject, "
-            "turnScript, Bumper, Conveyor, Trapdoor): " +
+            "turnScript, Bumper, Conveyor, Trapdoor, Gate): " +
             quoted(k));
     }
     if (placed) {
@@ -208,7 +210,8 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
     // A bumper is a round post; a belt and a door are bars.
     if (o.kind == K::bumper && o.shape.kind != ObstacleShape::Kind::circle)
         n.member("shape").fail("must be a circle for a " + k);
-    if ((o.kind == K::conveyor || o.kind == K::trapdoor) && o.shape.kind != ObstacleShape::Kind::box)
+    if ((o.kind == K::conveyor || o.kind == K::trapdoor || o.kind == K::gate) &&
+        o.shape.kind != ObstacleShape::Kind::box)
         n.member("shape").fail("must be a box for a " + k);
     // A field that the obstacle's kind does not have is a mistake in the file.
     auto field = [&](const char* key, bool belongs) {
@@ -261,6 +264,7 @@ CourseObstacle readObstacle(const Node& n, bool placed) {
         if (h != "left" && h != "right") hinge.fail("is not a hinge (left, right): " + quoted(h));
         o.hingeRight = h == "right";
     }
+    if (field("closedTime", o.kind == K::gate)) o.closedTime = n.member("closedTime").number(0.05f, 10.0f);
     return o;
 }
 

@@ -66,6 +66,8 @@ const char* obstacleKind(CourseObstacle::Kind kind) {
             return "Conveyor";
         case K::trapdoor:
             return "Trapdoor";
+        case K::gate:
+            return "Gate";
     }
     return "turnScript";
 }
@@ -103,6 +105,7 @@ Json obstacle(const CourseObstacle& o, bool placed) {
     if (o.randomPhase) j["randomPhase"] = *o.randomPhase;
     if (o.phase) j["phase"] = number(*o.phase);
     if (o.hingeRight) j["hinge"] = *o.hingeRight ? "right" : "left";
+    if (o.closedTime) j["closedTime"] = number(*o.closedTime);
     return j;
 }
 

@@ -158,6 +158,23 @@ void DrawCourseTrapdoor(engine::GameObject& hinge, engine::GameObject& door, eng
     knob.sortingOrder = kPieceMarkOrder;
 }
 
+std::function<void(bool shut)> DrawCourseGate(engine::Scene& scene, engine::GameObject& gate,
+                                              engine::Vec2 size, const art::CourseTheme& theme) {
+    const float length = size.x, thick = size.y;
+    auto& bar = gate.addComponent<engine::ShapeRenderer>();
+    bar.setRoundedRect(length, thick, 0.5f * thick, theme.cage);
+    bar.sortingOrder = kPieceOrder;
+    for (int side : {-1, 1}) {
+        engine::GameObject& knob = scene.createObject(side < 0 ? "knobLeft" : "knobRight", &gate);
+        knob.transform().localPosition = {static_cast<float>(side) * 0.5f * length, 0.0f, 0.0f};
+        auto& disc = knob.addComponent<engine::ShapeRenderer>();
+        disc.setCircle(0.7f * thick, theme.walls.shine);
+        disc.sortingOrder = kPieceMarkOrder;
+    }
+    const engine::Color solid = theme.cage;
+    return [&bar, solid](bool shut) { bar.fill = withAlpha(solid, shut ? solid.a : 0.25f * solid.a); };
+}
+
 void DrawCoursePad(engine::Scene& scene, engine::GameObject& padObject, const CoursePad& pad,
                    const art::CourseTheme& theme) {
     art::PadIcon icon = art::PadIcon::boost;

@@ -3,6 +3,7 @@
 // as illustrated tiles, the finish as a chequered gate. Only drawing: the colliders are
 // made by the race set-up, and nothing here changes how a race runs.
 #include <cstddef>
+#include <functional>
 
 #include "engine/core/Scene.h"
 #include "game/art/CourseTheme.h"
@@ -42,6 +43,12 @@ void DrawCourseConveyor(engine::Scene& scene, engine::GameObject& belt, engine::
 // swings with it, and the hinge's knob on `hinge`.
 void DrawCourseTrapdoor(engine::GameObject& hinge, engine::GameObject& door, engine::Vec2 size,
                         const art::CourseTheme& theme);
+
+// The drawing of a gate's bar of `size` (length, thickness) on its own object `gate`, in
+// the cage's colour between two knobs: solid while shut, faint while open. The call that
+// shows the change (for Gate::onShut).
+std::function<void(bool shut)> DrawCourseGate(engine::Scene& scene, engine::GameObject& gate,
+                                              engine::Vec2 size, const art::CourseTheme& theme);
 
 // The tile of `pad` on the pad's own object (`padObject`, placed and turned as the pad).
 void DrawCoursePad(engine::Scene& scene, engine::GameObject& padObject, const CoursePad& pad,

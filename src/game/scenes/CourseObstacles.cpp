@@ -12,6 +12,7 @@
 #include "game/obstacles/BoostBalls.h"
 #include "game/obstacles/Bumper.h"
 #include "game/obstacles/Conveyor.h"
+#include "game/obstacles/Gate.h"
 #include "game/obstacles/MoveLeftRightStop.h"
 #include "game/obstacles/MoveSideToSide.h"
 #include "game/obstacles/ObstacleSpawner.h"
@@ -56,6 +57,7 @@ engine::Color colourOf(CourseObstacle::Kind kind) {
         case CourseObstacle::Kind::bumper:
         case CourseObstacle::Kind::conveyor:
         case CourseObstacle::Kind::trapdoor:
+        case CourseObstacle::Kind::gate:
             break;
     }
     return kFanColour;
@@ -191,6 +193,14 @@ engine::GameObject& BuildObstacle(engine::Scene& scene, engine::GameObject* pare
             door.transform().localPosition = {-half, 0.0f, 0.0f};
             addStill(door, def.shape, kDoorFriction, kDoorRestitution);
             DrawCourseTrapdoor(hinge, door, def.shape.size, theme);
+            return o;
+        }
+        case CourseObstacle::Kind::gate: {
+            auto& c = o.addComponent<Gate>();
+            if (def.closedTime) c.closedTime = *def.closedTime;
+            o.transform().rotation = def.rotation;
+            addStill(o, def.shape, kObstacleFriction, kDoorRestitution).setTrigger(true);
+            c.onShut = DrawCourseGate(scene, o, def.shape.size, theme);
             return o;
         }
         case CourseObstacle::Kind::blockFast: {

@@ -78,7 +78,7 @@ TEST(CourseFileTest, ReadsEveryPartOfACourse) {
     EXPECT_EQ(*c.spawner.templates[1].maxDistance, 2.0f);
 }
 
-TEST(CourseFileTest, ReadsTheBumpersBeltsAndTrapdoors) {
+TEST(CourseFileTest, ReadsTheBumpersBeltsTrapdoorsAndGates) {
     CourseLoad load = ParseCourse(course(R"(,
   "obstacles": [{"kind": "Bumper", "position": [1, -5], "shape": {"kind": "circle", "radius": 0.5}, "kick": 8},
                 {"kind": "Conveyor", "position": [0, -7], "rotation": -5, "shape": {"kind": "box", "size": [4, 0.3]},
@@ -87,14 +87,17 @@ TEST(CourseFileTest, ReadsTheBumpersBeltsAndTrapdoors) {
                  "period": 3, "openTime": 0.8, "phase": 1.5, "hinge": "right"},
                 {"kind": "Trapdoor", "position": [0, -11], "shape": {"kind": "box", "size": [2, 0.2]},
                  "randomPhase": true},
-                {"kind": "Bumper", "position": [-1, -5], "shape": {"kind": "circle", "radius": 0.5}}],
+                {"kind": "Bumper", "position": [-1, -5], "shape": {"kind": "circle", "radius": 0.5}},
+                {"kind": "Gate", "position": [0, -12], "shape": {"kind": "box", "size": [2.5, 0.15]}, "closedTime": 0.4}],
   "spawner": {"positions": [[0, -14]],
               "templates": [{"kind": "Conveyor", "shape": {"kind": "box", "size": [2, 0.3]}}]})"),
                                   "test.json");
     ASSERT_TRUE(load.course) << load.error;
     const auto& o = load.course->obstacles;
-    ASSERT_EQ(o.size(), 5u);
+    ASSERT_EQ(o.size(), 6u);
     using K = game::CourseObstacle::Kind;
+    EXPECT_EQ(o[5].kind, K::gate);
+    EXPECT_EQ(*o[5].closedTime, 0.4f);
     EXPECT_EQ(o[0].kind, K::bumper);
     EXPECT_EQ(*o[0].kick, 8.0f);
     EXPECT_FALSE(o[4].kick.has_value());  // the component's default stays
@@ -186,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
             course(
                 R"(, "obstacles": [{"kind": "Windmill", "position": [0, 0], "shape": {"kind": "box", "size": [1, 1]}}])"),
             "obstacles[0].kind: is not an obstacle kind (BlockFast, MoveLeftRightStop, MoveSideToSide, "
-            "RotateObject, turnScript, Bumper, Conveyor, Trapdoor): \"Windmill\""},
+            "RotateObject, turnScript, Bumper, Conveyor, Trapdoor, Gate): \"Windmill\""},
         BadCourse{"unknownPad", course(R"(, "pads": [{"kind": "jump", "centre": [0, 0], "size": [1, 1]}])"),
                   "pads[0].kind: is not a pad kind (boost, startBounce, stopBounce): \"jump\""},
         BadCourse{"cageTooSmall", R"({"cage": {"centre": [0, 0], "radius": 0}})",
@@ -285,6 +288,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCourse{"misspeltTrapdoorField",
                   piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "openTimes": 1)"),
                   "obstacles[0].openTimes: is not a known member"},
+        BadCourse{"roundGate", piece(R"("kind": "Gate", "shape": {"kind": "circle", "radius": 1})"),
+                  "obstacles[0].shape: must be a box for a Gate"},
+        BadCourse{"gateShutTooLong",
+                  piece(R"("kind": "Gate", "shape": {"kind": "box", "size": [2, 0.2]}, "closedTime": 11)"),
+                  "obstacles[0].closedTime: must be between 0.05 and 10 (is 11)"},
+        BadCourse{
+            "gateShutAsText",
+            piece(R"("kind": "Gate", "shape": {"kind": "box", "size": [2, 0.2]}, "closedTime": "long")"),
+            "obstacles[0].closedTime: must be a number"},
+        BadCourse{"closedTimeOfADoor",
+                  piece(R"("kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "closedTime": 1)"),
+                  "obstacles[0].closedTime: is not a field of Trapdoor"},
         BadCourse{"trapdoorTemplate",
                   course(R"(, "spawner": {"positions": [], "templates": [{"kind": "Trapdoor", "period": 1,
                            "openTime": 3, "shape": {"kind": "box", "size": [2, 0.2]}}]})"),

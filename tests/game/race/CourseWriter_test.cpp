@@ -53,6 +53,7 @@ void expectSameCourse(const game::CourseDef& a, const game::CourseDef& b) {
             EXPECT_EQ(x[i].phase, y[i].phase);
             EXPECT_EQ(x[i].randomPhase, y[i].randomPhase);
             EXPECT_EQ(x[i].hingeRight, y[i].hingeRight);
+            EXPECT_EQ(x[i].closedTime, y[i].closedTime);
         }
     };
     sameObstacles(a.obstacles, b.obstacles);
@@ -95,7 +96,7 @@ TEST(CourseWriterTest, EveryShippedCourseReadsBackTheSame) {
     }
 }
 
-TEST(CourseWriterTest, BumpersBeltsAndTrapdoorsReadBackTheSame) {
+TEST(CourseWriterTest, BumpersBeltsTrapdoorsAndGatesReadBackTheSame) {
     const game::CourseLoad file = game::ParseCourse(R"({
   "cage": {"centre": [0, 0], "radius": 2}, "spawnPoint": [0, 0], "finish": {"centre": [0, -18], "size": [8, 0.4]},
   "walls": [[[-4, 3], [-4, -20]]],
@@ -106,7 +107,8 @@ TEST(CourseWriterTest, BumpersBeltsAndTrapdoorsReadBackTheSame) {
                 {"kind": "Trapdoor", "position": [0, -9], "shape": {"kind": "box", "size": [2, 0.2]},
                  "period": 3, "openTime": 0.8, "phase": 1.25, "hinge": "right"},
                 {"kind": "Trapdoor", "position": [0, -11], "shape": {"kind": "box", "size": [2, 0.2]},
-                 "randomPhase": true, "hinge": "left"}],
+                 "randomPhase": true, "hinge": "left"},
+                {"kind": "Gate", "position": [0, -13], "shape": {"kind": "box", "size": [2, 0.2]}, "closedTime": 0.35}],
   "spawner": {"positions": [[0, -14]],
               "templates": [{"kind": "Trapdoor", "shape": {"kind": "box", "size": [2, 0.2]}, "openTime": 2}]}})",
                                                     "pieces");

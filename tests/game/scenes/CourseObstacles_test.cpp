@@ -14,7 +14,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerCollision.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/obstacles/Conveyor.h"
+#include "game/obstacles/Gate.h"
 #include "game/obstacles/Trapdoor.h"
 #include "game/race/BumperLights.h"
 #include "support/RuntimeFixture.h"
@@ -141,6 +143,26 @@ TEST_F(CourseObstaclesTest, AConveyorsBeltCarriesAtItsSpeed) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->getComponent<game::Conveyor>()->speed, -4.0f);
     EXPECT_EQ(o->getComponent<engine::BoxCollider2D>()->surfaceSpeed(), -4.0f);
+}
+
+TEST_F(CourseObstaclesTest, AGateStartsOpenAndFaintAndIsDrawnSolidWhenShut) {
+    game::CourseDef course;
+    CourseObstacle gate = piece(CourseObstacle::Kind::gate, {0.0f, 0.0f}, bar(2.0f));
+    gate.closedTime = 0.3f;
+    course.obstacles.push_back(gate);
+    engine::GameObject& root = build(course, 1);
+    frames(1);
+    engine::GameObject* o = root.findChild("obstacle0");
+    ASSERT_NE(o, nullptr);
+    game::Gate& g = *o->getComponent<game::Gate>();
+    EXPECT_EQ(g.closedTime, 0.3f);
+    EXPECT_TRUE(o->getComponent<engine::BoxCollider2D>()->isTrigger());
+    const engine::ShapeRenderer& look = *o->getComponent<engine::ShapeRenderer>();
+    const float open = look.fill.a;
+    g.onShut(true);
+    EXPECT_GT(look.fill.a, open);
+    g.onShut(false);
+    EXPECT_EQ(look.fill.a, open);
 }
 
 }  // namespace
