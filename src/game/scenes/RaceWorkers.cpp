@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/image/SdlThreadState.h"
+
 namespace game {
 
 std::vector<std::optional<SimulatedRace>> RunRacesOnWorkers(
@@ -22,7 +24,13 @@ std::vector<std::optional<SimulatedRace>> RunRacesOnWorkers(
     };
     const int count = std::clamp(workers, 1, std::max(1, static_cast<int>(setups.size())));
     std::vector<std::thread> threads;
-    for (int i = 1; i < count; ++i) threads.emplace_back(work);
+    for (int i = 1; i < count; ++i)
+        threads.emplace_back([&work] {
+            // A race decodes its marbles' photos, and a failed decode leaves SDL a record of
+            // this thread that SDL frees only for its own threads.
+            const engine::SdlThreadState sdl;
+            work();
+        });
     work();
     for (std::thread& t : threads) t.join();
     return results;

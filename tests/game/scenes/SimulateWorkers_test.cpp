@@ -1,22 +1,25 @@
-// Races run apart on worker threads while the game's own session runs frames on this
-// one: each equals the same race run alone, and none of them reaches the game's clock,
+// Races run apart on worker threads (RunRacesOnWorkers) while the game's own session runs
+// frames on this one: each equals the same race run alone, and none of them reaches the game's clock,
 // log or history. Run under ThreadSanitizer in CI, which also finds any state the races
 // still share.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "engine/app/HeadlessSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/image/SdlThreadState.h"
 #include "engine/physics/LayerCollision.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/history/RaceHistory.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/RaceWorkers.h"
 #include "game/scenes/SimulateCommand.h"
 
 namespace game {
@@ -29,10 +32,16 @@ MarbleRef workerMarble(std::string name, std::string colour) {
     return m;
 }
 
+// A PNG cut off inside its first data: the library that decodes it fails on the thread
+// of the race, which must leave nothing of that thread behind.
+constexpr const char* kCutPhoto = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAYAAACp8Z5+AAAACklEQVQAAAAAAAA=";
+
 RaceSetup workerSetup(std::uint64_t seed) {
     RaceSetup setup;
-    setup.roster = std::make_shared<MarbleList>(MarbleList{
-        workerMarble("Ruby", "#FF0000"), workerMarble("Jade", "#00FF00"), workerMarble("Onyx", "#202020")});
+    MarbleRef onyx = workerMarble("Onyx", "#202020");
+    onyx->imageBase64 = kCutPhoto;
+    setup.roster = std::make_shared<MarbleList>(
+        MarbleList{workerMarble("Ruby", "#FF0000"), workerMarble("Jade", "#00FF00"), onyx});
     setup.favourite = "Onyx";
     setup.seed = seed;
     return setup;
@@ -59,21 +68,24 @@ TEST(SimulateWorkersTest, RacesOnFourThreadsBesideARunningGameEqualTheSameRacesR
         ASSERT_TRUE(game.start(game.runtime().buildIndexOf(kRaceSceneName), workerSetup(kGameSeed)));
         engine::physics::setLayerCollision(20, 21, false);  // the game's own switch
 
-        std::vector<SimulatedRace> apart(kWorkers);
-        std::atomic<int> finished{0};
-        std::vector<std::thread> workers;
-        for (int i = 0; i < kWorkers; ++i)
-            workers.emplace_back([&apart, &finished, i] {
-                apart[static_cast<std::size_t>(i)] =
-                    SimulateOneRace(workerSetup(kFirstWorkerSeed + static_cast<std::uint64_t>(i)));
-                ++finished;
-            });
+        // The races on four threads at once: the launcher's and three of the workers'.
+        std::vector<RaceSetup> setups;
+        for (int i = 0; i < kWorkers; ++i) setups.push_back(workerSetup(kFirstWorkerSeed + i));
+        std::vector<std::optional<SimulatedRace>> apart;
+        std::atomic<bool> finished{false};
+        std::thread launcher([&] {
+            const engine::SdlThreadState sdl;
+            std::atomic<bool> stop{false};
+            apart = RunRacesOnWorkers(SimulateOneRace, setups, kWorkers, stop);
+            finished = true;
+        });
         std::uint64_t frames = 0;
-        while (finished.load() < kWorkers && frames < 200000) {
+        while (!finished.load() && frames < 200000) {
             game.runFrame();
             ++frames;
         }
-        for (std::thread& t : workers) t.join();
+        launcher.join();
+        ASSERT_EQ(apart.size(), setups.size());
 
         // The game's clock ran its own frames only, at the speed its own race set.
         EXPECT_EQ(engine::time::frameCount(), frames);
@@ -91,7 +103,8 @@ TEST(SimulateWorkersTest, RacesOnFourThreadsBesideARunningGameEqualTheSameRacesR
         // Each race apart is the race that runs alone, here, after the others.
         for (int i = 0; i < kWorkers; ++i) {
             SCOPED_TRACE(i);
-            const SimulatedRace& worker = apart[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(apart[static_cast<std::size_t>(i)]);
+            const SimulatedRace& worker = *apart[static_cast<std::size_t>(i)];
             ASSERT_TRUE(worker.winner);
             EXPECT_TRUE(sameWorkerRace(worker, SimulateOneRace(workerSetup(worker.seed))));
         }
