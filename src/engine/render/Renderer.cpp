@@ -392,7 +392,9 @@ void Renderer::drawText(const std::string& text, float pixelSize, bool bold, con
                          : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                      : TTF_WRAPPED_ALIGN_CENTER;
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-    TextTexture t = texts_->get(text, size, bold, wrapWidth, ttfAlign);
+    // The text comes in its colour: copied unmodulated, it takes the software renderer's
+    // fast blended copy (see TextCache).
+    TextTexture t = texts_->get(text, size, bold, wrapWidth, ttfAlign, toSdlColor(color));
     if (!t.texture) return;
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     if (fit && !wrap && w > box.w && box.w > 0) {
@@ -401,7 +403,7 @@ void Renderer::drawText(const std::string& text, float pixelSize, bool bold, con
     }
     float x = align < 0 ? box.x : align > 0 ? box.x + box.w - w : box.x + (box.w - w) * 0.5f;
     float y = box.y + (box.h - h) * 0.5f;
-    drawTexture(t.texture, {std::round(x), std::round(y), w, h}, color);
+    drawTexture(t.texture, {std::round(x), std::round(y), w, h}, Color{1, 1, 1, 1});
 }
 
 void Renderer::drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius) {

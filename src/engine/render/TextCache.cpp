@@ -59,12 +59,34 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     return f;
 }
 
-TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
+void TextCache::tint(SDL_Surface* surface, SDL_Color colour) {
+    if (colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255) return;
+    // Each channel of the white text times the colour's, as a modulated copy takes them.
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const SDL_PixelFormat* format = surface->format;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], format, &r, &g, &b, &a);
+            row[x] = SDL_MapRGBA(
+                format, static_cast<Uint8>(r * colour.r / 255), static_cast<Uint8>(g * colour.g / 255),
+                static_cast<Uint8>(b * colour.b / 255), static_cast<Uint8>(a * colour.a / 255));
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align,
+                           SDL_Color colour) {
     if (text.empty() || pixelSize <= 0) return {};
     wrapWidth = std::max(0, wrapWidth);
     // Line breaks in the text make lines of their own even without wrapping.
     const bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
-    Key key{text, pixelSize, bold, wrapWidth, lines ? align : 0};
+    const std::uint32_t colourKey = static_cast<std::uint32_t>(colour.r) << 24 |
+                                    static_cast<std::uint32_t>(colour.g) << 16 |
+                                    static_cast<std::uint32_t>(colour.b) << 8 | colour.a;
+    Key key{text, pixelSize, bold, wrapWidth, lines ? align : 0, colourKey};
     ++clock_;
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = clock_;
@@ -82,6 +104,7 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
         surface = TTF_RenderUTF8_Blended(f, text.c_str(), white);
     }
     if (!surface) return {};
+    tint(surface, colour);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     TextTexture out{texture, surface->w, surface->h};
     SDL_FreeSurface(surface);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "SoftwareCanvas.h"
 #include "engine/core/Log.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/Camera.h"
@@ -417,6 +419,42 @@ TEST_F(RendererTest, TextCacheKeepsWithinItsBoundAndDropsTheOldestFirst) {
     EXPECT_EQ(texts.renders(), renders);  // never evicted
     texts.get("line 0", 30, false);
     EXPECT_EQ(texts.renders(), renders + 1);  // long gone, made again
+}
+
+// A text made in its colour draws what the white text drawn with that colour's modulation
+// drew (to the rounding of the renderer's two blending paths), on any background.
+TEST_F(RendererTest, AColouredTextLooksLikeTheModulatedWhiteOne) {
+    auto renderer = makeRenderer();  // the font library is open while it lives
+    ASSERT_NE(renderer, nullptr);
+    const auto [regular, bold] = findFonts("");
+    ASSERT_FALSE(regular.empty());
+    rendertest::SoftwareCanvas canvas(240, 60);
+    ASSERT_TRUE(canvas.ok());
+    TextCache texts(canvas.renderer, regular, bold);
+    std::mt19937 random(4);
+    for (int step = 0; step < 12; ++step) {
+        const SDL_Color colour{static_cast<Uint8>(random()), static_cast<Uint8>(random()),
+                               static_cast<Uint8>(random()), static_cast<Uint8>(step % 3 ? 255 : random())};
+        const std::string text = "Marble " + std::to_string(step);
+        const TextTexture white = texts.get(text, 20 + step, step % 2 == 0);
+        const TextTexture coloured =
+            texts.get(text, 20 + step, step % 2 == 0, 0, TTF_WRAPPED_ALIGN_CENTER, colour);
+        ASSERT_NE(white.texture, nullptr);
+        ASSERT_NE(coloured.texture, nullptr);
+        ASSERT_NE(white.texture, coloured.texture);
+        EXPECT_EQ(white.width, coloured.width);
+        const SDL_Rect dst{3, 2, white.width, white.height};
+        canvas.fillPattern(static_cast<std::uint32_t>(step));
+        SDL_SetTextureColorMod(white.texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(white.texture, colour.a);
+        SDL_RenderCopy(canvas.renderer, white.texture, nullptr, &dst);
+        SDL_SetTextureColorMod(white.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(white.texture, 255);
+        const std::vector<std::uint32_t> modulated = canvas.read();
+        canvas.fillPattern(static_cast<std::uint32_t>(step));
+        SDL_RenderCopy(canvas.renderer, coloured.texture, nullptr, &dst);
+        EXPECT_LE(rendertest::SoftwareCanvas::largestDifference(modulated, canvas.read()), 2) << text;
+    }
 }
 
 TEST(RendererFonts, MissingFontIsFatalWithOneLine) {
