@@ -65,7 +65,12 @@ std::uint64_t Runtime::nextRunSeed() {
     const std::uint64_t k = seedsHandedOut_++;
     if (runSeed_) return *runSeed_ + k;
     std::random_device device;
-    return device() % 1000000000u;
+    return device() % kFreshSeedLimit;
+}
+
+std::optional<std::uint64_t> Runtime::upcomingRunSeed() const {
+    if (runSeed_) return *runSeed_ + seedsHandedOut_;
+    return std::nullopt;
 }
 
 void Runtime::start(int buildIndex, std::any argument) {

@@ -20,6 +20,10 @@ namespace engine {
 
 class SessionState;
 
+// A run without a run seed draws each seed fresh, below this: short enough to read off
+// the log.
+inline constexpr std::uint64_t kFreshSeedLimit = 1000000000u;
+
 // Work a scene needs done before it can be built (decoding pictures, reading course
 // data). The runtime calls `step` once per frame until it returns true.
 class ScenePreparation {
@@ -108,6 +112,9 @@ public:
     // without one each call gives a fresh seed, short enough to read off the log.
     void setRunSeed(std::optional<std::uint64_t> seed);
     std::uint64_t nextRunSeed();
+    // The seed the next nextRunSeed() call gives, without handing it out; none without a
+    // run seed (a fresh seed is then below kFreshSeedLimit, whatever it will be).
+    std::optional<std::uint64_t> upcomingRunSeed() const;
 
     // Testing aid: an asynchronous load is not prepared before this much clock time.
     void setMinimumPreparationSeconds(float seconds) { minimumPreparation_ = seconds; }

@@ -28,6 +28,7 @@
 #include "game/race/RaceRecord.h"
 #include "game/race/RandomCourse.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/ChanceEstimator.h"
 #include "game/scenes/RaceWorkers.h"
 #include "game/store/PreferenceKeys.h"
 #include "game/store/SaveSystem.h"
@@ -326,6 +327,19 @@ void runGrandPrix(const SimulateRequest& request, const std::vector<std::string>
     std::cout << Json{{"grandPrix", std::move(gp)}}.dump() << '\n';
 }
 
+// ---- chances ----
+
+void printChances(const SimulateRequest& request, const RaceSetup& setup) {
+    // The next race of `simulate --seed N` is race 0, seed N; without --seed it is fresh.
+    const int races = request.racesGiven ? request.races : kChanceRaces;
+    const ChanceTally tally = EstimateChances(setup, request.seed, races, 1, SimulateOneRace);
+    Json chances = Json::array();
+    for (std::size_t i = 0; i < tally.names.size(); ++i)
+        chances.push_back(
+            {{"name", tally.names[i]}, {"wins", tally.wins[i]}, {"share", millis(tally.share(i))}});
+    std::cout << Json{{"chances", std::move(chances)}, {"races", tally.races}}.dump() << '\n';
+}
+
 }  // namespace
 
 int RunSimulate(const SimulateRequest& request) {
@@ -344,6 +358,10 @@ int RunSimulate(const SimulateRequest& request) {
         return 2;
     }
     std::optional<std::vector<std::string>> courses;
+    if (request.chances && request.grandPrix) {
+        std::cerr << "simulate: --chances estimates one race, not a Grand Prix\n";
+        return 2;
+    }
     if (request.grandPrix && request.course) {
         std::cerr << "simulate: a Grand Prix takes its courses from --courses, not --course\n";
         return 2;
@@ -384,6 +402,12 @@ int RunSimulate(const SimulateRequest& request) {
     setup.favourite = request.favourite ? (*request.favourite == "none" ? "" : *request.favourite)
                                         : SaveSystem::LoadLikedMarble();
     setup.course = request.course ? *request.course : SelectedCourseName();
+    if (request.chances) {
+        printChances(request, setup);
+        std::cout.flush();
+        engine::Preferences::reset();
+        return 0;
+    }
     if (courses) {
         runGrandPrix(request, *courses, first, setup);
         std::cout.flush();
@@ -425,12 +449,13 @@ engine::ExtraCommand MakeSimulateCommand() {
     auto request = std::make_shared<SimulateRequest>();
     auto rosterText = std::make_shared<std::string>();
     auto coursesText = std::make_shared<std::string>();
+    auto races = std::make_shared<CLI::Option*>(nullptr);
     engine::ExtraCommand command;
     command.name = "simulate";
     command.description = "Run whole races headless and print who wins";
-    command.setup = [request, rosterText, coursesText](CLI::App& app) {
+    command.setup = [request, rosterText, coursesText, races](CLI::App& app) {
         app.add_option("--data-dir", request->dataDir, "Folder of the preferences store");
-        app.add_option("--races", request->races, "How many races")->check(CLI::Range(1, 100000));
+        *races = app.add_option("--races", request->races, "How many races")->check(CLI::Range(1, 100000));
         app.add_option("--seed", request->seed, "Seed of race 0; race i has seed N + i")
             ->check(engine::CheckSeedText);
         app.add_option("--roster", *rosterText, "Comma-separated names of the collection's marbles");
@@ -441,8 +466,11 @@ engine::ExtraCommand MakeSimulateCommand() {
         app.add_option("--jobs", request->jobs, "Races run at once, on as many threads (default: the cores)")
             ->check(CLI::Range(1, kMostSimulateJobs));
         app.add_flag("--json", request->json, "Print one JSON object");
+        app.add_flag("--chances", request->chances,
+                     "Print each marble's chance of winning, from the play screen's estimate");
     };
-    command.run = [request, rosterText, coursesText] {
+    command.run = [request, rosterText, coursesText, races] {
+        request->racesGiven = *races && (*races)->count() > 0;
         request->courses.clear();
         if (!coursesText->empty()) request->courses = splitCommas(*coursesText);
         request->roster.clear();

@@ -7,7 +7,8 @@
 // after the race scene started.
 //
 // Output: with --json one object {"races": [...], "marbles": [...]}; otherwise the same as
-// a readable table. Unknown names in --roster, fewer than two marbles and a --course that
+// a readable table. With --chances one object {"chances": [{"name", "wins", "share"}],
+// "races": N}. Unknown names in --roster, fewer than two marbles and a --course that
 // names no course are refused with one line on stderr and status 2.
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,11 @@ struct SimulateRequest {
     // How many races run at once, each on a thread and in a session of its own; none: as
     // many as the machine has cores. The output is the same for any number.
     std::optional<int> jobs;
+    // Each marble's chance of winning instead of the races: the play screen's estimate
+    // (its races, seeds and count) for the roster, favourite and course; --seed names the
+    // next race to keep apart from, and --races, when given, how many races it runs.
+    bool chances = false;
+    bool racesGiven = false;
 };
 
 inline constexpr int kMostSimulateJobs = 256;
