@@ -15,6 +15,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/PreferencesStore.h"
 
 namespace game {
 namespace {
@@ -323,6 +325,36 @@ TEST(ChanceEstimatorTest, TheWorkersGetRecordsOfTheirOwn) {
         EXPECT_NE(m, setup.roster->at(1).get());
     }
     EXPECT_EQ(estimator.tally().names.front(), "Ruby");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The command line's estimate is the count of the whole races of its seeds, as the
+// screen's: the same seeds, the same races, the same wins.
+TEST(ChanceEstimatorTest, AnEstimateOfWholeRacesCountsTheRacesOfItsSeeds) {
+    engine::log::setStderrEnabled(false);
+    engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
+    const RaceSetup setup = setupOf({"Ruby", "Jade"}, "Jade", "neon-sprint");
+    const std::uint64_t next = 41;
+    const ChanceTally tally = EstimateChances(setup, next, 3, 1, SimulateOneRace);
+    ChanceTally plain;
+    plain.names = {"Ruby", "Jade"};
+    plain.wins.assign(2, 0);
+    for (std::uint64_t seed : ChanceSeeds(setup, 3, next)) {
+        RaceSetup race = setup;
+        race.seed = seed;
+        const SimulatedRace r = SimulateOneRace(race);
+        ASSERT_TRUE(r.winner);
+        plain.count(r);
+    }
+    EXPECT_EQ(tally.races, 3);
+    EXPECT_EQ(tally.wins, plain.wins);
+    engine::Preferences::reset();
+    engine::log::setStderrEnabled(true);
 }
 
 }  // namespace
