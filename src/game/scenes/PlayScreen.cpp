@@ -1,6 +1,7 @@
 #include "game/scenes/PlayScreen.h"
 
 #include <string>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "game/scenes/LobbyRefs.h"
 #include "game/scenes/MarbleTile.h"
 #include "game/scenes/RaceWorkers.h"
+#include "game/scenes/RosterChances.h"
 #include "game/scenes/SimulateCommand.h"
 #include "game/scenes/UiKit.h"
 
@@ -90,7 +92,31 @@ CoursePicker& buildCoursePicker(engine::Scene& scene, GameObject& view, float to
     return picker;
 }
 
-void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m) {
+// The pre-race chances: the labels on the roster tiles and, beside the big preview, how
+// many races they come from.
+void buildChances(engine::Scene& scene, GameObject& view, RacingMarblesManager& m, CoursePicker& picker,
+                  GameObject* loadingOverlay) {
+    auto& chances = scene.createObject("rosterChances").addComponent<RosterChances>();
+    chances.manager = &m;
+    chances.coursePicker = &picker;
+    chances.rosterView = &view;
+    chances.loadingOverlay = loadingOverlay;
+    chances.workers = ChanceWorkerCount(std::thread::hardware_concurrency());
+    for (const char* name : {"chanceProgress", "chanceNote"}) {
+        GameObject& o = scene.createObject(name, &view);
+        // Right of the big preview, level with its lower half.
+        rectAt(o).place({1.0f, 0.0f}, {270, 180}, {-theme::margin, 400}, {1.0f, 0.0f});
+        auto& text = o.addComponent<engine::TextLabel>();
+        text.fontSize = theme::fontSmall;
+        text.color = theme::textDim;
+        text.raycastTarget = false;
+        o.setActive(false);
+        (std::string(name) == "chanceNote" ? chances.note : chances.progress) = &text;
+    }
+}
+
+void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManager& m,
+                     GameObject* loadingOverlay) {
     // The title belongs to the roster view: the add view has headings of its own.
     GameObject& title = MakeLabel(scene, &view, "titleText", "Race roster", theme::fontHeading, theme::text);
     engine::rectOf(title)->place({0.5f, 0.0f}, {1000, 140}, {0, theme::margin + 70});
@@ -113,6 +139,7 @@ void buildRacingView(engine::Scene& scene, GameObject& view, RacingMarblesManage
         &label(scene, &view, "favouriteCaption", "", 600, 64, theme::fontBody, theme::text, false);
     m.selectionRing = theme::accent;
     CoursePicker& picker = buildCoursePicker(scene, view, 676);
+    buildChances(scene, view, m, picker, loadingOverlay);
 
     constexpr float rosterTop = 676 + kCoursePickerHeight + theme::spacing;
     // Above three rows of buttons: the Grand Prix row, then the roster's two.
@@ -178,7 +205,7 @@ void BuildPlayScreen(engine::Scene& scene, LobbyRefs& refs) {
     GameObject& racingView = scene.createObject("racingMarblesView", &panel);
     rectAt(racingView).stretch();
     m.racingMarblesView = &racingView;
-    buildRacingView(scene, racingView, m);
+    buildRacingView(scene, racingView, m, refs.loadingOverlay);
 
     GameObject& addView = scene.createObject("addMarblesView", &panel);
     rectAt(addView).stretch();
