@@ -101,6 +101,7 @@ void buildChances(engine::Scene& scene, GameObject& view, RacingMarblesManager& 
     chances.coursePicker = &picker;
     chances.rosterView = &view;
     chances.loadingOverlay = loadingOverlay;
+    chances.runner = SimulateOneRace;
     chances.workers = ChanceWorkerCount(std::thread::hardware_concurrency());
     for (const char* name : {"chanceProgress", "chanceNote"}) {
         GameObject& o = scene.createObject(name, &view);

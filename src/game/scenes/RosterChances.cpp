@@ -63,7 +63,9 @@ std::string ChanceText(double share) {
 std::optional<RosterChances::Subject> RosterChances::subjectNow() const {
     if (!manager) return std::nullopt;
     const MarbleListPtr& roster = manager->rules().racingMarbles;
-    if (!roster || roster->size() < 2) return std::nullopt;
+    // A race takes at most kMostRaceMarbles of a longer roster (one only a damaged store
+    // holds): the others would have no chance to show.
+    if (!roster || roster->size() < 2 || roster->size() > kMostRaceMarbles) return std::nullopt;
     Subject s;
     for (const MarbleRef& m : *roster) s.names.push_back(m ? m->name : std::string());
     // As the start-race press hands them to the race.
@@ -81,6 +83,16 @@ void RosterChances::onFrame() {
         if (subject_ && !done_) drop();
         return;
     }
+    // What the estimate is of changes only with the roster's tiles, the favourite or the
+    // course: the roster's names are read again only then.
+    const Watch watch{
+        manager && manager->racingMarblesContainer ? manager->racingMarblesContainer->childrenVersion() : 0,
+        SaveSystem::LoadLikedMarble(), coursePicker ? coursePicker->course() : std::string()};
+    if (subject_ && watch == watched_) {
+        advance();
+        return;
+    }
+    watched_ = watch;
     std::optional<Subject> now = subjectNow();
     if (!now) {
         if (subject_) drop();
@@ -96,13 +108,19 @@ void RosterChances::onFrame() {
         estimator_->start(setup, engine::Runtime::current().upcomingRunSeed(), races);
         subject_ = std::move(now);
         done_ = false;
-        shownVersion_ = estimator_->version();
+        // Nothing of it shown yet (the version is 1 or more once started): its races may
+        // all be in before the next frame.
+        shownVersion_ = 0;
         framesSinceShown_ = 0;
         hideLabels();
         setShown(note, false);
         setShown(progress, true, "Chances: 0 of " + std::to_string(races) + " races");
         return;
     }
+    advance();
+}
+
+void RosterChances::advance() {
     ++framesSinceShown_;
     const std::uint64_t version = estimator_->version();
     const std::uint64_t tiles =

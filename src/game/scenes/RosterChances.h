@@ -1,6 +1,6 @@
 #pragma once
-// The pre-race chances on the play screen: while the roster view shows a roster of two or
-// more marbles, each marble's chance of winning is estimated from simulated races of this
+// The pre-race chances on the play screen: while the roster view shows a roster of two to
+// kMostRaceMarbles marbles, each marble's chance of winning is estimated from simulated races of this
 // roster, favourite and course (ChanceEstimator, on worker threads) and shown on its
 // roster tile as "Chance 23 %", updated as the races come in.
 //
@@ -67,13 +67,23 @@ private:
         friend bool operator==(const Subject&, const Subject&) = default;
     };
     std::optional<Subject> subjectNow() const;
+    // What is looked at each frame to tell whether the subject may have changed.
+    struct Watch {
+        std::uint64_t tiles = 0;  // the roster container's children version
+        std::string favourite;
+        std::string course;
+        friend bool operator==(const Watch&, const Watch&) = default;
+    };
+    // Shows the races that came in since the last frame that showed any.
+    void advance();
     void drop();
     void show(const ChanceTally& tally);
     void hideLabels();
 
     std::unique_ptr<ChanceEstimator> estimator_;
     std::optional<Subject> subject_;  // of the estimate under way or done
-    ChanceTally tally_;               // as last shown
+    Watch watched_;
+    ChanceTally tally_;  // as last shown
     std::uint64_t shownVersion_ = 0;
     std::uint64_t shownTiles_ = 0;  // the roster container's children version then
     std::uint64_t framesSinceShown_ = 0;

@@ -332,7 +332,9 @@ void runGrandPrix(const SimulateRequest& request, const std::vector<std::string>
 void printChances(const SimulateRequest& request, const RaceSetup& setup) {
     // The next race of `simulate --seed N` is race 0, seed N; without --seed it is fresh.
     const int races = request.racesGiven ? request.races : kChanceRaces;
-    const ChanceTally tally = EstimateChances(setup, request.seed, races, 1, SimulateOneRace);
+    // The races run apart, --jobs at once (every core by default): the count is the same.
+    const ChanceTally tally =
+        EstimateChances(setup, request.seed, races, jobsOf(request.jobs), SimulateOneRace);
     Json chances = Json::array();
     for (std::size_t i = 0; i < tally.names.size(); ++i)
         chances.push_back(

@@ -104,7 +104,10 @@ protected:
     void framesUntil(const std::function<bool()>& ready) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!ready()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the screen did not get there";
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "the screen did not get there; races in " << chances->estimator()->tally().races << " of "
+                << chances->estimator()->tally().target << ", failed "
+                << chances->estimator()->tally().failed;
             frame();
             std::this_thread::sleep_for(200us);
         }
@@ -260,13 +263,20 @@ TEST_F(RosterChancesTest, LeavingTheScreenDropsAnEstimateUnderWayAndKeepsADoneOn
     EXPECT_EQ(chances->estimator()->tally().target, 0);
 }
 
-TEST_F(RosterChancesTest, ARosterOfOneShowsNoChances) {
-    SaveSystem::SaveRacingMarbles({marble("Ruby")});
-    open(fakeRace);
-    for (int i = 0; i < 5; ++i) frame();
-    EXPECT_EQ(chances->estimator(), nullptr);
-    EXPECT_EQ(labels(), (std::vector<std::string>{"-"}));
-    EXPECT_FALSE(chances->progress->gameObject().activeInHierarchy());
+TEST_F(RosterChancesTest, ARosterOfOneOrOfMoreThanARaceHoldsShowsNoChances) {
+    for (std::size_t size : {std::size_t{1}, kMostRaceMarbles + 1}) {
+        SCOPED_TRACE(size);
+        MarbleList roster;
+        for (std::size_t i = 0; i < size; ++i) roster.push_back(marble("M" + std::to_string(i)));
+        SaveSystem::SaveMarbles(roster);
+        SaveSystem::SaveRacingMarbles(roster);
+        open(fakeRace);
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(chances->estimator(), nullptr);
+        EXPECT_EQ(labels(), std::vector<std::string>(size, "-"));
+        EXPECT_FALSE(chances->progress->gameObject().activeInHierarchy());
+        runtime.reset();
+    }
 }
 
 TEST_F(RosterChancesTest, TheSceneGoingStopsTheWorkersMidEstimate) {
