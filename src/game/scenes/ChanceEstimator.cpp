@@ -79,7 +79,7 @@ void ChanceTally::count(const SimulatedRace& race) {
         }
 }
 
-ChanceEstimator::ChanceEstimator(ChanceRaceRunner runner, int workers)
+ChanceEstimator::ChanceEstimator(RaceSimulator runner, int workers)
     : runner_(std::move(runner)), workers_(std::max(workers, 1)) {}
 
 ChanceEstimator::~ChanceEstimator() {
@@ -175,7 +175,7 @@ void ChanceEstimator::work() {
 }
 
 ChanceTally EstimateChances(const RaceSetup& setup, std::optional<std::uint64_t> nextRaceSeed, int races,
-                            int workers, ChanceRaceRunner runner) {
+                            int workers, RaceSimulator runner) {
     ChanceEstimator estimator(std::move(runner), workers);
     estimator.start(setup, nextRaceSeed, races);
     estimator.waitUntilDone();

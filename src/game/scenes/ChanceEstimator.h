@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/scenes/RaceWorkers.h"
 #include "game/scenes/SimulateCommand.h"
 #include "game/store/RaceSetup.h"
 
@@ -26,9 +27,6 @@ namespace game {
 
 // How many races one estimate runs.
 inline constexpr int kChanceRaces = 200;
-
-// Runs one whole race of a set-up; called on the worker threads.
-using ChanceRaceRunner = std::function<SimulatedRace(const RaceSetup&)>;
 
 // The seeds of an estimate's `count` races for the roster, favourite and course of
 // `setup` (its seed is not used): a stream of its own keyed by those, the same for the
@@ -60,7 +58,7 @@ struct ChanceTally {
 class ChanceEstimator {
 public:
     // `workers` threads (at least 1) are started with the first start().
-    ChanceEstimator(ChanceRaceRunner runner, int workers);
+    ChanceEstimator(RaceSimulator runner, int workers);
     // Cancels and joins the workers: waits for the races they are running.
     ~ChanceEstimator();
     ChanceEstimator(const ChanceEstimator&) = delete;
@@ -86,7 +84,7 @@ public:
 private:
     void work();
 
-    ChanceRaceRunner runner_;
+    RaceSimulator runner_;
     int workers_;
     std::vector<std::thread> threads_;
 
@@ -105,6 +103,6 @@ private:
 // Runs a whole estimate on `workers` threads and gives its count once it is done (for
 // the command line: the calling thread waits).
 ChanceTally EstimateChances(const RaceSetup& setup, std::optional<std::uint64_t> nextRaceSeed, int races,
-                            int workers, ChanceRaceRunner runner);
+                            int workers, RaceSimulator runner);
 
 }  // namespace game

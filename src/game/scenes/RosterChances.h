@@ -48,7 +48,7 @@ public:
     engine::TextLabel* progress = nullptr;         // chanceProgress
     engine::TextLabel* note = nullptr;             // chanceNote
     // Runs one whole race on a worker thread; none: no estimate is made.
-    ChanceRaceRunner runner;
+    RaceSimulator runner;
     int workers = 1;
     int races = kChanceRaces;
 

@@ -65,7 +65,7 @@ protected:
         engine::log::setStderrEnabled(true);
     }
 
-    void open(ChanceRaceRunner runner) {
+    void open(RaceSimulator runner) {
         std::vector<engine::SceneSetup> scenes;
         scenes.push_back({"Lobby",
                           [this, runner](engine::Scene& s, engine::ScenePreparation*) {
