@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/art/Theme.h"
 #include "game/race/CourseCatalog.h"
+#include "game/race/RandomCourse.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/CoursePicker.h"
 #include "game/store/SaveSystem.h"
@@ -72,6 +73,8 @@ std::optional<RosterChances::Subject> RosterChances::subjectNow() const {
     s.favourite = SaveSystem::LoadLikedMarble();
     s.course =
         coursePicker && !coursePicker->course().empty() ? coursePicker->course() : SelectedCourseName();
+    // A random course still being proven (or none that passed) races nothing yet.
+    if (s.course == kRandomCoursePrefix) return std::nullopt;
     return s;
 }
 

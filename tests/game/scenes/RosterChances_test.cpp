@@ -279,6 +279,20 @@ TEST_F(RosterChancesTest, ARosterOfOneOrOfMoreThanARaceHoldsShowsNoChances) {
     }
 }
 
+TEST_F(RosterChancesTest, ARandomCourseStillBeingProvenGetsNoEstimate) {
+    open(fakeRace);
+    framesUntil([&] { return noteShown(); });
+    auto* picker = runtime->activeScene().findActive("courseButton")->getComponent<CoursePicker>();
+    // The last entry of the button is the random course, proven before it can race.
+    for (int i = 0; i < 10 && picker->course().rfind("random:", 0) != 0; ++i) picker->OnCourseButtonClicked();
+    ASSERT_EQ(picker->course(), "random:");
+    frame();
+    EXPECT_EQ(chances->estimator()->tally().target, 0);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"-", "-", "-"}));
+    EXPECT_FALSE(noteShown());
+    EXPECT_FALSE(chances->progress->gameObject().activeInHierarchy());
+}
+
 TEST_F(RosterChancesTest, TheSceneGoingStopsTheWorkersMidEstimate) {
     std::atomic<int> running{0};
     open([&](const RaceSetup& s) {
