@@ -1,8 +1,10 @@
 # The play screen's chances: with a stored roster each roster tile gets a chanceLabel
 # ("Chance N %") from 200 simulated races on worker threads, the same wins as
 # `simulate --chances` for that roster, favourite, course and next seed; the estimate starts
-# again when the roster changes, and a quit in the middle of one ends cleanly.
+# again when the roster changes, and a quit in the middle of one ends cleanly. With a
+# second argument (a folder) it keeps the screen's pictures in both windows there.
 source "$(dirname "$0")/common.bash"
+OUT=${2:-}
 prefs set-string marbles "{\"items\":[$(m Ruby '#FF0000'),$(m Jade '#00FF00'),$(m Onyx '#202020')]}" > /dev/null
 prefs set-string racingMarbles "{\"items\":[$(m Ruby '#FF0000'),$(m Jade '#00FF00')]}" > /dev/null
 prefs set-string LikedMarble Ruby > /dev/null
@@ -17,7 +19,9 @@ click playButton
 frames 2
 dump $WORK/start.json
 until chanceNote 1000000
+frames 20
 dump $WORK/done.json
+screenshot $WORK/chances-540x960.png
 click addMarblesButton
 click Onyx
 click addToRaceButton
@@ -57,7 +61,11 @@ click playButton
 until chanceLabel 1000000
 frames 20
 dump $WORK/landscape.json
+screenshot $WORK/chances-1280x720.png
 quit
 SCRIPT
 json_check "$WORK/landscape.json" "all(o['screenPx'] >= 12 for o in d['objects'] if o['name'] == 'chanceLabel' and o['activeInHierarchy'])"
+png_check "$WORK/chances-540x960.png" 540 960
+png_check "$WORK/chances-1280x720.png" 1280 720
+if [ -n "$OUT" ]; then cp "$WORK"/chances-*.png "$OUT/"; fi
 echo ok
