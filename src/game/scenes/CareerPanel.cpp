@@ -30,7 +30,7 @@ engine::TextLabel& figure(engine::Scene& scene, engine::GameObject& parent, cons
     text->bold = true;
     text->wrap = false;
     engine::GameObject& label =
-        MakeLabel(scene, &parent, name + "Caption", caption, theme::fontSmall * 0.85f, theme::textDim);
+        MakeLabel(scene, &parent, name + "Caption", caption, theme::fontSmall, theme::textDim);
     engine::rectOf(label)->place({0.0f, 0.0f}, {kSideWidth, 36}, {kSideInset, top + 58}, {0.0f, 0.0f});
     label.getComponent<engine::TextLabel>()->wrap = false;
     return *text;
@@ -143,14 +143,14 @@ void BuildCareerPanel(engine::Scene& scene, engine::GameObject& viewScreen, Marb
         bar.setActive(false);
         career.bars[i] = &image;
     }
-    engine::GameObject& caption = MakeLabel(scene, &card, "careerChartCaption", "last 20 places",
-                                            theme::fontSmall * 0.85f, theme::textDim);
+    engine::GameObject& caption =
+        MakeLabel(scene, &card, "careerChartCaption", "last 20 places", theme::fontSmall, theme::textDim);
     engine::rectOf(caption)->place({0.5f, 1.0f}, {kSideWidth, 44}, {0.0f, -32.0f});
     caption.getComponent<engine::TextLabel>()->wrap = false;
 
     ButtonStyle style;
     style.size = {kSideWidth, 70.0f};
-    style.fontSize = theme::fontSmall * 0.8f;
+    style.fontSize = theme::fontSmall;
     style.fill = theme::panelLight;
     style.textColor = theme::text;
     style.cornerRadius = theme::radiusSmall;

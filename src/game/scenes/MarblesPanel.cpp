@@ -94,7 +94,7 @@ engine::Template collectionTileTemplate() {
         selectionRing(scene, tile, kCollectionDisc, 12);
         engine::rectOf(marbleDisc(scene, tile, 0, 4.0f))
             ->place({0.5f, 0.0f}, {kCollectionDisc, kCollectionDisc}, {0, 12}, {0.5f, 0.0f});
-        GameObject& name = MakeLabel(scene, &tile, "nameLabel", "", theme::fontSmall * 0.8f, theme::text);
+        GameObject& name = MakeLabel(scene, &tile, "nameLabel", "", theme::fontSmall, theme::text);
         engine::rectOf(name)->place({0.5f, 1.0f}, {kCollectionTile.x, 50}, {0, 0}, {0.5f, 1.0f});
         name.getComponent<engine::TextLabel>()->wrap = false;
         name.addComponent<TileNameLabel>();
