@@ -115,7 +115,9 @@ void GrandPrixBoard::OnContinue() {
     if (shown_) return;
     if (recorder && !recorder->recorded()) recorder->Record();
     HistoryStore* history = RaceHistory::get();
-    std::vector<RaceEntry> races = history ? history->races() : std::vector<RaceEntry>{};
+    // Only the Grand Prix's own races are read, not the whole history.
+    std::vector<RaceEntry> races =
+        history ? history->racesWithIds(grandPrix.raceIds) : std::vector<RaceEntry>{};
     races.insert(races.end(), unstored_.begin(), unstored_.end());
     show(StandingsOf(grandPrix, races));
 }
