@@ -87,6 +87,13 @@ constexpr const char* kSteps[] = {
     " career TEXT PRIMARY KEY,"
     " wins INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE INDEX race_history_course ON race_history (course);",
+    // 5 -> 6: the winners' times per course, in time order, for the median the course
+    // picker shows; the migration fills it from the races.
+    "CREATE TABLE course_winner_times ("
+    " race_id INTEGER NOT NULL REFERENCES race_history(id),"
+    " course TEXT NOT NULL,"
+    " time REAL NOT NULL);"
+    "CREATE INDEX course_winner_times_by_time ON course_winner_times (course, time);",
 };
 static_assert(std::size(kSteps) == HistoryStore::schemaVersion);
 
@@ -111,9 +118,9 @@ using historysql::optionalReal;
 using historysql::Statement;
 
 const std::vector<std::string>& HistoryStore::tableNames() {
-    static const std::vector<std::string> names{"race_history",  "race_history_marbles",
-                                                "grand_prix",    "grand_prix_races",
-                                                "career_totals", "career_grand_prix_wins"};
+    static const std::vector<std::string> names{
+        "race_history",  "race_history_marbles",   "grand_prix",         "grand_prix_races",
+        "career_totals", "career_grand_prix_wins", "course_winner_times"};
     return names;
 }
 
@@ -255,6 +262,7 @@ bool HistoryStore::migrate(std::string& problem) {
         std::string why;
         const std::string setVersion = "PRAGMA user_version = " + std::to_string(version + 1);
         if (!exec(kSteps[version], &why) || (version + 1 == firstVersionWithTotals && !fillTotals(why)) ||
+            (version + 1 == firstVersionWithWinnerTimes && !fillWinnerTimes(why)) ||
             !exec(setVersion.c_str(), &why)) {
             problem = path_ + ": cannot bring the race history from version " + std::to_string(version) +
                       " to " + std::to_string(version + 1) + " (" + why + ")";
@@ -302,7 +310,7 @@ std::optional<std::int64_t> HistoryStore::insertRace(const RaceEntry& race, std:
     if (counted.course.empty()) counted.course = kStoredDefaultCourse;
     for (RaceRunner& r : counted.runners)
         if (r.career.empty()) r.career = r.name;
-    if (!countRace(counted, why)) return std::nullopt;
+    if (!countRace(counted, why) || !addWinnerTimes(counted, id, why)) return std::nullopt;
     return id;
 }
 

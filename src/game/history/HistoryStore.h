@@ -31,6 +31,7 @@
 #include "game/history/Career.h"
 #include "game/history/GrandPrix.h"
 #include "game/history/RaceEntry.h"
+#include "game/history/WinnerTimes.h"
 
 struct sqlite3;
 
@@ -43,7 +44,8 @@ public:
     // The schema this program writes. 1: races and their marbles. 2: each marble's
     // career name, so that a rename keeps the career. 3: each race's course and the
     // fingerprint of its file. 4: Grands Prix and their races. 5: the careers' totals.
-    static constexpr int schemaVersion = 5;
+    // 6: the winners' times per course.
+    static constexpr int schemaVersion = 6;
     // The tables, which the preferences store must leave alone in the shared file.
     static const std::vector<std::string>& tableNames();
     // The tables of the careers' totals: all that careers() reads of a file that keeps them.
@@ -87,6 +89,15 @@ public:
     // One marble's career on `course` (none: on every course) with its last places, as
     // careers() counts it; an empty career of that name when it never raced there.
     Career career(const std::string& name, const std::optional<std::string>& course = std::nullopt) const;
+    // The median of the winners' times on `course` and how many there are, as
+    // MedianWinnerTime counts them in races(). A file that keeps the winners' times
+    // answers from its index (a count and a few rows); any other is counted race by race.
+    std::optional<CourseTimes> medianWinnerTime(const std::string& course) const;
+    // True when the file keeps the winners' times per course.
+    bool keepsWinnerTimes() const {
+        return db_ && !empty_ && !tooNew_ && version_ >= firstVersionWithWinnerTimes;
+    }
+
     // The names of the courses the races ran on, in byte order, each once.
     std::vector<std::string> coursesRaced() const;
 
@@ -120,6 +131,7 @@ public:
 
 private:
     static constexpr int firstVersionWithTotals = 5;
+    static constexpr int firstVersionWithWinnerTimes = 6;
 
     HistoryStore(std::string path, sqlite3* db, Mode mode) : path_(std::move(path)), db_(db), mode_(mode) {}
     bool prepareSchema(std::string& problem);
@@ -145,6 +157,16 @@ private:
     bool countGrandPrixWin(std::int64_t id, std::string& why);
     // Writes `totals` into the tables, adding to what is there.
     bool addTotals(const CareerTotals& totals, std::string& why);
+    // Fills the winners' times from the history, inside the migration's transaction.
+    bool fillWinnerTimes(std::string& why);
+    // Adds the winners' times of the stored race `id`, inside the caller's transaction.
+    bool addWinnerTimes(const RaceEntry& race, std::int64_t id, std::string& why);
+    // How many winners' times the file keeps on `course`; none when it cannot be read.
+    std::optional<std::int64_t> countWinnerTimes(const std::string& course) const;
+    // Appends to `times` the stored winners' times on `course` of ranks `first` on (from
+    // 0, in time order), at most `count` of them; false when they cannot be read.
+    bool readWinnerTimes(const std::string& course, std::int64_t first, std::int64_t count,
+                         std::vector<double>& times) const;
     // Moves the stored totals of `oldName` onto `newName`, inside the caller's transaction.
     bool mergeTotals(const std::string& oldName, const std::string& newName, std::string& why);
     // The last places of `name` on `course` in the stored races, oldest first.

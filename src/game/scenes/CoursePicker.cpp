@@ -45,20 +45,6 @@ std::string readText(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<CourseTimes> MedianWinnerTime(const std::vector<RaceEntry>& races, const std::string& course) {
-    std::vector<double> times;
-    for (const RaceEntry& race : races) {
-        if (race.replay || race.course != course) continue;
-        for (const RaceRunner& runner : race.runners)
-            if (runner.place == 1 && runner.time) times.push_back(*runner.time);
-    }
-    if (times.empty()) return std::nullopt;
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    const double median = n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) * 0.5;
-    return CourseTimes{median, static_cast<int>(n)};
-}
-
 std::string CoursePickerCaption(const std::string& displayName, const std::optional<CourseTimes>& times) {
     if (!times) return displayName + " \u00b7 not raced yet";
     char text[64];
@@ -168,7 +154,7 @@ void CoursePicker::show() {
         found = looks_.emplace(course_, std::move(look)).first;
     }
     std::optional<CourseTimes> times;
-    if (HistoryStore* history = RaceHistory::get()) times = MedianWinnerTime(history->races(), course_);
+    if (HistoryStore* history = RaceHistory::get()) times = history->medianWinnerTime(course_);
     if (caption) caption->text = CoursePickerCaption(found->second.name, times);
     if (thumbnail) {
         thumbnail->sprite = found->second.thumbnail;

@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "game/history/RaceEntry.h"
+#include "game/history/WinnerTimes.h"
 #include "game/scenes/RandomCourseProver.h"
 
 namespace engine {
@@ -27,14 +28,6 @@ class TextLabel;
 }  // namespace engine
 
 namespace game {
-
-// The median of the winners' times of the races on `course` (replays not counted), and
-// how many races that is; none when there is no such race.
-struct CourseTimes {
-    double median = 0.0;
-    int races = 0;
-};
-std::optional<CourseTimes> MedianWinnerTime(const std::vector<RaceEntry>& races, const std::string& course);
 
 // The picker's caption: "Canyon · median 57.9 s over 12 races" or "Canyon · not raced yet".
 std::string CoursePickerCaption(const std::string& displayName, const std::optional<CourseTimes>& times);

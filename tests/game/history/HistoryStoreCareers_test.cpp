@@ -187,7 +187,7 @@ TEST_F(HistoryCareersTest, TheMigrationFillsTheTotalsOfAVersionFourHistory) {
     EXPECT_EQ(store->versionFound(), 4);
     EXPECT_EQ(capture.errorCount(), 0u);
     RawHistory raw(path);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), 5);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), HistoryStore::schemaVersion);
     EXPECT_EQ(raw.number("SELECT races FROM career_totals WHERE career = 'Ruby' AND course = 'marble-run'"),
               1);
     EXPECT_EQ(raw.number("SELECT races FROM career_totals WHERE career = 'Ruby' AND course = 'canyon'"), 4);
