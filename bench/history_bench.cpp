@@ -1,7 +1,9 @@
 // The race history at 100,000 races of 14 marbles on four courses (with replays and
 // Grands Prix): a career as the collection screen shows it on a selection, every career
-// as `stats` counts it, each from the kept totals and the whole-history way they replace,
-// and filling the totals when an older history is migrated.
+// as `stats` counts it, a course's median winner time as the course picker shows it on a
+// press of the course button, the standings as the Grand Prix board shows them, each
+// against the whole-history way it replaces, and filling the totals when an older history
+// is migrated.
 //
 // The history is generated once per run in a temporary folder. With MR_BENCH_HISTORY_DIR
 // set it goes into that folder and stays there (an existing one is used again), so that
@@ -23,8 +25,10 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/history/Career.h"
+#include "game/history/GrandPrix.h"
 #include "game/history/HistoryStore.h"
 #include "game/history/RaceHistory.h"
+#include "game/history/WinnerTimes.h"
 
 namespace {
 
@@ -129,7 +133,7 @@ bool writeHistory(const std::string& path) {
     ok = ok &&
          exec(db,
               "DROP TABLE career_totals; DROP TABLE career_grand_prix_wins; DROP INDEX race_history_course;"
-              "PRAGMA user_version = 4; COMMIT");
+              "DROP TABLE course_winner_times; PRAGMA user_version = 4; COMMIT");
     sqlite3_close(db);
     return ok;
 }
@@ -179,7 +183,7 @@ game::HistoryStore* history() {
     return store.get();
 }
 
-// Filling the totals of the whole history, as the migration does once.
+// Filling the totals and the winners' times of the whole history, as the migration does once.
 void BM_FillTotalsOnMigration(benchmark::State& state) {
     const std::string& file = historyFile();
     if (file.empty()) return state.SkipWithError("the history could not be generated");
@@ -191,7 +195,8 @@ void BM_FillTotalsOnMigration(benchmark::State& state) {
         sqlite3_open(copy.c_str(), &db);
         exec(db,
              "DROP TABLE IF EXISTS career_totals; DROP TABLE IF EXISTS career_grand_prix_wins;"
-             "DROP INDEX IF EXISTS race_history_course; PRAGMA user_version = 4");
+             "DROP INDEX IF EXISTS race_history_course; DROP TABLE IF EXISTS course_winner_times;"
+             "PRAGMA user_version = 4");
         sqlite3_close(db);
         state.ResumeTiming();
         std::string problem;
@@ -253,5 +258,49 @@ void BM_StatsCareersWholeHistory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StatsCareersWholeHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A press of the course picker's course button: the next course's median winner time.
+void BM_CoursePickerMedian(benchmark::State& state) {
+    game::HistoryStore* store = history();
+    if (!store) return state.SkipWithError("no history");
+    int i = 0;
+    for (auto _ : state) {
+        const std::optional<game::CourseTimes> times = store->medianWinnerTime(kCourses[i++ % 4]);
+        if (!times) state.SkipWithError("a course has no winner");
+        benchmark::DoNotOptimize(times);
+    }
+}
+BENCHMARK(BM_CoursePickerMedian)->Unit(benchmark::kMillisecond);
+
+// The same median counted from the whole history, as the picker did before.
+void BM_CoursePickerMedianWholeHistory(benchmark::State& state) {
+    game::HistoryStore* store = history();
+    if (!store) return state.SkipWithError("no history");
+    int i = 0;
+    for (auto _ : state) {
+        const std::optional<game::CourseTimes> times =
+            game::MedianWinnerTime(store->races(), kCourses[i++ % 4]);
+        benchmark::DoNotOptimize(times);
+    }
+}
+BENCHMARK(BM_CoursePickerMedianWholeHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Grand Prix board opened after a race: the standings from the Grand Prix's own races
+// (the newest Grand Prix), and from the whole history as it read them before.
+void BM_GrandPrixBoard(benchmark::State& state) {
+    game::HistoryStore* store = history();
+    if (!store) return state.SkipWithError("no history");
+    const std::vector<game::GrandPrixEntry> grandsPrix = store->grandsPrix();
+    if (grandsPrix.empty()) return state.SkipWithError("no Grand Prix");
+    const game::GrandPrixEntry& gp = grandsPrix.front();
+    const bool whole = state.range(0) != 0;
+    for (auto _ : state) {
+        const std::vector<game::GrandPrixStanding> standings =
+            game::StandingsOf(gp, whole ? store->races() : store->racesWithIds(gp.raceIds));
+        if (standings.size() != kMarbles) state.SkipWithError("a standing is missing");
+        benchmark::DoNotOptimize(standings);
+    }
+}
+BENCHMARK(BM_GrandPrixBoard)->Arg(0)->Arg(1)->ArgName("wholeHistory")->Unit(benchmark::kMillisecond);
 
 }  // namespace
