@@ -12,6 +12,7 @@
 #include <latch>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -253,6 +254,65 @@ TEST_F(HistoryStoreTest, AGrandPrixOnAHistoryThatCannotBeWrittenGoesOnForTheRun)
     EXPECT_EQ(standings[0].name, "Jade");
     EXPECT_EQ(standings[0].points, 25);
     EXPECT_EQ(openWrite()->runningGrandPrix()->racesRun(), 0);  // nothing reached the file
+}
+
+std::string describe(const std::vector<GrandPrixStanding>& standings) {
+    std::string text;
+    for (const GrandPrixStanding& s : standings)
+        text += std::to_string(s.position) + ". " + s.name + " " + std::to_string(s.points) + " (" +
+                std::to_string(s.wins) + " wins, +" + std::to_string(s.lastRacePoints) + ", was " +
+                (s.previousPosition ? std::to_string(*s.previousPosition) : "-") + ")\n";
+    return text;
+}
+
+// The Grand Prix board reads only the Grand Prix's own races: they give the standings the
+// whole history gives, with other races between them, a damaged one, and one kept in memory.
+TEST_F(HistoryStoreTest, AGrandPrixsOwnRacesGiveTheStandingsOfTheWholeHistory) {
+    GrandPrixEntry gp;
+    gp.seed = 50;
+    gp.courses = {"marble-run", "canyon", "marble-run", "canyon"};
+    gp.roster = {{"Ruby", "#FF0000", "Ruby", {}, {}},
+                 {"Jade", "#00FF00", "Jade", {}, {}},
+                 {"Opal", "#0000FF", "Opal", {}, {}}};
+    auto result = [](std::uint64_t seed, int ruby, int jade, std::optional<int> opal) {
+        return race(
+            seed, {{"Ruby", "#FF0000", "", ruby, 30.0 + ruby},
+                   {"Jade", "#00FF00", "", jade, 30.0 + jade},
+                   {"Opal", "#0000FF", "", opal, opal ? std::optional<double>(30.0 + *opal) : std::nullopt}});
+    };
+    {
+        auto store = openWrite();
+        RaceEntry before = result(1, 1, 2, 3);
+        ASSERT_TRUE(store->record(before));
+        ASSERT_TRUE(store->startGrandPrix(gp));
+        for (const auto& [ruby, jade, opal] : {std::tuple{2, 1, 3}, std::tuple{1, 3, 2}}) {
+            RaceEntry between = result(9, 3, 1, 2);
+            between.replay = true;
+            ASSERT_TRUE(store->record(between));
+            RaceEntry r = result(gp.seedOf(gp.racesRun()), ruby, jade, opal);
+            ASSERT_TRUE(store->recordGrandPrixRace(gp, r));
+        }
+        RaceEntry damaged = result(gp.seedOf(gp.racesRun()), 3, 2, 1);
+        ASSERT_TRUE(store->recordGrandPrixRace(gp, damaged));
+        EXPECT_EQ(describe(StandingsOf(gp, store->racesWithIds(gp.raceIds))),
+                  describe(StandingsOf(gp, store->races())));
+        Raw raw(path);
+        ASSERT_EQ(raw.exec("UPDATE race_history_marbles SET place = 40 WHERE race_id = " +
+                           std::to_string(damaged.id) + " AND slot = 0"),
+                  SQLITE_OK);
+    }
+    std::string problem;
+    auto reader = HistoryStore::open(path, HistoryStore::Mode::read, problem);
+    ASSERT_TRUE(reader) << problem;
+    engine::log::LogCapture capture;
+    RaceEntry held = result(gp.seedOf(gp.racesRun()), 2, 3, std::nullopt);
+    EXPECT_FALSE(reader->recordGrandPrixRace(gp, held));
+    ASSERT_EQ(gp.racesRun(), 4);
+    RaceEntry other = result(99, 3, 2, 1);
+    reader->record(other);
+    const std::string whole = describe(StandingsOf(gp, reader->races()));
+    EXPECT_EQ(describe(StandingsOf(gp, reader->racesWithIds(gp.raceIds))), whole);
+    EXPECT_EQ(RacesOf(gp, reader->racesWithIds(gp.raceIds)).size(), 3u);  // the damaged one left out
 }
 
 TEST_F(HistoryStoreTest, AGrandPrixRowThatCannotBeReadIsLeftOutWithOneLine) {
