@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -435,7 +436,7 @@ void Renderer::drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind 
 }
 
 void Renderer::drawRoundPicture(const std::shared_ptr<Picture>& picture, Vec2 centre, float radius,
-                                const Color& tint) {
+                                const Color& tint, float turn) {
     if (!picture || radius <= 0 || tint.a <= 0) return;
     // Placed as drawDisc places its discs, with the fading pixel either side.
     const int d = std::max(1, static_cast<int>(std::lround(radius * 2)));
@@ -443,21 +444,25 @@ void Renderer::drawRoundPicture(const std::shared_ptr<Picture>& picture, Vec2 ce
     const float y0 = std::round(centre.y - static_cast<float>(d) * 0.5f) - 1.0f;
     const Rect dst{x0, y0, static_cast<float>(d + 2), static_cast<float>(d + 2)};
     if (hashing_) {
-        frameHash_.mix('r', picture.get(), picture->version(), dst, tint);
+        frameHash_.mix('r', picture.get(), picture->version(), dst, tint, turn);
         return;
     }
-    drawTexture(roundPictures_->get(picture, d, tint.toColor32()), dst, Color{1, 1, 1, 1});
+    // A turned picture is the same disc turned about its centre; the renderer turns
+    // clockwise on screen, in degrees.
+    drawTexture(roundPictures_->get(picture, d, tint.toColor32()), dst, Color{1, 1, 1, 1},
+                -static_cast<double>(turn) * 180.0 / std::numbers::pi);
 }
 
-void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture, float turn,
-                              float gloss) {
+void Renderer::drawGlossyDisc(Vec2 centre, float radius, const Color& color,
+                              const std::shared_ptr<Picture>& picture, float turn, float gloss) {
     if (radius <= 0) return;
     // The soft shadow falls a little below the ball and is wider than it.
     drawDisc({centre.x, centre.y + radius * 0.16f}, radius * 1.22f, Color{1, 1, 1, color.a},
              ShapeKind::shadow);
-    if (picture) {
-        appendTexturedDisc(mesh_, centre, radius, color, {0, 0, 1, 1}, turn, circleSegmentsFor(radius));
-        mesh_.flush(renderer_, picture);
+    // One copy of the photo made round (see RoundPictureCache), not a disc mesh: a rolling
+    // ball's 69 textured triangles cost the software renderer more than the rest of it.
+    if (picture && !picture->empty()) {
+        drawRoundPicture(picture, centre, radius, color, turn);
     } else {
         drawDisc(centre, radius, color);
     }

@@ -163,13 +163,14 @@ private:
     // A cached shape texture over `r` snapped to whole pixels (drawn unscaled).
     void drawShape(ShapeKind kind, const Rect& r, const Color& tint, float radius = 0);
     void drawDisc(Vec2 centre, float radius, const Color& tint, ShapeKind kind = ShapeKind::disc);
-    // `picture` shown round (RoundPictureCache), placed as drawDisc places a disc.
+    // `picture` shown round (RoundPictureCache), placed as drawDisc places a disc;
+    // `turn` turns it counter-clockwise on screen by that many radians.
     void drawRoundPicture(const std::shared_ptr<Picture>& picture, Vec2 centre, float radius,
-                          const Color& tint);
+                          const Color& tint, float turn = 0.0f);
     // A ball: soft shadow, the colour (or the picture turned by `turn` radians, tinted),
     // then light and shade over it.
-    void drawGlossyDisc(Vec2 centre, float radius, const Color& color, SDL_Texture* picture,
-                        float turn = 0.0f, float gloss = 1.0f);
+    void drawGlossyDisc(Vec2 centre, float radius, const Color& color,
+                        const std::shared_ptr<Picture>& picture, float turn = 0.0f, float gloss = 1.0f);
     void setClip(const Rect* r);
 
     RendererOptions options_;

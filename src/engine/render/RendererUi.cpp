@@ -130,7 +130,7 @@ void Renderer::drawImage(GameObject& object, const Rect& r) {
             const Vec2 c = r.centre();
             const float radius = std::min(r.w, r.h) * 0.5f;
             if (image.glossy) {
-                drawGlossyDisc(c, radius, tint, texture);
+                drawGlossyDisc(c, radius, tint, texture ? image.sprite->picture : nullptr);
             } else if (texture) {
                 drawRoundPicture(image.sprite->picture, c, radius, tint);
             } else {

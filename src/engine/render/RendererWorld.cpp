@@ -81,7 +81,7 @@ void Renderer::drawWorldFor(const Camera& camera, const std::vector<WorldDrawabl
                 Vec2 corners[4];
                 sprite->corners(corners);
                 const Vec2 middle = toWindow((corners[0] + corners[2]) * 0.5f);
-                drawGlossyDisc(middle, std::min(w, h) * 0.5f, sprite->tint, texture,
+                drawGlossyDisc(middle, std::min(w, h) * 0.5f, sprite->tint, sprite->sprite->picture,
                                place.rotation * std::numbers::pi_v<float> / 180.0f, sprite->gloss);
                 continue;
             }

@@ -363,6 +363,18 @@ TEST_F(RendererTest, GlossySpriteIsARoundBallWhosePictureTurnsWithItsObject) {
     shot = shoot(*renderer, scene);
     EXPECT_TRUE(bluer(at(shot, *renderer, {540 - 100, 960})));
     EXPECT_TRUE(redder(at(shot, *renderer, {540 + 100, 960})));
+    // A quarter turn counter-clockwise (y up) takes the left half down the screen.
+    ball.transform().rotation = 90;
+    shot = shoot(*renderer, scene);
+    EXPECT_TRUE(redder(at(shot, *renderer, {540, 960 + 100})));
+    EXPECT_TRUE(bluer(at(shot, *renderer, {540, 960 - 100})));
+    // Turned by any angle, it stays a ball: the square's corners stay outside it.
+    ball.transform().rotation = 33;
+    shot = shoot(*renderer, scene);
+    for (Vec2 corner : {Vec2{540 - 185, 960 - 185}, Vec2{540 + 185, 960 + 185}, Vec2{540 + 185, 960 - 185}}) {
+        const Color32 c = at(shot, *renderer, corner);
+        EXPECT_FALSE(redder(c) || bluer(c));
+    }
 }
 
 TEST_F(RendererTest, WorldTextIsDrawnAboveItsObject) {
