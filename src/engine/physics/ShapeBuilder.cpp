@@ -36,6 +36,19 @@ std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
     return hull;
 }
 
+// How many points the physics library keeps of `hull`: it welds every point lying within half
+// the slop of a point it kept before, in any order, and stops the whole program on a polygon
+// left with fewer than three. The hull above drops only neighbours in sorted order, so a sliver
+// (a box a few thousandths wide) passes it with four corners the library welds into two.
+std::size_t pointsLeftAfterWelding(const std::vector<Vec2>& hull) {
+    constexpr float kWeld = 0.5f * kMinSegmentLength;
+    std::vector<Vec2> kept;
+    for (Vec2 p : hull)
+        if (std::none_of(kept.begin(), kept.end(), [&](Vec2 q) { return (p - q).length() < kWeld; }))
+            kept.push_back(p);
+    return kept.size();
+}
+
 float area(const std::vector<Vec2>& hull) {
     float a = 0.0f;
     for (std::size_t i = 0; i < hull.size(); ++i) {
@@ -66,7 +79,7 @@ std::vector<BuiltShape> buildShapes(const ColliderShape& shape, Vec2 offset, Vec
             for (Vec2 p : shape.points) pts.push_back(place(p, offset, scale));
             std::vector<Vec2> hull = convexHull(std::move(pts));
             if (hull.size() >= 3 && hull.size() <= kMaxPolygonPoints &&
-                area(hull) > kMinSegmentLength * kMinSegmentLength)
+                area(hull) > kMinSegmentLength * kMinSegmentLength && pointsLeftAfterWelding(hull) >= 3)
                 out.push_back({BuiltShape::Kind::polygon, std::move(hull), 0.0f});
             break;
         }
@@ -82,10 +95,9 @@ std::vector<BuiltShape> buildShapes(const ColliderShape& shape, Vec2 offset, Vec
     // A line or polygon not given its points yet is not a fault: its set-up comes next.
     bool unset = shape.kind != ColliderShape::Kind::circle && shape.points.empty();
     if (out.empty() && !unset)
-        log::error(
-            "The collider of '" + objectName +
-            "' has no shape the physics can use (a zero size, too few points or a polygon of more than 8 "
-            "corners); it collides with nothing");
+        log::error("The collider of '" + objectName +
+                   "' has no shape the physics can use (a zero size, too few points, a sliver thinner than "
+                   "the physics' slop or a polygon of more than 8 corners); it collides with nothing");
     return out;
 }
 

@@ -356,6 +356,30 @@ TEST_F(PhysicsWorldTest, DegeneratePolygonWritesOneLineAndCollidesWithNothing) {
     EXPECT_TRUE(capture.contains("no shape the physics can use"));
 }
 
+// Slivers: the library welds corners closer than half its slop in any order and stops the
+// program on fewer than three, so a box thinner than that must be left out, not handed on.
+TEST_F(PhysicsWorldTest, ASliverOfAPolygonIsLeftOutWhereALargerOneIsKept) {
+    struct Case {
+        float width;
+        bool kept;
+    };
+    for (Case c : {Case{0.0006f, false}, Case{0.002f, false}, Case{0.006f, true}, Case{0.4f, true}}) {
+        SCOPED_TRACE(c.width);
+        start({testsupport::setup("Physics", nullptr)});
+        engine::log::LogCapture capture;
+        GameObject& sliver = scene().createObject("sliver");
+        {
+            Scene::BuildScope scope(scene());
+            float w = c.width / 2;
+            sliver.addComponent<PolygonCollider2D>().setPoints(
+                {{-w, -0.2f}, {w, -0.2f}, {w, 0.2f}, {-w, 0.2f}});
+        }
+        frames(2);
+        EXPECT_EQ(capture.errorCount(), c.kept ? 0u : 1u);
+        EXPECT_EQ(capture.contains("no shape the physics can use"), !c.kept);
+    }
+}
+
 TEST_F(PhysicsWorldTest, TheSameCallsGiveTheSameResult) {
     auto run = [this] {
         start({testsupport::setup("Physics", nullptr)});
