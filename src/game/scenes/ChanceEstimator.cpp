@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/image/SdlThreadState.h"
 
 namespace game {
 namespace {
@@ -116,7 +117,13 @@ void ChanceEstimator::start(const RaceSetup& setup, std::optional<std::uint64_t>
         version_.fetch_add(1, std::memory_order_release);
     }
     if (threads_.empty())
-        for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
+        for (int i = 0; i < workers_; ++i)
+            threads_.emplace_back([this] {
+                // A race decodes its marbles' photos, and a failed decode leaves SDL a record of
+                // this thread that SDL frees only for its own threads.
+                const engine::SdlThreadState sdl;
+                work();
+            });
     wake_.notify_all();
     done_.notify_all();
 }
