@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/storage/Base64.h"
 #include "engine/storage/Preferences.h"
 #include "game/race/BallSpawner.h"
+#include "game/race/CourseCatalog.h"
 #include "game/race/CourseFile.h"
 #include "game/race/RaceRecord.h"
 #include "game/scenes/BuildList.h"
@@ -76,8 +78,16 @@ void installStore() {
     engine::Preferences::set(engine::PreferencesStore::open(":memory:"));
 }
 
+// The course the race benchmarks race on: MR_BENCH_COURSE's (a course name, e.g.
+// foundry), else the default.
+std::string benchCourse() {
+    const char* name = std::getenv("MR_BENCH_COURSE");
+    return name && *name ? name : game::kDefaultCourseName;
+}
+
 game::RaceSetup raceOf(std::uint64_t seed, const game::MarbleListPtr& roster) {
     game::RaceSetup setup;
+    setup.course = benchCourse();
     setup.roster = roster;
     setup.favourite = "Marble 6";
     setup.seed = seed;
@@ -146,6 +156,9 @@ double largestPlaceDifference(const std::vector<engine::PhysicsWorld::BodyPlace>
 //    library calls on the same bodies, without components, transforms or events, so it
 //    does the same Box2D work as the scene's frames, and must end with its bodies
 //    exactly where the first world's are.
+// The first race also counts the library's contacts after each frame (`contacts_per_step`,
+// `touching_per_step`), and the marbles' mean and lowest height after the second's frames
+// (`marble_mean_y`, `lowest_marble_y`), to set this world beside BareCourseStep's.
 // `scene_over_same_world` is the frames' cost against that replay. `scene_over_world`
 // sets them against plainly stepping the world of the third race alone (its obstacles
 // standing still and nothing pushing a marble, so less of the library's work), and
@@ -159,6 +172,7 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     game::SimulateOneRace(raceOf(1, roster));
     double sceneSeconds = 0.0, worldSeconds = 0.0, replaySeconds = 0.0, libraryInScene = 0.0;
     std::uint64_t seed = 200, steps = 0, entries = 0;
+    double contactSamples = 0.0, contacts = 0.0, touching = 0.0, meanY = 0.0, lowestY = 0.0;
     using Clock = ThreadClock;
     auto runUpTo8 = [](SceneRace& race) {
         while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
@@ -171,7 +185,13 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
         journal.clear();
         recordedWorld->recordJournal(&journal);
         double start = engine::time::now();
-        while (engine::time::now() - start < 20.0) recorded.runtime->runFrame(kFrame);
+        while (engine::time::now() - start < 20.0) {
+            recorded.runtime->runFrame(kFrame);
+            const engine::PhysicsWorld::LibraryContacts c = recordedWorld->libraryContacts();
+            contactSamples += 1.0;
+            contacts += c.contacts;
+            touching += c.touching;
+        }
         recordedWorld->recordJournal(nullptr);
         const auto recordedPlaces = recordedWorld->bodyPlaces();
 
@@ -189,6 +209,14 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
         auto t1 = Clock::now();
         const std::uint64_t n = sceneWorld->stepCount() - stepsBefore;
         libraryInScene += sceneWorld->libraryStepSeconds();
+        float lowest = 1e9f;
+        double sumY = 0.0;
+        for (const engine::GameObject* m : race.spawner->marbles) {
+            sumY += m->worldPosition().y;
+            lowest = std::min(lowest, m->worldPosition().y);
+        }
+        meanY += sumY / static_cast<double>(race.spawner->marbles.size());
+        lowestY += lowest;
         if (largestPlaceDifference(sceneWorld->bodyPlaces(), recordedPlaces) != 0.0) {
             state.SkipWithError("recording the journal changed the race");
             return;
@@ -234,6 +262,11 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     state.counters["box2d_in_scene_us_per_step"] = perStep(libraryInScene);
     state.counters["scene_over_own_box2d"] = sceneSeconds / libraryInScene;
     state.counters["journal_entries_per_step"] = static_cast<double>(entries) / static_cast<double>(steps);
+    state.counters["contacts_per_step"] = contacts / contactSamples;
+    state.counters["touching_per_step"] = touching / contactSamples;
+    const double races = static_cast<double>(state.iterations());
+    state.counters["marble_mean_y"] = meanY / races;
+    state.counters["lowest_marble_y"] = lowestY / races;
 }
 BENCHMARK(BM_RaceFramesAgainstWorldAlone)
     ->Arg(14)
@@ -242,22 +275,40 @@ BENCHMARK(BM_RaceFramesAgainstWorldAlone)
     ->UseManualTime()
     ->MinTime(3.0);
 
-// The same course in bare Box2D (BareCourse.h) with as many marbles, stepped as long as
-// the frames above: 8 game seconds not timed, then 20 timed. Set `bare_us_per_step`
-// beside the game's `box2d_in_scene_us_per_step` and `scene_us_per_step` of the same run.
+// The same race in bare Box2D (BareCourse.h) with as many marbles and the sixth one the
+// favourite, stepped as long as the frames above: 8 game seconds not timed, then 20 timed,
+// a seed of its own each race. Set `bare_us_per_step` beside the game's
+// `box2d_in_scene_us_per_step` and `scene_us_per_step` of the same run. Three races of
+// their own (not timed) count the library's contacts each step and where the marbles are
+// at the end, to set beside the race's counters.
 void BM_BareCourseStep(benchmark::State& state) {
     installStore();
-    const game::CourseLoad load = game::LoadCourseFile(game::DefaultCoursePath());
+    const game::CourseLoad load = game::LoadNamedCourse(benchCourse()).load;
     if (!load.course) {
         state.SkipWithError("the course file cannot be read");
         return;
     }
     using Clock = ThreadClock;
+    const int marbles = static_cast<int>(state.range(0));
+    constexpr int kFavourite = 5;
+    constexpr int kCounted = 3;
+    bench::BareCourse::ContactFigures figures;
+    double meanY = 0.0, lowestY = 0.0;
+    for (int race = 0; race < kCounted; ++race) {
+        bench::BareCourse course(*load.course, marbles, 1000 + race, kFavourite);
+        for (int i = 0; i < 400; ++i) course.step();
+        course.countContacts(true);
+        for (int i = 0; i < 1000; ++i) course.step();
+        figures.steps += course.contactFigures().steps;
+        figures.contacts += course.contactFigures().contacts;
+        figures.touching += course.contactFigures().touching;
+        meanY += course.meanMarbleY() / kCounted;
+        lowestY += course.lowestMarble() / kCounted;
+    }
     double seconds = 0.0;
-    std::uint64_t steps = 0;
-    float lowest = 0.0f;
+    std::uint64_t steps = 0, seed = 1;
     for (auto _ : state) {
-        bench::BareCourse course(*load.course, static_cast<int>(state.range(0)));
+        bench::BareCourse course(*load.course, marbles, seed++, kFavourite);
         for (int i = 0; i < 400; ++i) course.step();
         const auto t0 = Clock::now();
         for (int i = 0; i < 1000; ++i) course.step();
@@ -265,10 +316,12 @@ void BM_BareCourseStep(benchmark::State& state) {
         state.SetIterationTime(s);
         seconds += s;
         steps += 1000;
-        lowest = course.lowestMarble();
     }
     state.counters["bare_us_per_step"] = seconds * 1e6 / static_cast<double>(steps);
-    state.counters["lowest_marble_y"] = lowest;
+    state.counters["contacts_per_step"] = figures.contacts / figures.steps;
+    state.counters["touching_per_step"] = figures.touching / figures.steps;
+    state.counters["marble_mean_y"] = meanY;
+    state.counters["lowest_marble_y"] = lowestY;
 }
 BENCHMARK(BM_BareCourseStep)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 

@@ -367,6 +367,13 @@ int PhysicsWorld::touchingPairCount() const {
 std::uint64_t PhysicsWorld::stepCount() const {
     return impl_->stepSerial;
 }
+PhysicsWorld::LibraryContacts PhysicsWorld::libraryContacts() const {
+    LibraryContacts counts;
+    counts.contacts = impl_->world.GetContactCount();
+    for (const b2Contact* c = impl_->world.GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching()) ++counts.touching;
+    return counts;
+}
 
 // ---- body access for Rigidbody2D ----
 

@@ -94,6 +94,13 @@ public:
     int bodyCount() const;
     int touchingPairCount() const;
     std::uint64_t stepCount() const;  // steps taken by step()
+    // The library's contacts now: the pairs whose boxes overlap and, of them, those
+    // touching (triggers included), for setting this world beside another program's.
+    struct LibraryContacts {
+        int contacts = 0;
+        int touching = 0;
+    };
+    LibraryContacts libraryContacts() const;
 
     struct Impl;
 
