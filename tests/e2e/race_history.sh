@@ -35,7 +35,7 @@ SCRIPT
 json_check "$WORK/board.json" 'obj("resultsBoard")["activeInHierarchy"] and at("resultRow1/place")["text"] == "1."'
 json_check "$WORK/board.json" 'at("resultRow1/name")["text"].startswith(obj("winnerText")["text"][len("Winner: "):])'
 json_check "$WORK/history.json" 'obj("historyView")["active"] and not obj("lobbyPanel")["active"]'
-json_check "$WORK/history.json" '" \u00b7  2 marbles" in at("historyRow1/detailLabel")["text"] and "  \u00b7  favourite " in at("historyRow1/detailLabel")["text"]'
+json_check "$WORK/history.json" '" \u00b7  2 marbles" in at("historyRow1/detailLabel")["text"] and "\nfavourite " in at("historyRow1/detailLabel")["text"]'
 # The replay comes back to the history view and is shown under its race, not as a row.
 json_check "$WORK/back-in-history.json" 'obj("historyView")["activeInHierarchy"] and not obj("lobbyPanel")["active"]'
 json_check "$WORK/back-in-history.json" 'not any(o["name"] == "historyRow2" for o in d["objects"]) and at("historyRow1/noteLabel")["text"].startswith("Watched again ")'

@@ -25,12 +25,16 @@ bool inCollection(const MarbleList& collection, const std::string& name) {
     return false;
 }
 
+// At most three names, the rest counted: a row's note has room for three lines.
 std::string joinNames(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 3;
+    const std::size_t named = names.size() > kNamed ? kNamed : names.size();
     std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < named; ++i) {
         if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
         text += names[i];
     }
+    if (named < names.size()) text += " and " + std::to_string(names.size() - named) + " more";
     return text;
 }
 
@@ -100,7 +104,7 @@ std::string HistoryRowDetail(const RaceEntry& race) {
     if (!race.favourite) return detail;
     for (const RaceRunner& r : race.runners)
         if (r.name == *race.favourite)
-            return detail + kDot + "favourite " + r.name + " " +
+            return detail + "\nfavourite " + r.name + " " +
                    (r.place ? OrdinalText(*r.place) : "not finished");
     return detail;
 }
@@ -120,7 +124,7 @@ std::string HistoryRowNote(const HistoryRow& row, const std::vector<std::string>
         if (row.replays.size() > 1) note += " (" + std::to_string(row.replays.size()) + " times)";
     }
     if (!missing.empty()) {
-        if (!note.empty()) note += kDot;
+        if (!note.empty()) note += "\n";
         note += joinNames(missing) + (missing.size() == 1 ? " is" : " are") +
                 " no longer in the collection: a replay shows " + (missing.size() == 1 ? "it" : "them") +
                 " in colour only";

@@ -29,13 +29,14 @@ std::string OrdinalText(int place);
 // "Storm  ·  43.94 s": the winner and its time ("-" without a winner); a replay of its
 // own row says so.
 std::string HistoryRowTitle(const RaceEntry& race);
-// "2026-12-23 21:50  ·  3 marbles  ·  favourite Jade 2nd".
+// "2026-12-23 21:50  ·  3 marbles" and, on a line of its own, "favourite Jade 2nd" (a
+// row has no room for both on one line at a readable size).
 std::string HistoryRowDetail(const RaceEntry& race);
 // The names of the race's marbles that have no marble of that name (or of the name its
 // career moved to) in `collection`: a replay shows them in their colour only.
 std::vector<std::string> MissingFromCollection(const RaceEntry& race, const MarbleList& collection);
-// The row's last line: its replays, and which marbles would replay without their photo;
-// empty when there is nothing to say.
+// The row's last lines: its replays, and on a line of its own which marbles would replay
+// without their photo (three named, the rest counted); empty when there is nothing to say.
 std::string HistoryRowNote(const HistoryRow& row, const std::vector<std::string>& missing);
 
 }  // namespace game

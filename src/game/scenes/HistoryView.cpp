@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -20,14 +21,25 @@
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kRowSize{900.0f, 230.0f};
+// A history row: the title beside the button, then the detail's two lines and, when the
+// row has one, the note's three lines (a row with a note is taller), all across the row.
+// Every text is at least the small size: a smaller one cannot be read in a landscape
+// window.
+constexpr float kRowWidth = 900.0f;
+constexpr float kRowHeight = 230.0f;
+// The note's line of replays and its three lines of marbles no longer in the collection.
+constexpr float kNoteLine = 42.0f;
+constexpr float kMissingLines = 3.0f;
+constexpr float kTitleWidth = 540.0f;
+constexpr float kLineWidth = 820.0f;
+constexpr engine::Vec2 kWatchSize{280.0f, 96.0f};
 constexpr float kBoardRowHeight = 66.0f;
 
 engine::TextLabel& rowText(engine::Scene& s, engine::GameObject& row, const char* name,
-                           const std::string& text, float size, engine::Color colour, float top,
-                           float height) {
+                           const std::string& text, float size, engine::Color colour, engine::Vec2 box,
+                           float top) {
     engine::GameObject& o = MakeLabel(s, &row, name, text, size, colour);
-    engine::rectOf(o)->place({0.0f, 0.0f}, {590, height}, {40, top}, {0.0f, 0.0f});
+    engine::rectOf(o)->place({0.0f, 0.0f}, box, {40, top}, {0.0f, 0.0f});
     auto* label = o.getComponent<engine::TextLabel>();
     label->align = engine::TextLabel::Align::left;
     label->wrap = false;
@@ -134,8 +146,13 @@ void HistoryView::fillRows() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RaceEntry& race = *rows[i].race;
         const std::size_t index = static_cast<std::size_t>(&race - races_.data());
+        const std::vector<std::string> missing = MissingFromCollection(race, collection);
+        const std::string note = HistoryRowNote(rows[i], missing);
+        const float noteHeight =
+            kNoteLine * ((rows[i].replays.empty() ? 0.0f : 1.0f) + (missing.empty() ? 0.0f : kMissingLines));
         engine::GameObject& row = s.createObject("historyRow" + std::to_string(i + 1), rowContainer);
-        row.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, kRowSize);
+        row.addComponent<engine::RectTransform>().place(
+            {0.5f, 0.5f}, {kRowWidth, kRowHeight + noteHeight + (note.empty() ? 0.0f : 16.0f)});
         auto& back = row.addComponent<engine::Image>();
         back.shape = engine::Image::Shape::rounded;
         back.cornerRadius = theme::radius;
@@ -144,23 +161,22 @@ void HistoryView::fillRows() {
         row.addComponent<engine::Button>().onClick.addListener([this, index] {
             if (index < races_.size()) OnRowPressed(races_[index]);
         });
-        rowText(s, row, "winnerLabel", HistoryRowTitle(race), theme::fontBody, theme::text, 20, 76).bold =
-            true;
-        rowText(s, row, "detailLabel", HistoryRowDetail(race), theme::fontSmall * 0.82f, theme::textDim, 96,
-                56);
-        const std::string note = HistoryRowNote(rows[i], MissingFromCollection(race, collection));
-        if (!note.empty()) {
-            engine::TextLabel& noteText =
-                rowText(s, row, "noteLabel", note, theme::fontSmall * 0.72f, theme::accent, 150, 56);
-            // A long note keeps to the row: it is cut at the row's edge, not drawn past it.
-            noteText.wrap = true;
-            engine::rectOf(noteText.gameObject())->sizeDelta = {820, 70};
-        }
+        rowText(s, row, "winnerLabel", HistoryRowTitle(race), theme::fontBody, theme::text, {kTitleWidth, 84},
+                20)
+            .bold = true;
+        // A favourite with a long name breaks onto a further line rather than shrinking.
+        rowText(s, row, "detailLabel", HistoryRowDetail(race), theme::fontSmall, theme::textDim,
+                {kLineWidth, 96}, 116)
+            .wrap = true;
+        if (!note.empty())
+            rowText(s, row, "noteLabel", note, theme::fontSmall, theme::accent, {kLineWidth, noteHeight}, 218)
+                .wrap = true;
         ButtonStyle style;
-        style.size = {230.0f, 110.0f};
-        style.fontSize = theme::fontSmall * 0.9f;
+        style.size = kWatchSize;
+        style.fontSize = theme::fontSmall;
         engine::GameObject& watch = MakeButton(s, &row, "watchAgainButton", "Watch again", style);
-        engine::rectOf(watch)->place({1.0f, 0.0f}, style.size, {-30.0f - style.size.x / 2.0f, 30.0f + 55.0f});
+        engine::rectOf(watch)->place({1.0f, 0.0f}, style.size,
+                                     {-28.0f - style.size.x / 2.0f, 14.0f + style.size.y / 2.0f});
         watch.getComponent<engine::Button>()->onClick.addListener([this, index] {
             if (index < races_.size()) OnWatchAgainButtonClicked(races_[index]);
         });
@@ -211,9 +227,13 @@ void BuildHistoryView(engine::Scene& scene, LobbyRefs& refs) {
 
     engine::GameObject& area = scene.createObject("historyArea", &view);
     area.addComponent<engine::RectTransform>().stretch(theme::margin, 230.0f, theme::margin, 290.0f);
-    engine::GameObject& rows = MakeTileGrid(
-        scene, &area, "historyList", "historyRows",
-        TileGridStyle{kRowSize, {theme::spacing * 0.5f, theme::spacing * 0.5f}, theme::spacing * 0.5f, true});
+    engine::GameObject& rows = MakeTileGrid(scene, &area, "historyList", "historyRows",
+                                            TileGridStyle{{kRowWidth, kRowHeight},
+                                                          {theme::spacing * 0.5f, theme::spacing * 0.5f},
+                                                          theme::spacing * 0.5f,
+                                                          true});
+    // Rows with a note are taller: a stack takes each row's own height.
+    rows.getComponent<engine::LayoutGroup>()->kind = engine::LayoutGroup::Kind::vertical;
     engine::GameObject& empty =
         MakeLabel(scene, &area, "historyEmptyText", "No races yet. Race your marbles and they show up here.",
                   theme::fontBody, theme::textDim);

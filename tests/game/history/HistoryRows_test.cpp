@@ -82,8 +82,7 @@ TEST(HistoryRows, TheRowSaysTheWinnersTimeAndTheFavouritesPlace) {
     RaceEntry r = race(1, 7, false, {runner("Storm", 2, 42.5), runner("Jade", 1, 41.25), runner("Ruby", {})});
     EXPECT_EQ(HistoryRowTitle(r), "Jade  \u00B7  41.25 s");
     r.favourite = "Storm";
-    EXPECT_TRUE(HistoryRowDetail(r).ends_with("3 marbles  \u00B7  favourite Storm 2nd"))
-        << HistoryRowDetail(r);
+    EXPECT_TRUE(HistoryRowDetail(r).ends_with("3 marbles\nfavourite Storm 2nd")) << HistoryRowDetail(r);
     r.favourite = "Ruby";
     EXPECT_TRUE(HistoryRowDetail(r).ends_with("favourite Ruby not finished"));
     r.favourite.reset();
@@ -116,8 +115,13 @@ TEST(HistoryRows, AReplayTakesTheCurrentPhotosAndTheRowNamesTheMarblesGone) {
     again.replay = true;
     row.replays = {&again, &again};
     EXPECT_EQ(HistoryRowNote(row, {"A", "B", "C"}), "Watched again " + LocalDateText(r.date) +
-                                                        " (2 times)  \u00B7  A, B and C are no longer in the "
+                                                        " (2 times)\nA, B and C are no longer in the "
                                                         "collection: a replay shows them in colour only");
+    row.replays.clear();
+    EXPECT_EQ(HistoryRowNote(row, {"A", "B", "C", "D"}),
+              "A, B, C and 1 more are no longer in the collection: a replay shows them in colour only");
+    EXPECT_EQ(HistoryRowNote(row, {"A", "B", "C", "D", "E", "F"}),
+              "A, B, C and 3 more are no longer in the collection: a replay shows them in colour only");
 }
 
 }  // namespace
