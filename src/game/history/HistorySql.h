@@ -57,6 +57,19 @@ inline std::optional<int> optionalInt(sqlite3_stmt* s, int column) {
     return static_cast<int>(sqlite3_column_int64(s, column));
 }
 
+// True when `column` holds a whole number as SQLite keeps one. A seed or place written as
+// text or as a fraction by another program would read as some other number (text as 0,
+// 1e300 as the largest integer).
+inline bool holdsInteger(sqlite3_stmt* s, int column) {
+    return sqlite3_column_type(s, column) == SQLITE_INTEGER;
+}
+
+// True when `column` holds a number (a whole one or not); text reads as 0.
+inline bool holdsNumber(sqlite3_stmt* s, int column) {
+    const int type = sqlite3_column_type(s, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
 inline std::optional<double> optionalReal(sqlite3_stmt* s, int column) {
     if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
     return sqlite3_column_double(s, column);

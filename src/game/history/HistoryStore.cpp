@@ -454,9 +454,17 @@ bool HistoryStore::scanRaces(std::optional<int> limit, const std::vector<std::in
     }
     std::size_t skipped = 0;
     std::int64_t firstSkipped = 0;
+    std::size_t badSeeds = 0;
+    std::int64_t firstBadSeed = 0;
     // Reads the race of the current row and its marbles; false when a row is out of range.
     auto read = [&](RaceEntry& race) {
         race.id = sqlite3_column_int64(races.get(), 0);
+        // A seed that is no whole number would be read as another seed: Watch again
+        // would run another race under this one's name.
+        if (!historysql::holdsInteger(races.get(), 1)) {
+            if (badSeeds++ == 0) firstBadSeed = race.id;
+            return false;
+        }
         race.seed = std::bit_cast<std::uint64_t>(sqlite3_column_int64(races.get(), 1));
         race.date = columnText(races.get(), 2);
         if (sqlite3_column_type(races.get(), 3) != SQLITE_NULL) race.favourite = columnText(races.get(), 3);
@@ -472,12 +480,14 @@ bool HistoryStore::scanRaces(std::optional<int> limit, const std::vector<std::in
             r.name = columnText(marbles.get(), 0);
             r.colour = columnText(marbles.get(), 1);
             if (sqlite3_column_type(marbles.get(), 2) != SQLITE_NULL) {
+                if (!historysql::holdsInteger(marbles.get(), 2)) sound = false;
                 places.push_back(sqlite3_column_int64(marbles.get(), 2));
                 r.place = 0;  // set below
             }
             r.time = optionalReal(marbles.get(), 3);
             r.career = columnText(marbles.get(), 4);
-            if (r.time && !IsSoundTime(*r.time)) sound = false;
+            if (r.time && (!historysql::holdsNumber(marbles.get(), 3) || !IsSoundTime(*r.time)))
+                sound = false;
             race.runners.push_back(std::move(r));
         }
         // A place outside 1 to the number of marbles (damage, another program's write)
@@ -518,12 +528,22 @@ bool HistoryStore::scanRaces(std::optional<int> limit, const std::vector<std::in
     }
     if (!ok) engine::log::error("Cannot read the race history in " + path_ + ": " + sqlite3_errmsg(db_));
     if (skipped > 0) {
-        engine::log::error(
-            "The race history in " + path_ + " has " + std::to_string(skipped) +
-            (skipped == 1 ? " race" : " races") + " with a place or time out of range (the first of id " +
-            std::to_string(firstSkipped) + "); " + (skipped == 1 ? "it is" : "they are") + " left out");
+        reportOnce("The race history in " + path_ + " has " + std::to_string(skipped) +
+                   (skipped == 1 ? " race" : " races") +
+                   " with a place or time out of range (the first of id " + std::to_string(firstSkipped) +
+                   "); " + (skipped == 1 ? "it is" : "they are") + " left out");
+    }
+    if (badSeeds > 0) {
+        reportOnce("The race history in " + path_ + " has " + std::to_string(badSeeds) +
+                   (badSeeds == 1 ? " race" : " races") +
+                   " whose seed is not a whole number (the first of id " + std::to_string(firstBadSeed) +
+                   "); " + (badSeeds == 1 ? "it is" : "they are") + " left out");
     }
     return ok;
+}
+
+void HistoryStore::reportOnce(const std::string& line) const {
+    if (reported_.insert(line).second) engine::log::error(line);
 }
 
 bool HistoryStore::renameCareer(const std::string& oldName, const std::string& newName) {

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,9 @@ private:
     // The last places of `name` on `course` in the stored races, oldest first.
     std::vector<std::optional<int>> storedRecentPlaces(const std::string& name,
                                                        const std::optional<std::string>& course) const;
+    // Writes `line` as an error unless this history has written it already: a damaged row
+    // is met by every read that passes it, and one line says all there is to say.
+    void reportOnce(const std::string& line) const;
     // Reads and checks the version found in the file (inside the write lock when writing).
     bool checkVersion(std::string& problem);
     // Runs the steps from versionFound_ to schemaVersion inside the caller's transaction.
@@ -204,6 +208,7 @@ private:
     // Races of this run that the file could not take, oldest first: on a history that can
     // be written, the races another process's writes kept out, still to be stored.
     std::vector<RaceEntry> unsaved_;
+    mutable std::set<std::string> reported_;  // the damage lines written (reportOnce)
     std::int64_t lastUnsavedId_ = 0;
 };
 

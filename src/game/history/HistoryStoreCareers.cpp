@@ -162,7 +162,7 @@ std::vector<std::optional<int>> HistoryStore::storedRecentPlaces(
     // The career index holds each row's race id, so the newest races come first without a
     // sort; the replays and the other courses are passed over on the way.
     Statement rows(db_,
-                   "SELECT m.race_id, m.place, r.replay, r.course FROM race_history_marbles AS m"
+                   "SELECT m.race_id, m.place, r.replay, r.course, r.seed FROM race_history_marbles AS m"
                    " JOIN race_history AS r ON r.id = m.race_id"
                    " WHERE m.career = ?1 ORDER BY m.race_id DESC, m.slot DESC");
     Statement check(db_, "SELECT place, time FROM race_history_marbles WHERE race_id = ?1");
@@ -183,9 +183,13 @@ std::vector<std::optional<int>> HistoryStore::storedRecentPlaces(
         bool ok = true;
         while (check.step() == SQLITE_ROW) {
             ++marbles;
-            if (sqlite3_column_type(check.get(), 0) != SQLITE_NULL)
+            if (sqlite3_column_type(check.get(), 0) != SQLITE_NULL) {
+                if (!historysql::holdsInteger(check.get(), 0)) ok = false;
                 places.push_back(sqlite3_column_int64(check.get(), 0));
-            if (const auto time = optionalReal(check.get(), 1); time && !IsSoundTime(*time)) ok = false;
+            }
+            if (const auto time = optionalReal(check.get(), 1);
+                time && (!historysql::holdsNumber(check.get(), 1) || !IsSoundTime(*time)))
+                ok = false;
         }
         for (std::int64_t place : places) ok = ok && IsSoundPlace(place, marbles);
         checkedRace = raceId;
@@ -194,11 +198,19 @@ std::vector<std::optional<int>> HistoryStore::storedRecentPlaces(
     };
     std::size_t skipped = 0;
     std::int64_t firstSkipped = 0;
+    std::size_t badSeeds = 0;
+    std::int64_t firstBadSeed = 0;
     while (newestFirst.size() < Career::recentLimit && rows.step() == SQLITE_ROW) {
         if (sqlite3_column_int(rows.get(), 2) != 0) continue;
         if (course && columnText(rows.get(), 3) != *course) continue;
         const std::int64_t raceId = sqlite3_column_int64(rows.get(), 0);
         const bool seen = raceId == checkedRace;
+        if (!historysql::holdsInteger(rows.get(), 4)) {
+            if (!seen && badSeeds++ == 0) firstBadSeed = raceId;
+            checkedRace = raceId;
+            checkedSound = false;
+            continue;
+        }
         if (!sound(raceId)) {
             if (!seen && skipped++ == 0) firstSkipped = raceId;
             continue;
@@ -206,11 +218,17 @@ std::vector<std::optional<int>> HistoryStore::storedRecentPlaces(
         newestFirst.push_back(historysql::optionalInt(rows.get(), 1));
     }
     if (skipped > 0)
-        engine::log::error("The race history in " + path_ + " has " + std::to_string(skipped) +
-                           (skipped == 1 ? " race" : " races") +
-                           " with a place or time out of range among the last of " + name +
-                           " (the first of id " + std::to_string(firstSkipped) + "); " +
-                           (skipped == 1 ? "it is" : "they are") + " left out");
+        reportOnce("The race history in " + path_ + " has " + std::to_string(skipped) +
+                   (skipped == 1 ? " race" : " races") +
+                   " with a place or time out of range among the last of " + name + " (the first of id " +
+                   std::to_string(firstSkipped) + "); " + (skipped == 1 ? "it is" : "they are") +
+                   " left out");
+    if (badSeeds > 0)
+        reportOnce("The race history in " + path_ + " has " + std::to_string(badSeeds) +
+                   (badSeeds == 1 ? " race" : " races") +
+                   " whose seed is not a whole number among the last of " + name + " (the first of id " +
+                   std::to_string(firstBadSeed) + "); " + (badSeeds == 1 ? "it is" : "they are") +
+                   " left out");
     return {newestFirst.rbegin(), newestFirst.rend()};
 }
 

@@ -164,7 +164,9 @@ std::vector<GrandPrixEntry> HistoryStore::readGrandsPrix(std::optional<std::int6
         std::string why;
         const std::optional<GrandPrixEntry::State> state = stateFrom(columnText(rows.get(), 6));
         if (!state) why = "its state is not known";
-        if (!state || !readLists(gp, columnText(rows.get(), 3), columnText(rows.get(), 4), why)) {
+        // Its races' seeds follow from its own: another number would run other races.
+        if (!historysql::holdsInteger(rows.get(), 1)) why = "its seed is not a whole number";
+        if (!why.empty() || !readLists(gp, columnText(rows.get(), 3), columnText(rows.get(), 4), why)) {
             engine::log::error("The Grand Prix " + std::to_string(gp.id) + " in " + path_ +
                                " is left out: " + why);
             continue;

@@ -326,12 +326,26 @@ TEST_F(HistoryStoreTest, AGrandPrixRowThatCannotBeReadIsLeftOutWithOneLine) {
                            " (3, 'x', '[\"a\"]', "
                            "'[{\"name\":\"A\",\"colour\":\"#fff\"},{\"name\":\"B\",\"colour\":\"#000\"}]')"),
                   SQLITE_OK);
+        // Seeds another program wrote as text or as numbers that are not whole: read as
+        // numbers they would be 0, the largest integer and 2, other Grands Prix.
+        for (const char* seed : {"'three'", "1e300", "2.5", "x'07'"})
+            ASSERT_EQ(
+                raw.exec(std::string("INSERT INTO grand_prix (seed, started_at, courses, roster) VALUES (") +
+                         seed +
+                         ", 'x', '[\"a\"]', "
+                         "'[{\"name\":\"A\",\"colour\":\"#fff\"},{\"name\":\"B\",\"colour\":\"#000\"}]')"),
+                SQLITE_OK)
+                << seed;
     }
     engine::log::LogCapture capture;
     const auto all = store->grandsPrix();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].seed, 3u);
-    EXPECT_EQ(capture.errorCount(), 2u);
+    ASSERT_EQ(capture.errorCount(), 6u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NE(capture.texts().at(i).find("is left out: its seed is not a whole number"),
+                  std::string::npos)
+            << capture.texts().at(i);
 }
 
 TEST_F(HistoryStoreTest, AMigrationThatFailsHalfWayLeavesTheOldVersionWhole) {
@@ -590,7 +604,7 @@ TEST_F(HistoryStoreTest, ARaceTheFileCannotTakeIsShownForTheRunBeforeTheStoredOn
 TEST_F(HistoryStoreTest, ARaceWithAPlaceOrTimeOutOfRangeIsLeftOutWithOneLine) {
     {
         auto store = openWrite();
-        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        for (std::uint64_t seed = 1; seed <= 10; ++seed) {
             RaceEntry r = race(seed, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
             ASSERT_TRUE(store->record(r));
         }
@@ -605,19 +619,78 @@ TEST_F(HistoryStoreTest, ARaceWithAPlaceOrTimeOutOfRangeIsLeftOutWithOneLine) {
               "UPDATE race_history_marbles SET place = 0 WHERE race_id = 4 AND slot = 1",
               "UPDATE race_history_marbles SET place = 3 WHERE race_id = 5 AND slot = 1",
               "UPDATE race_history_marbles SET time = -1 WHERE race_id = 6 AND slot = 0",
-              "UPDATE race_history_marbles SET time = 1e300 WHERE race_id = 7 AND slot = 0"})
+              "UPDATE race_history_marbles SET time = 1e300 WHERE race_id = 7 AND slot = 0",
+              // Written by another program: a time as text reads as 0 s, a place that is
+              // no whole number as another place.
+              "UPDATE race_history_marbles SET time = 'fast' WHERE race_id = 8 AND slot = 0",
+              "UPDATE race_history_marbles SET place = 1.5 WHERE race_id = 9 AND slot = 0"})
             ASSERT_EQ(raw.exec(sql), SQLITE_OK) << sql;
     }
     auto store = openWrite();
     engine::log::LogCapture capture;
     const auto races = store->races();
     ASSERT_EQ(capture.errorCount(), 1u);
-    EXPECT_NE(capture.texts().at(0).find("6 races with a place or time out of range"), std::string::npos)
+    EXPECT_NE(capture.texts().at(0).find("8 races with a place or time out of range"), std::string::npos)
         << capture.texts().at(0);
     ASSERT_EQ(races.size(), 2u);
-    EXPECT_EQ(races[0].seed, 8u);
+    EXPECT_EQ(races[0].seed, 10u);
     EXPECT_EQ(races[1].seed, 1u);
     EXPECT_EQ(CareerOf(races, "Ruby").wins, 2);
+    // The career's last places leave out the same races, with one line.
+    capture.clear();
+    EXPECT_EQ(store->career("Ruby").recentPlaces.size(), 2u);
+    ASSERT_EQ(capture.errorCount(), 1u);
+    EXPECT_NE(capture.texts().at(0).find("8 races with a place or time out of range among the last of Ruby"),
+              std::string::npos)
+        << capture.texts().at(0);
+}
+
+TEST_F(HistoryStoreTest, ARaceWhoseSeedIsNoWholeNumberIsLeftOutWithOneLine) {
+    {
+        auto store = openWrite();
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            RaceEntry r = race(seed, {{"Ruby", "#FF0000", "", 1, 10.0}, {"Jade", "#00FF00", "", 2, 11.0}});
+            ASSERT_TRUE(store->record(r));
+        }
+    }
+    {
+        // Read as numbers, these would be seeds 0, the largest integer, 2 and 0: Watch
+        // again would run other races than the ones shown.
+        Raw raw(path);
+        for (const char* sql : {"UPDATE race_history SET seed = 'seven' WHERE id = 2",
+                                "UPDATE race_history SET seed = 1e300 WHERE id = 3",
+                                "UPDATE race_history SET seed = 2.5 WHERE id = 4",
+                                "UPDATE race_history SET seed = x'07' WHERE id = 5"})
+            ASSERT_EQ(raw.exec(sql), SQLITE_OK) << sql;
+    }
+    // Seeds as the game writes them, every bit of 64 used, read back as they were.
+    ASSERT_EQ(Raw(path).exec("UPDATE race_history SET seed = -1 WHERE id = 6"), SQLITE_OK);
+    for (auto mode : {HistoryStore::Mode::write, HistoryStore::Mode::read}) {
+        std::string problem;
+        auto store = HistoryStore::open(path, mode, problem);
+        ASSERT_TRUE(store) << problem;
+        engine::log::LogCapture capture;
+        const auto races = store->races();
+        ASSERT_EQ(capture.errorCount(), 1u);
+        EXPECT_NE(
+            capture.texts().at(0).find("has 4 races whose seed is not a whole number (the first of id 5)"),
+            std::string::npos)
+            << capture.texts().at(0);
+        ASSERT_EQ(races.size(), 2u);
+        EXPECT_EQ(races[0].seed, UINT64_MAX);
+        EXPECT_EQ(races[1].seed, 1u);
+        // Read again (the history command reads twice), the damage is not told again.
+        EXPECT_TRUE(store->hasRaces());
+        EXPECT_EQ(store->races().size(), 2u);
+        EXPECT_EQ(capture.errorCount(), 1u);
+        capture.clear();
+        EXPECT_EQ(store->career("Ruby").recentPlaces.size(), 2u);
+        ASSERT_EQ(capture.errorCount(), 1u);
+        EXPECT_NE(
+            capture.texts().at(0).find("4 races whose seed is not a whole number among the last of Ruby"),
+            std::string::npos)
+            << capture.texts().at(0);
+    }
 }
 
 TEST_F(HistoryStoreTest, ARenameMovesTheCareerAndKeepsTheNamesTheRacesWereRunUnder) {
