@@ -5,7 +5,7 @@
 # files: course_file.sh; the command line: command_line_bad_input.sh.)
 source "$(dirname "$0")/common.bash"
 python3 - "$BIN" "$WORK" <<'PY' || fail "a bad-input case failed"
-import json, os, shutil, subprocess, sys
+import json, os, re, shutil, subprocess, sys
 
 binary, work = sys.argv[1:]
 env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
@@ -247,6 +247,13 @@ click continueButton
 until historyView 30
 quit
 """
+LEFT_OUT = """until lobbyPanel 30
+click historyButton
+until historyView 5
+frames 5
+dump {case}-left-out.json
+quit
+"""
 REFUSED = """until lobbyPanel 30
 click historyButton
 until historyRow1 5
@@ -257,11 +264,19 @@ quit
 """
 many = ";".join(f"INSERT INTO race_history_marbles (race_id, slot, name, colour, career)"
                 f" VALUES (1, {i}, 'M{i}', '#123456', 'M{i}')" for i in range(2, 400))
-# (case, damage, what Watch again does: the marbles raced or None for a refusal, the one
-# error line expected in the game's log or None, text the history table must show)
+# (case, damage, what Watch again does: the marbles raced, None for a refusal or 0 for a
+# race left out of the list, the one error line expected in the game's log or None, text
+# the history table must show)
 rows = [
     ("no-runners", "DELETE FROM race_history_marbles", None, "it has 0 marbles", None),
     ("one-runner", "DELETE FROM race_history_marbles WHERE place IS NOT 1", None, "it has 1 marble", None),
+    # Read as numbers these would be seeds 0 and the largest integer: another race.
+    ("seed-as-text", "UPDATE race_history SET seed = 'seven'", 0, "1 race whose seed is not a whole number",
+     "No races yet"),
+    ("seed-too-large", "UPDATE race_history SET seed = 1e300", 0, "1 race whose seed is not a whole number",
+     "No races yet"),
+    ("name-not-utf8", "UPDATE race_history_marbles SET name = CAST(x'4a61ff64c3' AS TEXT) WHERE slot = 0;"
+     "UPDATE race_history SET favourite = CAST(x'4a61ff64c3' AS TEXT)", 2, None, "Ja\ufffdd\ufffd"),
     ("roster-of-400", many, 14, "has 400 marbles; the race runs the first 14", "400 marbles"),
     ("course-a-path", "UPDATE race_history SET course = '../../../../etc/passwd'", 2,
      "The course ../../../../etc/passwd is not among the courses", None),
@@ -281,6 +296,10 @@ for case, damage, raced, line, shown in rows:
         text = p.stdout.decode("utf-8", "replace")
         check(case, p.returncode == 0 and len(p.stderr.splitlines()) <= 1,
               f"{' '.join(args)}: exit {p.returncode}, {p.stderr[:200]!r}")
+        try:
+            p.stdout.decode("utf-8")
+        except UnicodeDecodeError as e:
+            check(case, False, f"{' '.join(args)} printed bytes that are not UTF-8: {e}")
         if "--json" in args:
             try:
                 json.loads(p.stdout)
@@ -290,14 +309,22 @@ for case, damage, raced, line, shown in rows:
             check(case, not any(ord(c) < 0x20 and c != "\n" for c in text), f"{args[0]} printed a control character")
         if shown and args == ("history",):
             check(case, shown in text, f"history does not show {shown!r}: {text[:300]!r}")
-    status, log, out = run(case, data, (REFUSED if raced is None else REPLAY).format(case=case))
+    script = REFUSED if raced is None else LEFT_OUT if raced == 0 else REPLAY
+    status, log, out = run(case, data, script.format(case=case))
     check(case, status == 0, f"exit {status}: {out[-300:]}")
     errors = [l for l in log.splitlines() if "[error]" in l]
     if line:
-        check(case, len(errors) == 1 and line in errors[0], f"not one line saying {line!r}: {errors[:3]}")
+        # The line's count and noun as a whole ("1 marble", not "1 marbles").
+        said = len(errors) == 1 and re.search(re.escape(line) + r"(?![A-Za-z])", errors[0])
+        check(case, said, f"not one line saying {line!r}: {errors[:3]}")
     else:
         check(case, not errors, f"error lines: {errors[:3]}")
-    if raced is None:
+    if raced == 0:
+        dump_path = os.path.join(work, case + "-left-out.json")
+        dump = json.load(open(dump_path)) if os.path.exists(dump_path) else {"objects": []}
+        shown_rows = [o["name"] for o in dump["objects"] if re.fullmatch(r"historyRow\d+", o["name"]) and o["active"]]
+        check(case, dump["objects"] and not shown_rows, f"the history view lists {shown_rows}")
+    elif raced is None:
         dump_path = os.path.join(work, case + "-refused.json")
         dump = json.load(open(dump_path)) if os.path.exists(dump_path) else {"objects": []}
         check(case, any(o["name"] == "historyView" and o["active"] for o in dump["objects"]),

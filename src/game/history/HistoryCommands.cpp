@@ -11,8 +11,10 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Text.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferencesStore.h"
+#include "game/history/HistoryRows.h"
 #include "game/history/HistoryStore.h"
 #include "game/history/RaceHistory.h"
 #include "game/race/CourseCatalog.h"
@@ -136,10 +138,12 @@ std::string HistoryJson(const std::vector<RaceEntry>& races, const std::vector<G
 
 namespace {
 
-// A stored text in a row of a table: its control characters (an escape sequence, a bell,
-// a line break that would split the row) shown as escapes, as the log shows them.
+// A stored text in a row of a table: bytes that are not UTF-8 (another program's write)
+// shown as U+FFFD, as the JSON output shows them, and its control characters (an escape
+// sequence, a bell, a line break that would split the row) as escapes, as the log shows
+// them.
 std::string tableText(const std::string& text) {
-    return engine::log::escapeControls(text);
+    return engine::log::escapeControls(engine::validUtf8(text));
 }
 
 }  // namespace
@@ -161,7 +165,7 @@ std::string HistoryTable(const std::vector<RaceEntry>& races, const std::vector<
     }
     for (const RaceEntry& race : races) {
         out << tableText(race.date) << "  seed " << race.seed << "  " << tableText(race.course) << "  "
-            << race.runners.size() << " marbles";
+            << MarbleCountText(race.runners.size());
         if (race.favourite) out << "  favourite " << tableText(*race.favourite);
         if (race.replay) out << "  (replay)";
         out << '\n';
@@ -189,10 +193,21 @@ std::string StatsJson(const std::vector<Career>& careers) {
     return dump(Json{{"marbles", list}});
 }
 
+namespace {
+
+// The columns a shown name takes: one per character (a name beyond ASCII is no wider than
+// its letters).
+std::size_t columnsOf(const std::string& shown) {
+    return static_cast<std::size_t>(std::count_if(
+        shown.begin(), shown.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
 std::string StatsTable(const std::vector<Career>& careers) {
     if (careers.empty()) return "No races yet\n";
     std::size_t width = 4;
-    for (const Career& c : careers) width = std::max(width, tableText(c.name).size());
+    for (const Career& c : careers) width = std::max(width, columnsOf(tableText(c.name)));
     std::ostringstream out;
     char line[256];
     std::snprintf(line, sizeof line, "%-*s %6s %5s %8s %10s %8s\n", static_cast<int>(width), "Name", "Races",
@@ -203,7 +218,7 @@ std::string StatsTable(const std::vector<Career>& careers) {
         std::snprintf(line, sizeof line, "%6d %5d %8d %10s %8d\n", c.races, c.wins, c.podiums, best.c_str(),
                       c.grandPrixWins);
         const std::string name = tableText(c.name);
-        out << name << std::string(width - name.size() + 1, ' ') << line;
+        out << name << std::string(width - columnsOf(name) + 1, ' ') << line;
     }
     return out.str();
 }

@@ -81,6 +81,10 @@ std::string LocalDateText(const std::string& iso) {
     return text;
 }
 
+std::string MarbleCountText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " marble" : " marbles");
+}
+
 std::string OrdinalText(int place) {
     const int tens = place % 100;
     const char* suffix = "th";
@@ -100,7 +104,7 @@ std::string HistoryRowTitle(const RaceEntry& race) {
 }
 
 std::string HistoryRowDetail(const RaceEntry& race) {
-    std::string detail = LocalDateText(race.date) + kDot + std::to_string(race.runners.size()) + " marbles";
+    std::string detail = LocalDateText(race.date) + kDot + MarbleCountText(race.runners.size());
     if (!race.favourite) return detail;
     for (const RaceRunner& r : race.runners)
         if (r.name == *race.favourite)

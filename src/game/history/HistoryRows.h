@@ -24,6 +24,8 @@ std::vector<HistoryRow> GroupHistoryRows(const std::vector<RaceEntry>& races);
 // The stored ISO 8601 UTC date in the player's local time, "2026-12-23 21:50"; anything
 // that is no such date is shown as stored.
 std::string LocalDateText(const std::string& iso);
+// "1 marble", "0 marbles", "3 marbles".
+std::string MarbleCountText(std::size_t count);
 // "1st", "2nd", "3rd", "4th", ..., "11th", "12th", "13th", "21st", ...
 std::string OrdinalText(int place);
 // "Storm  ·  43.94 s": the winner and its time ("-" without a winner); a replay of its

@@ -72,7 +72,7 @@ void HistoryView::OnBackButtonClicked() {
 void HistoryView::OnWatchAgainButtonClicked(const RaceEntry& race) {
     if (race.runners.size() < 2) {
         engine::log::error("Cannot replay the race of seed " + std::to_string(race.seed) + ": it has " +
-                           std::to_string(race.runners.size()) + " marbles");
+                           MarbleCountText(race.runners.size()));
         return;
     }
     engine::log::info("Replaying the race of seed " + std::to_string(race.seed));

@@ -89,6 +89,11 @@ TEST(HistoryRows, TheRowSaysTheWinnersTimeAndTheFavouritesPlace) {
     EXPECT_TRUE(HistoryRowDetail(r).ends_with("3 marbles"));
     r.replay = true;
     EXPECT_EQ(HistoryRowTitle(r), "Jade  \u00B7  41.25 s  (replay)");
+    // A row another program left with one marble or none.
+    r.runners.resize(1);
+    EXPECT_TRUE(HistoryRowDetail(r).ends_with("  \u00B7  1 marble")) << HistoryRowDetail(r);
+    r.runners.clear();
+    EXPECT_TRUE(HistoryRowDetail(r).ends_with("  \u00B7  0 marbles")) << HistoryRowDetail(r);
 }
 
 // The replay takes the photo of the marble of the same name now, or of the name its
