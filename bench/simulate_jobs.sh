@@ -2,8 +2,8 @@
 # Speed-up of `simulate --jobs N` over `--jobs 1`, measured in one run: RACES races of 8
 # marbles (seed 1, no favourite) for each N in JOBS, RUNS rounds interleaved so that the
 # machine's other work falls on every N alike; wall-clock medians and their ratios, with
-# the goal 0.8 x N beside each. With BASE (a marble-race of another commit, run without
-# --jobs), its one-core time too, in the same rounds: the one-core speed must not fall.
+# the goal 0.8 x N beside each. With BASE (a marble-race of another commit, run with
+# --jobs 1 when it knows the option), its one-core time too, in the same rounds: the one-core speed must not fall.
 # The machine's core count and load average are printed before and after: the figures
 # mean something only with N free cores.
 # Usage: bench/simulate_jobs.sh [BUILD_DIR] [RUNS] [RACES] [BASE]   (JOBS="1 2 4 8" in the environment)
@@ -36,12 +36,15 @@ seconds() {
   awk '{print $1, $2 + $3}' "$work/time.txt" >> "$file"
 }
 
+# A base that knows --jobs would otherwise run on every core.
+base_jobs=()
+if [ -n "$base" ] && "$base" simulate --help 2>&1 | grep -q -- --jobs; then base_jobs=(--jobs 1); fi
 echo "cores: $(nproc); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$runs"); do
   for n in $jobs; do
     seconds "$work/t-$n" "$work/out-$n.json" "$game" "${args[@]}" --jobs "$n"
   done
-  if [ -n "$base" ]; then seconds "$work/t-base" "$work/out-base.json" "$base" "${args[@]}"; fi
+  if [ -n "$base" ]; then seconds "$work/t-base" "$work/out-base.json" "$base" "${args[@]}" "${base_jobs[@]}"; fi
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in $jobs; do

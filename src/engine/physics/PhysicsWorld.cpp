@@ -14,6 +14,7 @@
 #include "engine/physics/LayerCollision.h"
 #include "engine/physics/PhysicsJournal.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/QueryCounterCheck.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/StepTimerCheck.h"
 
@@ -45,6 +46,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->layerRows = &physics::sessionLayerRows();
     impl_->liveList->push_back(this);
     physics::stepTimerSilenced();
+    physics::queryCountersSilenced();
 }
 
 PhysicsWorld::~PhysicsWorld() {
