@@ -18,7 +18,9 @@ namespace game {
 
 // The grid cell of one tile: the marble disc and its name label under it.
 inline constexpr float kMarbleTileDisc = 200.0f;
-inline constexpr engine::Vec2 kMarbleTileCell{240.0f, 290.0f};
+// Wide enough for a "Chance 100 %" badge at the small size with room between the badges
+// of neighbours; three still fit across the play screen's roster.
+inline constexpr engine::Vec2 kMarbleTileCell{280.0f, 290.0f};
 
 // Shows the name of the label's parent object (the tile): a tile is named after its
 // marble only after the copy is made, before it starts, and keeps that name; so the label

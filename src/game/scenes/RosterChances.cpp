@@ -13,6 +13,7 @@
 #include "game/race/RandomCourse.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/CoursePicker.h"
+#include "game/scenes/MarbleTile.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
@@ -30,20 +31,21 @@ void setShown(engine::TextLabel* label, bool shown, const std::string& text = {}
     label->gameObject().setActive(shown);
 }
 
-// The plate over the foot of the tile's marble, with its label; made the first time.
+// The plate over the foot of the tile's marble, with its label; made the first time. It
+// keeps inside its tile, so neighbouring badges stay apart by the grid's spacing and more.
 engine::TextLabel& badgeLabelOf(engine::Scene& scene, engine::GameObject& tile) {
     engine::GameObject* badge = tile.findChild(kBadgeName);
     if (!badge) {
         badge = &scene.createObject(kBadgeName, &tile);
-        badge->addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {236.0f, 54.0f}, {0, 164.0f},
-                                                           {0.5f, 0.0f});
+        badge->addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {kMarbleTileCell.x - 16.0f, 54.0f},
+                                                           {0, 164.0f}, {0.5f, 0.0f});
         auto& plate = badge->addComponent<engine::Image>();
         plate.shape = engine::Image::Shape::rounded;
         plate.cornerRadius = 27.0f;
         plate.tint = {theme::background.r, theme::background.g, theme::background.b, 0.86f};
         plate.raycastTarget = false;
         engine::GameObject& text = scene.createObject(kLabelName, badge);
-        text.addComponent<engine::RectTransform>().stretch(2, 0, 2, 0);
+        text.addComponent<engine::RectTransform>().stretch(4, 0, 4, 0);
         auto& label = text.addComponent<engine::TextLabel>();
         label.fontSize = theme::fontSmall;
         label.color = theme::accent;
