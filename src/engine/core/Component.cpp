@@ -20,7 +20,7 @@ void Component::setEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const {
     if (!enabled_ || destroyed_ || !owner_) return false;
     // Both answers are remembered by the object until the hierarchy changes.
-    return owner_->activeInHierarchy() && !owner_->isBeingDestroyed();
+    return owner_->shownAndAlive();
 }
 
 void Component::startRoutine(Routine routine) {

@@ -82,6 +82,9 @@ protected:
     // subclass of such a component that does tick calls resumeTicks().
     void skipTicks() { ticks_ = false; }
     void resumeTicks() { ticks_ = true; }
+    // For a component whose onPhysicsTick has nothing more to do, ever (the base hook's
+    // own mark): the schedule takes it out of the physics ticks after this tick.
+    void stopPhysicsTicks() { skipsPhysicsTick_ = true; }
 
 private:
     friend class GameObject;

@@ -65,6 +65,11 @@ bool GameObject::isBeingDestroyed() const {
     return beingDestroyed_;
 }
 
+bool GameObject::shownAndAlive() const {
+    refreshState();
+    return activeInHierarchy_ && !beingDestroyed_;
+}
+
 Vec3 GameObject::worldPosition() const {
     Vec3 p = transform_.localPosition;
     for (const GameObject* o = parent_; o; o = o->parent_) {

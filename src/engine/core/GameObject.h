@@ -43,6 +43,8 @@ public:
     bool isPendingDestroy() const { return pendingDestroy_; }
     // True when this object or one of its parents is marked for removal.
     bool isBeingDestroyed() const;
+    // Active in the hierarchy and not being destroyed (one look at the remembered answers).
+    bool shownAndAlive() const;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -169,7 +169,11 @@ void PhysicsWorld::step(float dt) {
         bool active = pb.object->activeInHierarchy();
         if (b->IsEnabled() != active) setEnabled(pb, active);
         if (!active) continue;
-        Vec2 scale = worldScale(*pb.object);
+        const GameObject& o = *pb.object;
+        const bool top = !o.parent();
+        // An object at the top is placed by its own transform alone (the walks up its
+        // parents would find none).
+        Vec2 scale = top ? o.transform().localScale : worldScale(o);
         bool scaleChanged = scale.x != pb.builtScale.x || scale.y != pb.builtScale.y;
         bool rebuilt = false;
         if (scaleChanged || pb.checkedAtMark != marks) {
@@ -183,8 +187,8 @@ void PhysicsWorld::step(float dt) {
         pb.builtScale = scale;
         if (rebuilt) im.applyMass(pb);
 
-        Vec3 p = pb.object->worldPosition();
-        float rot = worldRotation(*pb.object);
+        Vec3 p = top ? o.transform().localPosition : o.worldPosition();
+        float rot = top ? 0.0f + o.transform().rotation : worldRotation(o);
         if (p.x == pb.lastPosition.x && p.y == pb.lastPosition.y && rot == pb.lastRotation) {
             // A kinematic body that code stopped moving: it rests where the code put it,
             // not a rounding away.
@@ -238,6 +242,19 @@ void PhysicsWorld::step(float dt) {
         }
         b2Vec2 pos = b->GetPosition();
         GameObject& o = *pb.object;
+        if (!o.parent()) {
+            // An object at the top (every marble): its transform is its place in the world,
+            // so the body's place and turn are written as they are and read back unchanged.
+            Transform& t = o.transform();
+            if (pos.x != pb.lastPosition.x || pos.y != pb.lastPosition.y) {
+                t.localPosition.x = pos.x;
+                t.localPosition.y = pos.y;
+                pb.lastPosition = {pos.x, pos.y};
+            }
+            t.rotation = b->GetAngle() * kRadToDeg;
+            pb.lastRotation = t.rotation;
+            continue;
+        }
         // A body turning in place (a spinning peg) keeps its transform's position.
         if (pos.x != pb.lastPosition.x || pos.y != pb.lastPosition.y) {
             Vec3 current = o.worldPosition();

@@ -16,6 +16,9 @@ void SimulateRotation::onPhysicsTick() {
     engine::GameObject* centre = circleCenter.get();
     if (!centre) {
         centreGone_ = true;
+        // Once gone it never comes back: fourteen marbles would otherwise be asked every
+        // step of the race for nothing.
+        stopPhysicsTicks();
         return;
     }
     engine::Vec3 p = gameObject().worldPosition();

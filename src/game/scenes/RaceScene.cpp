@@ -188,7 +188,8 @@ std::shared_ptr<engine::Sprite> plainMarbleSprite() {
 }
 
 // The race marble: tag "marble", layer 3, a glossy sprite, a dynamic body (not a bullet),
-// a circle, the cage's launch and swirl, and (in a drawn race) its name label above it.
+// a circle, the cage's launch and swirl, and (in a drawn race) the report of its knocks
+// and its name label above it.
 engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Camera& camera,
                                     MarbleClicks& clicks, MarbleSparks* sparks, float radius,
                                     std::shared_ptr<engine::Random> random) {
@@ -213,9 +214,15 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
         collider.setRadius(radius / kMarbleScale);
         collider.setFriction(kMarbleFriction);
         collider.setRestitution(kMarbleRestitution);
-        auto& impact = marble.addComponent<MarbleImpact>();
-        impact.clicks = &clicks;
-        impact.sparks = sparks;
+        // The knocks are heard and their sparks seen only where someone watches: a race no one
+        // draws has no voices and no sparks, and the report of every knock would only cost
+        // a look at the marble's velocity each step.
+        const bool watched = engine::Runtime::current().drawsFrames();
+        if (watched) {
+            auto& impact = marble.addComponent<MarbleImpact>();
+            impact.clicks = &clicks;
+            impact.sparks = sparks;
+        }
         marble.addComponent<CircleMotion>().random = random;
         marble.addComponent<SimulateRotation>().circleCenter = &swirlCentre;
         marble.getComponent<SimulateRotation>()->rotationSpeed = kSwirlSpeed;
@@ -223,7 +230,7 @@ engine::Template raceMarbleTemplate(engine::GameObject& swirlCentre, engine::Cam
         // The name hangs above the marble only where someone watches: in a race no one
         // draws, moving it after the marble every frame would cost more than any other
         // work of the frame beside the physics.
-        if (!engine::Runtime::current().drawsFrames()) return marble;
+        if (!watched) return marble;
         engine::GameObject& label = scene.createObject("nameLabel", &marble);
         auto& text = label.addComponent<engine::WorldText>();
         // Drawn at the marble's scale: about 17 pixels high in a 540 x 960 window.

@@ -119,6 +119,43 @@ TEST_F(CoreTest, AComponentThatSkipsTicksGetsNoneAndOneThatResumesGetsThemAll) {
     EXPECT_EQ(resumed->physics, plain->physics);
 }
 
+// Ticks physics `until` times, then says it has nothing more to do there; its frames go on.
+class PhysicsQuitter : public Component {
+public:
+    explicit PhysicsQuitter(int until) : until_(until) {}
+    int frames = 0;
+    int physics = 0;
+    void onFrame() override { ++frames; }
+    void onPhysicsTick() override {
+        if (++physics == until_) stopPhysicsTicks();
+    }
+
+private:
+    int until_;
+};
+
+TEST_F(CoreTest, AComponentThatStopsItsPhysicsTicksGetsNoMoreOfThemAndKeepsItsFrames) {
+    TickCounter* plain = nullptr;
+    PhysicsQuitter *quitter = nullptr, *later = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        quitter = &s.createObject("quitter").addComponent<PhysicsQuitter>(3);
+        plain = &s.createObject("plain").addComponent<TickCounter>(false, false);
+        later = &s.createObject("later").addComponent<PhysicsQuitter>(1000);
+    })});
+    frames(30);
+    ASSERT_GT(plain->physics, 10);
+    EXPECT_EQ(quitter->physics, 3);
+    EXPECT_EQ(quitter->frames, plain->frames);
+    EXPECT_EQ(later->physics, plain->physics);
+    // Hidden and shown again, it stays out of the physics ticks.
+    quitter->gameObject().setActive(false);
+    frames(3);
+    quitter->gameObject().setActive(true);
+    frames(3);
+    EXPECT_EQ(quitter->physics, 3);
+    EXPECT_EQ(later->physics, plain->physics);
+}
+
 // The starts are looked at again only after a change that can make one due; each such
 // change must still start the component in the frame that follows it.
 TEST_F(CoreTest, AWaitingComponentStartsInTheFrameAfterWhateverMakesItDue) {
