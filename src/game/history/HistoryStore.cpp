@@ -358,8 +358,20 @@ void HistoryStore::writeWaiting() {
     while (!unsaved_.empty()) {
         std::string why;
         RaceEntry race = unsaved_.front();
-        if (writeRace(race, why) != SQLITE_OK) return;
+        const std::int64_t heldId = race.id;
+        const WaitingGrandPrixRace* waiting = waitingPlaceOf(heldId);
+        int code = waiting ? writeGrandPrixRace(waiting->place, race, true, why) : writeRace(race, why);
+        if (code == kRefusedByGrandPrix) {
+            // The race ran all the same: it is kept as a race of its own.
+            engine::log::error("Race " + std::to_string(waiting->place.index + 1) +
+                               " of the Grand Prix of seed " + std::to_string(waiting->place.grandPrixSeed) +
+                               " cannot go into it (" + why + "); it is stored as a race of its own");
+            code = writeRace(race, why);
+        }
+        if (code != SQLITE_OK) return;
+        storedAs_[heldId] = race.id;
         unsaved_.erase(unsaved_.begin());
+        std::erase_if(waitingGrandPrix_, [&](const WaitingGrandPrixRace& w) { return w.raceId == heldId; });
         engine::log::info("The race of seed " + std::to_string(race.seed) + " is stored now");
     }
 }
@@ -406,9 +418,14 @@ std::vector<RaceEntry> HistoryStore::storedRaces(std::optional<int> limit) const
 }
 
 std::vector<RaceEntry> HistoryStore::racesWithIds(const std::vector<std::int64_t>& ids) const {
+    // A race held in memory and stored since is read under the id it was stored with.
+    auto storedId = [&](std::int64_t id) {
+        const auto it = storedAs_.find(id);
+        return it == storedAs_.end() ? id : it->second;
+    };
     std::vector<std::int64_t> stored;
     for (std::int64_t id : ids)
-        if (id > 0) stored.push_back(id);
+        if (storedId(id) > 0) stored.push_back(storedId(id));
     std::vector<RaceEntry> found;
     scanRaces(std::nullopt, &stored, [&](RaceEntry& race) {
         found.push_back(std::move(race));
@@ -416,10 +433,12 @@ std::vector<RaceEntry> HistoryStore::racesWithIds(const std::vector<std::int64_t
     });
     std::vector<RaceEntry> out;
     for (std::int64_t id : ids) {
-        const std::vector<RaceEntry>& from = id > 0 ? found : unsaved_;
+        const std::int64_t at = storedId(id);
+        const std::vector<RaceEntry>& from = at > 0 ? found : unsaved_;
         for (const RaceEntry& race : from)
-            if (race.id == id) {
+            if (race.id == at) {
                 out.push_back(race);
+                out.back().id = id;
                 break;
             }
     }

@@ -23,6 +23,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -77,7 +78,9 @@ public:
     // The races of this run kept in memory, then the stored races, newest first; at most
     // `limit` of them when given.
     std::vector<RaceEntry> races(std::optional<int> limit = std::nullopt) const;
-    // The races of `ids` that can be read, in that order (a Grand Prix's races).
+    // The races of `ids` that can be read, in that order (a Grand Prix's races). A race of
+    // this run kept in memory and stored since is found by the id it had in memory too,
+    // and is given back with that id.
     std::vector<RaceEntry> racesWithIds(const std::vector<std::int64_t>& ids) const;
     // True when races() would list a race.
     bool hasRaces() const;
@@ -114,10 +117,14 @@ public:
     // Stores the next race of `gp` (race number gp.racesRun()) and its place in the Grand
     // Prix in one transaction; the last race finishes the Grand Prix. Updates `gp` and
     // sets `race.id`. Refused (one error line, false) when the stored Grand Prix is not
-    // running or already has that race.
+    // running or already has that race. A race that another process's writes keep out is
+    // kept as record() keeps one, with its place in the Grand Prix: `gp` goes on with it
+    // (false, one line), and it is stored in its place before the next race or when the
+    // history closes, so the Grand Prix can still be continued in a later run.
     bool recordGrandPrixRace(GrandPrixEntry& gp, RaceEntry& race);
-    // The stored Grands Prix, newest first. A row whose lists cannot be read is left out
-    // with one error line.
+    // The stored Grands Prix, newest first, with the races of this run still waiting to be
+    // stored in their places (a Grand Prix whose last race waits is finished). A row whose
+    // lists cannot be read is left out with one error line.
     std::vector<GrandPrixEntry> grandsPrix() const;
     // The newest Grand Prix still running; none when there is none.
     std::optional<GrandPrixEntry> runningGrandPrix() const;
@@ -191,6 +198,32 @@ private:
     // One race in one transaction: SQLITE_OK and `race.id` set, or the failing code
     // (and `why`) with nothing stored.
     int writeRace(RaceEntry& race, std::string& why);
+    // Where a race of a Grand Prix goes.
+    struct GrandPrixPlace {
+        std::int64_t grandPrixId = 0;
+        std::uint64_t grandPrixSeed = 0;
+        int index = 0;  // the race's number in the Grand Prix, from 0
+        int raceCount = 0;
+    };
+    // A race of a Grand Prix waiting in unsaved_ (by its id there) for its place.
+    struct WaitingGrandPrixRace {
+        std::int64_t raceId = 0;
+        GrandPrixPlace place;
+    };
+    // What writeGrandPrixRace gives for a Grand Prix that refuses the race.
+    static constexpr int kRefusedByGrandPrix = -1;
+    // One race of a Grand Prix and its place in one transaction, as writeRace; the last
+    // race finishes the Grand Prix. kRefusedByGrandPrix (and `why`) when the stored Grand
+    // Prix does not take it: not running (`waited`: nor abandoned since, by a Grand Prix
+    // started while this race waited), or that race is stored already.
+    int writeGrandPrixRace(const GrandPrixPlace& place, RaceEntry& race, bool waited, std::string& why);
+    // The waiting race of unsaved_ id `raceId`'s place in its Grand Prix, if it has one.
+    const WaitingGrandPrixRace* waitingPlaceOf(std::int64_t raceId) const;
+    // Adds the races of this run still waiting to `gp` (read from the file).
+    void addWaitingRaces(GrandPrixEntry& gp) const;
+    // Adds to `totals` the wins of the Grands Prix whose last race still waits (of the
+    // career `name` only, when given).
+    void addWaitingGrandPrixWins(CareerTotals& totals, const std::string* name) const;
     // Stores the races of unsaved_ oldest first, while the file takes them.
     void writeWaiting();
     // Why nothing may be written; empty when writing is allowed.
@@ -209,6 +242,10 @@ private:
     // be written, the races another process's writes kept out, still to be stored.
     std::vector<RaceEntry> unsaved_;
     mutable std::set<std::string> reported_;  // the damage lines written (reportOnce)
+    // The races of unsaved_ that belong to a Grand Prix, oldest first.
+    std::vector<WaitingGrandPrixRace> waitingGrandPrix_;
+    // The ids races of unsaved_ had, and the ids they were stored under since.
+    std::map<std::int64_t, std::int64_t> storedAs_;
     std::int64_t lastUnsavedId_ = 0;
 };
 

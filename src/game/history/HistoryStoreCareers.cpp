@@ -243,6 +243,8 @@ std::vector<Career> HistoryStore::careers(const std::optional<std::string>& cour
         countEveryRace(totals);
     }
     for (const RaceEntry& race : unsaved_) totals.AddRace(race);
+    // Counted race by race, the Grands Prix read already have their waiting races.
+    if (keepsTotals()) addWaitingGrandPrixWins(totals, nullptr);
     return totals.Careers(course);
 }
 
@@ -268,6 +270,7 @@ Career HistoryStore::career(const std::string& name, const std::optional<std::st
         none.name = name;
         return none;
     }
+    addWaitingGrandPrixWins(totals, &name);
     std::vector<std::optional<int>> held;  // of the races this run kept in memory, oldest first
     for (const RaceEntry& race : unsaved_) {
         totals.AddRace(race);

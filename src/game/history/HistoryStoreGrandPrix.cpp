@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/history/Career.h"
+#include "game/history/CareerTotals.h"
 #include "game/history/HistorySql.h"
 #include "game/history/HistoryStore.h"
 
@@ -66,6 +68,8 @@ bool HistoryStore::startGrandPrix(GrandPrixEntry& gp) {
         return false;
     };
     if (std::string why = refusal(); !why.empty()) return fail(why);
+    // A race of the Grand Prix this one abandons may still wait: it goes in first.
+    writeWaiting();
     std::string why;
     if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
     if (!exec("UPDATE grand_prix SET state = 'abandoned' WHERE state = 'running'", &why)) return fail(why);
@@ -87,59 +91,124 @@ bool HistoryStore::startGrandPrix(GrandPrixEntry& gp) {
     return true;
 }
 
-bool HistoryStore::recordGrandPrixRace(GrandPrixEntry& gp, RaceEntry& race) {
-    const int index = gp.racesRun();
-    auto fail = [&](const std::string& why) {
-        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-        engine::log::error("Cannot record race " + std::to_string(index + 1) + " of the Grand Prix of seed " +
-                           std::to_string(gp.seed) + ": " + why);
-        return false;
+int HistoryStore::writeGrandPrixRace(const GrandPrixPlace& place, RaceEntry& race, bool waited,
+                                     std::string& why) {
+    auto failed = [&] {
+        const int code = sqlite3_errcode(db_);
+        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
-    if (keepUnsaved(race)) {
-        // Kept for this run: the Grand Prix goes on in it, though it cannot be continued later.
-        gp.raceIds.push_back(race.id);
-        if (index + 1 >= gp.raceCount()) gp.state = GrandPrixEntry::State::finished;
-        return fail(refusal() + "; the race is kept for this run only");
-    }
-    std::string why;
-    if (!exec("BEGIN IMMEDIATE", &why)) return fail(why);
+    auto refused = [&](const char* reason) {
+        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        why = reason;
+        return kRefusedByGrandPrix;
+    };
+    if (!exec("BEGIN IMMEDIATE", &why)) return failed();
     // The stored rows decide, not the caller's copy: a second game or a race recorded
     // twice must not put two races in one place.
     Statement check(db_,
                     "SELECT state, (SELECT count(*) FROM grand_prix_races WHERE grand_prix_id = ?1)"
                     " FROM grand_prix WHERE id = ?1");
-    if (!check.ok()) return fail(sqlite3_errmsg(db_));
-    check.integer(1, gp.id);
-    if (check.step() != SQLITE_ROW) return fail("no such Grand Prix");
-    if (columnText(check.get(), 0) != "running") return fail("it is over");
-    if (sqlite3_column_int(check.get(), 1) != index) return fail("that race is stored already");
-    if (index >= gp.raceCount()) return fail("it has no more races");
+    if (!check.ok()) return why = sqlite3_errmsg(db_), failed();
+    check.integer(1, place.grandPrixId);
+    const int found = check.step();
+    if (found != SQLITE_ROW && found != SQLITE_DONE) return why = sqlite3_errmsg(db_), failed();
+    if (found != SQLITE_ROW) return refused("no such Grand Prix");
+    const std::string state = columnText(check.get(), 0);
+    // A Grand Prix started while this race waited abandoned the one it belongs to, which
+    // had run it: it still goes in its place.
+    if (state != "running" && !(waited && state == "abandoned")) return refused("it is over");
+    if (sqlite3_column_int(check.get(), 1) != place.index) return refused("that race is stored already");
+    if (place.index >= place.raceCount) return refused("it has no more races");
     const std::optional<std::int64_t> id = insertRace(race, why);
-    if (!id) return fail(why);
+    if (!id) return failed();
     Statement link(db_,
                    "INSERT INTO grand_prix_races (grand_prix_id, race_index, race_id) VALUES (?1, ?2, ?3)");
-    if (!link.ok()) return fail(sqlite3_errmsg(db_));
-    link.integer(1, gp.id);
-    link.integer(2, static_cast<std::int64_t>(index));
+    if (!link.ok()) return why = sqlite3_errmsg(db_), failed();
+    link.integer(1, place.grandPrixId);
+    link.integer(2, static_cast<std::int64_t>(place.index));
     link.integer(3, *id);
-    if (link.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
-    const bool last = index + 1 == gp.raceCount();
-    if (last) {
+    if (link.step() != SQLITE_DONE) return why = sqlite3_errmsg(db_), failed();
+    if (place.index + 1 == place.raceCount) {
         Statement finish(db_, "UPDATE grand_prix SET state = 'finished' WHERE id = ?1");
-        if (!finish.ok()) return fail(sqlite3_errmsg(db_));
-        finish.integer(1, gp.id);
-        if (finish.step() != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
-        if (!countGrandPrixWin(gp.id, why)) return fail(why);
+        if (!finish.ok()) return why = sqlite3_errmsg(db_), failed();
+        finish.integer(1, place.grandPrixId);
+        if (finish.step() != SQLITE_DONE) return why = sqlite3_errmsg(db_), failed();
+        if (!countGrandPrixWin(place.grandPrixId, why)) return failed();
     }
-    if (!exec("COMMIT", &why)) return fail(why);
+    if (!exec("COMMIT", &why)) return failed();
     stored(race, *id);
-    gp.raceIds.push_back(*id);
-    if (last) gp.state = GrandPrixEntry::State::finished;
+    return SQLITE_OK;
+}
+
+bool HistoryStore::recordGrandPrixRace(GrandPrixEntry& gp, RaceEntry& race) {
+    const GrandPrixPlace place{gp.id, gp.seed, gp.racesRun(), gp.raceCount()};
+    const std::string which =
+        "race " + std::to_string(place.index + 1) + " of the Grand Prix of seed " + std::to_string(gp.seed);
+    auto goOn = [&] {
+        gp.raceIds.push_back(race.id);
+        if (place.index + 1 >= place.raceCount) gp.state = GrandPrixEntry::State::finished;
+    };
+    if (keepUnsaved(race)) {
+        // Kept for this run: the Grand Prix goes on in it, though it cannot be continued later.
+        goOn();
+        engine::log::error("Cannot record " + which + ": " + refusal() +
+                           "; the race is kept for this run only");
+        return false;
+    }
+    // Races that another program's writes kept out go in first, in the order they ran.
+    writeWaiting();
+    std::string why;
+    const int code = unsaved_.empty() ? writeGrandPrixRace(place, race, false, why) : SQLITE_BUSY;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        // As a plain race waits, with its place: the Grand Prix goes on in this run, and
+        // the race goes in before the next one or when the game quits.
+        keepForLater(race);
+        waitingGrandPrix_.push_back({race.id, place});
+        goOn();
+        engine::log::error("Cannot record " + which +
+                           " yet: another program is writing the race history; it is kept and stored later");
+        return false;
+    }
+    if (code != SQLITE_OK) {
+        engine::log::error("Cannot record " + which + ": " + why);
+        return false;
+    }
+    goOn();
     return true;
 }
 
+const HistoryStore::WaitingGrandPrixRace* HistoryStore::waitingPlaceOf(std::int64_t raceId) const {
+    for (const WaitingGrandPrixRace& waiting : waitingGrandPrix_)
+        if (waiting.raceId == raceId) return &waiting;
+    return nullptr;
+}
+
+void HistoryStore::addWaitingRaces(GrandPrixEntry& gp) const {
+    for (const WaitingGrandPrixRace& waiting : waitingGrandPrix_) {
+        if (waiting.place.grandPrixId != gp.id || waiting.place.index != gp.racesRun()) continue;
+        gp.raceIds.push_back(waiting.raceId);
+        if (waiting.place.index + 1 == waiting.place.raceCount) gp.state = GrandPrixEntry::State::finished;
+    }
+}
+
+void HistoryStore::addWaitingGrandPrixWins(CareerTotals& totals, const std::string* name) const {
+    for (const WaitingGrandPrixRace& waiting : waitingGrandPrix_) {
+        if (waiting.place.index + 1 != waiting.place.raceCount) continue;
+        for (GrandPrixEntry& gp : readGrandsPrix(waiting.place.grandPrixId)) {
+            addWaitingRaces(gp);
+            if (gp.state != GrandPrixEntry::State::finished) continue;
+            const auto winner = GrandPrixWinnerCareer(gp, racesWithIds(gp.raceIds));
+            if (winner && (!name || *winner == *name)) totals.AddGrandPrixWin(*winner, gp.courses);
+        }
+    }
+}
+
 std::vector<GrandPrixEntry> HistoryStore::grandsPrix() const {
-    return readGrandsPrix(std::nullopt);
+    std::vector<GrandPrixEntry> all = readGrandsPrix(std::nullopt);
+    if (!waitingGrandPrix_.empty())
+        for (GrandPrixEntry& gp : all) addWaitingRaces(gp);
+    return all;
 }
 
 std::vector<GrandPrixEntry> HistoryStore::readGrandsPrix(std::optional<std::int64_t> id) const {

@@ -101,7 +101,8 @@ bool GrandPrixBoard::StoreRace(RaceEntry& race) {
     HistoryStore* history = RaceHistory::get();
     const int before = grandPrix.racesRun();
     if (history && history->recordGrandPrixRace(grandPrix, race)) return true;
-    // A history that cannot be written keeps the race for the run itself.
+    // Kept by the history (one that cannot be written, or a file another program holds,
+    // which takes it in its place later): the Grand Prix goes on with the id it got there.
     if (grandPrix.racesRun() > before) return false;
     // Not stored at all (its line is written): the Grand Prix still goes on in this run,
     // its race known by an id no history row has.

@@ -315,6 +315,123 @@ TEST_F(HistoryStoreTest, AGrandPrixsOwnRacesGiveTheStandingsOfTheWholeHistory) {
     EXPECT_EQ(RacesOf(gp, reader->racesWithIds(gp.raceIds)).size(), 3u);  // the damaged one left out
 }
 
+// A race of a Grand Prix that another program keeps out (it holds the file past the
+// store's wait) waits with its place, as a plain race waits: the Grand Prix goes on in
+// the run, and the race goes into its place with the next race, when a Grand Prix is
+// started or when the game quits, so a later run continues the Grand Prix.
+TEST_F(HistoryStoreTest, AGrandPrixRaceKeptOutByAnotherProgramGoesIntoItsPlaceLater) {
+    enum class Then { nextRace, restart, newGrandPrix };
+    const struct Case {
+        const char* name;
+        int busyRace;  // the race (from 0) that meets the busy file
+        Then then;     // what comes once the file is free
+    } cases[] = {
+        {"second race, then the third", 1, Then::nextRace},
+        {"second race, then a restart", 1, Then::restart},
+        {"last race, then a restart", 2, Then::restart},
+        {"second race, then a new Grand Prix", 1, Then::newGrandPrix},
+    };
+    // Ruby, Jade and Opal's places in each race.
+    const int places[3][3] = {{1, 2, 3}, {3, 1, 2}, {3, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = temp.file(std::string("busy-") + std::to_string(&c - cases) + ".sqlite3");
+        GrandPrixEntry gp;
+        gp.seed = 70;
+        gp.date = "2026-12-24T09:00:00Z";
+        gp.courses = {"marble-run", "canyon", "marble-run"};
+        gp.roster = {{"Ruby", "#FF0000", "Ruby", {}, {}},
+                     {"Jade", "#00FF00", "Jade", {}, {}},
+                     {"Opal", "#0000FF", "Opal", {}, {}}};
+        auto next = [&] {
+            const int i = gp.racesRun();
+            return race(gp.seedOf(i), {{"Ruby", "#FF0000", "", places[i][0], 30.0 + places[i][0]},
+                                       {"Jade", "#00FF00", "", places[i][1], 30.0 + places[i][1]},
+                                       {"Opal", "#0000FF", "", places[i][2], 30.0 + places[i][2]}});
+        };
+        auto store = openWrite();
+        ASSERT_TRUE(store->startGrandPrix(gp));
+        while (gp.racesRun() < c.busyRace) {
+            RaceEntry r = next();
+            ASSERT_TRUE(store->recordGrandPrixRace(gp, r));
+        }
+        {
+            Raw other(path);
+            ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+            engine::log::LogCapture capture;
+            RaceEntry kept = next();
+            EXPECT_FALSE(store->recordGrandPrixRace(gp, kept));
+            ASSERT_EQ(capture.errorCount(), 1u);
+            EXPECT_NE(capture.texts().at(0).find("race " + std::to_string(c.busyRace + 1) +
+                                                 " of the Grand Prix of seed 70 yet"),
+                      std::string::npos)
+                << capture.texts().at(0);
+            ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+            // The Grand Prix goes on in this run with the race in its place.
+            EXPECT_EQ(gp.racesRun(), c.busyRace + 1);
+            EXPECT_LT(gp.raceIds.back(), 0);
+            const bool last = c.busyRace + 1 == gp.raceCount();
+            EXPECT_EQ(gp.state, last ? GrandPrixEntry::State::finished : GrandPrixEntry::State::running);
+            const std::optional<GrandPrixEntry> running = store->runningGrandPrix();
+            EXPECT_EQ(running.has_value(), !last);
+            if (running) {
+                EXPECT_EQ(running->raceIds, gp.raceIds);
+            }
+            // Its standings and the careers (Grand Prix wins too) are the whole history's.
+            EXPECT_EQ(describe(StandingsOf(gp, store->racesWithIds(gp.raceIds))),
+                      describe(StandingsOf(gp, store->races())));
+            std::vector<Career> plain = ComputeCareers(store->races());
+            CountGrandPrixWins(plain, store->grandsPrix(), store->races());
+            const std::vector<Career> counted = store->careers();
+            ASSERT_EQ(counted.size(), plain.size());
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                EXPECT_EQ(counted[i].races, plain[i].races) << plain[i].name;
+                EXPECT_EQ(counted[i].grandPrixWins, plain[i].grandPrixWins) << plain[i].name;
+            }
+            EXPECT_EQ(store->career("Jade").grandPrixWins, last ? 1 : 0);
+        }
+        const std::vector<std::int64_t> heldIds = gp.raceIds;
+        if (c.then == Then::restart) {
+            store.reset();  // the game quits: the race goes in now
+            store = openWrite();
+            const std::optional<GrandPrixEntry> running = store->runningGrandPrix();
+            ASSERT_EQ(running.has_value(), gp.racesRun() < gp.raceCount());
+            if (running) {
+                EXPECT_EQ(running->racesRun(), gp.racesRun());
+                gp = *running;
+            }
+        }
+        if (c.then == Then::newGrandPrix) {
+            GrandPrixEntry newer = gp;
+            newer.seed = 90;
+            ASSERT_TRUE(store->startGrandPrix(newer));
+        } else {
+            while (gp.racesRun() < gp.raceCount()) {
+                RaceEntry r = next();
+                ASSERT_TRUE(store->recordGrandPrixRace(gp, r));
+            }
+        }
+        // The board of this run still finds the races by the ids it was given.
+        if (c.then != Then::restart) {
+            EXPECT_EQ(store->racesWithIds(heldIds).size(), heldIds.size());
+        }
+        store.reset();
+        Raw raw(path);
+        const int stored = c.then == Then::newGrandPrix ? c.busyRace + 1 : 3;
+        EXPECT_EQ(raw.number("SELECT count(*) FROM race_history"), stored);
+        EXPECT_EQ(raw.number("SELECT group_concat(r.seed, '') FROM grand_prix_races AS g"
+                             " JOIN race_history AS r ON r.id = g.race_id"
+                             " WHERE g.grand_prix_id = 1 ORDER BY g.race_index"),
+                  stored == 3 ? 707172 : 7071)
+            << "not every race in its place, in order";
+        const bool finished = stored == 3;
+        EXPECT_EQ(raw.number("SELECT state = 'finished' FROM grand_prix WHERE id = 1"), finished ? 1 : 0);
+        EXPECT_EQ(
+            raw.number("SELECT coalesce(sum(wins), 0) FROM career_grand_prix_wins WHERE career = 'Jade'"),
+            finished ? 1 : 0);
+    }
+}
+
 TEST_F(HistoryStoreTest, AGrandPrixRowThatCannotBeReadIsLeftOutWithOneLine) {
     auto store = openWrite();
     {
