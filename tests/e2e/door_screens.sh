@@ -20,6 +20,10 @@ frames 2
 screenshot $WORK/confirm-leave.png
 click confirmNoButton
 until continueButton 120
+# Every marble through, so that the race's board from the history is a whole one.
+wait 30
+# The lobby's first request for a rewarded ad fails: the ad offer finds none ready.
+ad rewarded fail-load
 click continueButton
 until lobbyPanel 10
 click historyButton
@@ -29,7 +33,6 @@ frames 2
 screenshot $WORK/history-board.png
 back
 click historyBackButton
-ad rewarded fail-load
 click marblesButton
 until marblesViewScreen 5
 click marbleContainer/Storm
@@ -49,8 +52,10 @@ frames 1
 click showRewardedAdButton
 frames 2
 screenshot $WORK/ad-not-ready.png
+dump $WORK/ad-not-ready.json
 quit
 SCRIPT
+json_check "$WORK/ad-not-ready.json" 'obj("adNotReadyText")["activeInHierarchy"]'
 for f in confirm-leave history-board confirm-delete picker-empty ad-not-ready; do
   png_check "$WORK/$f.png" 540 960
   if [ -n "$OUT" ]; then cp "$WORK/$f.png" "$OUT/$f.png"; fi

@@ -116,7 +116,7 @@ void HistoryView::OnRowPressed(const RaceEntry& race) {
         };
         for (const Cell& c :
              {Cell{"place", ResultsBoard::PlaceText(r.place), 20, 90, engine::TextLabel::Align::left},
-              Cell{"name", r.name + (favourite ? "  \u2605" : ""), 110, 420, engine::TextLabel::Align::left},
+              Cell{"name", r.name + (favourite ? "  \u2665" : ""), 110, 420, engine::TextLabel::Align::left},
               Cell{"time", ResultsBoard::TimeText(r.place, r.time), 540, 220,
                    engine::TextLabel::Align::right}}) {
             engine::GameObject& cell = MakeLabel(s, &row, c.name, c.text, theme::fontSmall, theme::text);
