@@ -29,7 +29,8 @@ wait 4.2
 screenshot $out/race-pegs-fans.png
 wait 9.8
 screenshot $out/race-gravity-pads.png
-wait 2.8
+# The whole ramp in view, after the standings rows of Red and Orange have changed places.
+wait 3.2
 screenshot $out/race-boost-ramp.png
 quit
 SCRIPT
@@ -56,7 +57,7 @@ until lobbyPanel 10
 click playButton
 click startRaceButton
 until countdownDisplay 30
-wait 18
+wait 17.4
 screenshot $out/race-foundry-trapdoors.png
 quit
 SCRIPT
