@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "engine/core/SessionState.h"
+#include "engine/core/Utf8Text.h"
 
 namespace engine::log {
 namespace {
@@ -80,6 +81,13 @@ void markFound(State& s, std::string_view line) {
 
 std::string escapeControls(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    // Bytes that are not UTF-8 become U+FFFD first: a stray C1 byte (0x9B is CSI) acts on
+    // a terminal that reads single bytes, and a log file stays readable text.
+    std::string valid;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        valid = validUtf8(text);
+        text = valid;
+    }
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -48,8 +48,9 @@ void narrowHistoryTo(const std::vector<std::string>& texts);
 void keepFullHistory();
 
 // `text` with its control characters written out (\n, \r, \t, \xHH for the other C0
-// controls and DEL, \u00HH for the C1 controls), as stderr and the log file get every
-// line. Captures and the history keep the text as it was given.
+// controls and DEL, \u00HH for the C1 controls) and its bytes that are not UTF-8 as
+// U+FFFD (validUtf8), as stderr and the log file get every line. Captures and the
+// history keep the text as it was given.
 std::string escapeControls(std::string_view text);
 
 // Text form of a float for log lines: shortest form that reads back as the same value.

@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Utf8Text.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/history/HistoryRows.h"
@@ -138,12 +137,12 @@ std::string HistoryJson(const std::vector<RaceEntry>& races, const std::vector<G
 
 namespace {
 
-// A stored text in a row of a table: bytes that are not UTF-8 (another program's write)
-// shown as U+FFFD, as the JSON output shows them, and its control characters (an escape
-// sequence, a bell, a line break that would split the row) as escapes, as the log shows
-// them.
+// A stored text in a row of a table, as the log shows it: bytes that are not UTF-8
+// (another program's write) as U+FFFD, as the JSON output shows them, and its control
+// characters (an escape sequence, a bell, a line break that would split the row) as
+// escapes.
 std::string tableText(const std::string& text) {
-    return engine::log::escapeControls(engine::validUtf8(text));
+    return engine::log::escapeControls(text);
 }
 
 }  // namespace

@@ -105,6 +105,14 @@ TEST_F(Log, ControlCharactersInValuesAreWrittenOutAndTheLogFileIsNotInherited) {
          "2J and \xc2\xa0 kept",
          "c1 \\u009B2J and \xc2\xa0 kept"},
         {"plain \xf0\x9f\x94\xb4 and back\\slash", "plain \xf0\x9f\x94\xb4 and back\\slash"},
+        // Bytes that are not UTF-8 (a name another program stored): a raw 0x9B is the C1
+        // CSI to a terminal that reads single bytes.
+        {"raw \x9b"
+         "2J and Ja\xff"
+         "de\xc3",
+         "raw \xEF\xBF\xBD"
+         "2J and Ja\xEF\xBF\xBD"
+         "de\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) EXPECT_EQ(log::escapeControls(c.text), c.written);
 
