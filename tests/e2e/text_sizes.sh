@@ -1,9 +1,10 @@
 # Every text of every screen outside the race itself is big enough to read: at least
 # 14 px high in a 540 x 960 window and 12 px at 1280 x 720 (each text's `screenPx` in the
 # dump). The screens: the lobby, the settings, the play screen with its roster and its
-# course picker, the roster's add view, the results board, the history view (rows with
-# and without notes) and a race's board from it, the Grand Prix standings, the marbles
-# screen with a marble's career and its add view.
+# course picker, the roster's add view, the question before leaving a race, the podium,
+# the results board, the history view (rows with and without notes) and a race's board
+# from it, the Grand Prix standings, the marbles screen with a marble's career, the
+# question before a delete, its add view, the picture picker and the ad offer.
 source "$(dirname "$0")/common.bash"
 five="$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A'),$(m Amber '#FFBF00'),$(m Sky '#3CB4FA')"
 finish='until continueButton 150
@@ -15,7 +16,8 @@ for window in 540x960 1280x720; do
   prefs set-string racingMarbles "{\"items\":[$(m Ruby '#E0115F'),$(m Jade '#00A86B'),$(m Onyx '#5A5F7A')]}" > /dev/null
   # The course button's press moves on to the sprint, the shortest course.
   prefs set-string SelectedCourse foundry > /dev/null
-  run_script "screens_$window" --seed 3 --window "$window" <<SCRIPT
+  mkdir -p "$WORK/home/Pictures"
+  HOME="$WORK/home" run_script "screens_$window" --seed 3 --window "$window" <<SCRIPT
 until lobbyPanel 10
 frames 2
 dump $WORK/lobby_$window.json
@@ -38,7 +40,17 @@ click Sky
 click addToRaceButton
 frames 2
 click startRaceButton
-$finish
+until countdownDisplay 30
+wait 2
+back
+frames 2
+dump $WORK/leave_$window.json
+click confirmNoButton
+until continueButton 150
+frames 2
+dump $WORK/podium_$window.json
+until resultsBoard 10
+frames 2
 dump $WORK/results_$window.json
 click continueButton
 until lobbyPanel 10
@@ -61,9 +73,23 @@ until marblesViewScreen 5
 click Jade
 frames 3
 dump $WORK/career_$window.json
+click deleteButton
+frames 2
+dump $WORK/delete_$window.json
+click confirmNoButton
 click addButton
 frames 2
 dump $WORK/marblesAdd_$window.json
+click uploadImageButton
+until galleryPicker 5
+frames 2
+dump $WORK/picker_$window.json
+back
+click saveButton
+until showRewardedAdButton 5
+frames 1
+dump $WORK/adOffer_$window.json
+click adCloseButton
 back
 back
 until lobbyPanel 5
@@ -98,8 +124,8 @@ SCRIPT
 import json, sys
 work, window, least = sys.argv[1], sys.argv[2], float(sys.argv[3])
 bad = []
-for screen in ["lobby", "settings", "play", "course", "rosterAdd", "results", "history", "historyBoard",
-               "career", "marblesAdd", "grandPrix"]:
+for screen in ["lobby", "settings", "play", "course", "rosterAdd", "leave", "podium", "results", "history",
+               "historyBoard", "career", "delete", "marblesAdd", "picker", "adOffer", "grandPrix"]:
     d = json.load(open(f"{work}/{screen}_{window}.json"))
     texts = [o for o in d["objects"] if o["activeInHierarchy"] and o.get("text")]
     if len(texts) < 5: bad.append((screen, f"only {len(texts)} texts"))
