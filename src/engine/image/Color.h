@@ -41,6 +41,12 @@ inline std::uint8_t channelToByte(float value) {
     return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
 }
 
+// The colour as one number, 0xRRGGBBAA: a key for what is made in that colour.
+inline std::uint32_t packRgba(Color32 c) {
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+           static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
 inline float byteToChannel(std::uint8_t value) {
     return static_cast<float>(value) / 255.0f;
 }

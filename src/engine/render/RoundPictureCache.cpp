@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -56,75 +53,20 @@ std::vector<std::uint8_t> roundPicturePixels(const Picture& picture, int diamete
     return out;
 }
 
-RoundPictureCache::~RoundPictureCache() {
-    clear();
-}
-
-void RoundPictureCache::clear() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
-    entries_.clear();
-    pixels_ = 0;
-}
-
-void RoundPictureCache::drop(std::map<Key, Entry>::iterator it) {
-    pixels_ -= it->second.pixels;
-    SDL_DestroyTexture(it->second.texture);
-    entries_.erase(it);
-}
-
 SDL_Texture* RoundPictureCache::get(const std::shared_ptr<Picture>& picture, int diameter, Color32 tint) {
     if (!picture || picture->empty() || diameter < 1) return nullptr;
-    const std::uint32_t tintKey = static_cast<std::uint32_t>(tint.r) << 24 |
-                                  static_cast<std::uint32_t>(tint.g) << 16 |
-                                  static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
-    const Key key{picture.get(), diameter, tintKey};
-    ++clock_;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        // Another picture at the same address, or this one changed since: made again.
-        if (it->second.picture.lock() == picture && it->second.version == picture->version()) {
-            it->second.lastUse = clock_;
-            return it->second.texture;
-        }
-        drop(it);
-    }
+    const Key key{picture.get(), diameter, packRgba(tint)};
+    // Another picture at the same address, or this one changed since, is made again.
+    if (const auto* entry = textures_.find(key);
+        entry && entry->extra.picture.lock() == picture && entry->extra.version == picture->version())
+        return entry->texture;
     const int side = diameter + 2;
-    const std::size_t pixels = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
-    evictFor(pixels);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!texture) {
-        log::error(std::string("Could not create a texture: ") + SDL_GetError());
-        return nullptr;
-    }
-    const std::vector<std::uint8_t> data = roundPicturePixels(*picture, diameter, tint);
-    std::vector<std::uint8_t> converted(data.size());
-    if (SDL_ConvertPixels(side, side, SDL_PIXELFORMAT_RGBA32, data.data(), side * 4, SDL_PIXELFORMAT_ARGB8888,
-                          converted.data(), side * 4) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture, nullptr, converted.data(), side * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    entries_[key] = Entry{picture, picture->version(), texture, clock_, pixels};
-    pixels_ += pixels;
-    return texture;
+    return textures_.add(key, side, side, roundPicturePixels(*picture, diameter, tint),
+                         Source{picture, picture->version()});
 }
 
 void RoundPictureCache::prune() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        auto next = std::next(it);
-        if (it->second.picture.expired()) drop(it);
-        it = next;
-    }
-}
-
-void RoundPictureCache::evictFor(std::size_t incoming) {
-    while (!entries_.empty() && pixels_ + incoming > pixelLimit_) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
-        drop(oldest);
-    }
+    textures_.eraseIf([](const Key&, const Source& source) { return source.picture.expired(); });
 }
 
 }  // namespace engine

@@ -7,18 +7,18 @@
 // frame); one plain blended copy of a ready texture costs a few microseconds. The picture
 // is averaged over each pixel's square, so it reads at least as well as the mesh's
 // nearest-pixel sampling. Entries hold the picture weakly and know its version: a picture
-// changed in place, or gone, is made again or released. Bounded by the pixels held: the
-// least recently used go first.
+// changed in place, or gone, is made again or released. Held in a TextureLru: bounded by
+// the pixels held, the least recently used go first.
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 #include "engine/image/Color.h"
 #include "engine/image/Picture.h"
+#include "engine/render/TextureLru.h"
 
 namespace engine {
 
@@ -30,8 +30,7 @@ std::vector<std::uint8_t> roundPicturePixels(const Picture& picture, int diamete
 class RoundPictureCache {
 public:
     explicit RoundPictureCache(SDL_Renderer* renderer, std::size_t pixelLimit = 4u << 20)
-        : renderer_(renderer), pixelLimit_(pixelLimit) {}
-    ~RoundPictureCache();
+        : textures_(renderer, pixelLimit) {}
     RoundPictureCache(const RoundPictureCache&) = delete;
     RoundPictureCache& operator=(const RoundPictureCache&) = delete;
 
@@ -40,28 +39,19 @@ public:
     SDL_Texture* get(const std::shared_ptr<Picture>& picture, int diameter, Color32 tint);
     // Releases the textures of pictures that no longer exist.
     void prune();
-    void clear();
-    std::size_t size() const { return entries_.size(); }
-    std::size_t pixels() const { return pixels_; }
+    void clear() { textures_.clear(); }
+    std::size_t size() const { return textures_.size(); }
+    std::size_t pixels() const { return textures_.pixels(); }
 
 private:
     // picture, diameter, tint as 0xRRGGBBAA
     using Key = std::tuple<const Picture*, int, std::uint32_t>;
-    struct Entry {
+    // What the texture was made from: the picture held weakly, and its version then.
+    struct Source {
         std::weak_ptr<Picture> picture;
         std::uint64_t version = 0;
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastUse = 0;
-        std::size_t pixels = 0;
     };
-    void drop(std::map<Key, Entry>::iterator it);
-    void evictFor(std::size_t incoming);
-
-    SDL_Renderer* renderer_;
-    std::size_t pixelLimit_;
-    std::map<Key, Entry> entries_;
-    std::size_t pixels_ = 0;
-    std::uint64_t clock_ = 0;
+    TextureLru<Key, Source> textures_;
 };
 
 }  // namespace engine

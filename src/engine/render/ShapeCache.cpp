@@ -78,16 +78,6 @@ std::vector<std::uint8_t> shapePixels(ShapeKind kind, int width, int height, flo
     return out;
 }
 
-ShapeCache::~ShapeCache() {
-    clear();
-}
-
-void ShapeCache::clear() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
-    entries_.clear();
-    pixels_ = 0;
-}
-
 void tintPixels(std::vector<std::uint8_t>& pixels, Color32 tint) {
     if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return;
     const unsigned k[4] = {tint.r, tint.g, tint.b, tint.a};
@@ -99,46 +89,11 @@ void tintPixels(std::vector<std::uint8_t>& pixels, Color32 tint) {
 SDL_Texture* ShapeCache::get(ShapeKind kind, int width, int height, float radius, Color32 tint) {
     if (width < 1 || height < 1) return nullptr;
     const int radiusKey = kind == ShapeKind::roundedRect ? static_cast<int>(std::lround(radius * 2)) : 0;
-    const std::uint32_t tintKey = static_cast<std::uint32_t>(tint.r) << 24 |
-                                  static_cast<std::uint32_t>(tint.g) << 16 |
-                                  static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
-    const Key key{static_cast<int>(kind), width, height, radiusKey, tintKey};
-    ++clock_;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUse = clock_;
-        return it->second.texture;
-    }
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    evictFor(pixels);
-    // In the target's format (ARGB8888): the software renderer's scaled copies of any
-    // other format go through a conversion for every copy.
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) return nullptr;
+    const Key key{static_cast<int>(kind), width, height, radiusKey, packRgba(tint)};
+    if (const auto* entry = textures_.find(key)) return entry->texture;
     std::vector<std::uint8_t> data = shapePixels(kind, width, height, static_cast<float>(radiusKey) * 0.5f);
     tintPixels(data, tint);
-    std::vector<std::uint8_t> converted(data.size());
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, data.data(), width * 4,
-                          SDL_PIXELFORMAT_ARGB8888, converted.data(), width * 4) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    entries_[key] = Entry{texture, clock_, pixels};
-    pixels_ += pixels;
-    return texture;
-}
-
-void ShapeCache::evictFor(std::size_t incoming) {
-    while (!entries_.empty() && pixels_ + incoming > pixelLimit_) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
-        pixels_ -= oldest->second.pixels;
-        SDL_DestroyTexture(oldest->second.texture);
-        entries_.erase(oldest);
-    }
+    return textures_.add(key, width, height, data);
 }
 
 }  // namespace engine

@@ -7,16 +7,16 @@
 // as the copy's colour and alpha modulation: the software renderer's blended copy with a
 // modulation goes through its generic per-pixel path, about 3.5 times slower than a plain
 // blended copy (a translucent 250 x 24 row: 75 us against 20 us), and the race's panels
-// and rows are drawn that way every frame. Bounded by the pixels held: the least recently
-// used go first.
+// and rows are drawn that way every frame. Held in a TextureLru: bounded by the pixels
+// held, the least recently used go first.
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
 #include <tuple>
 #include <vector>
 
 #include "engine/image/Color.h"
+#include "engine/render/TextureLru.h"
 
 namespace engine {
 
@@ -37,8 +37,7 @@ void tintPixels(std::vector<std::uint8_t>& pixels, Color32 tint);
 class ShapeCache {
 public:
     explicit ShapeCache(SDL_Renderer* renderer, std::size_t pixelLimit = 16u << 20)
-        : renderer_(renderer), pixelLimit_(pixelLimit) {}
-    ~ShapeCache();
+        : textures_(renderer, pixelLimit) {}
     ShapeCache(const ShapeCache&) = delete;
     ShapeCache& operator=(const ShapeCache&) = delete;
 
@@ -46,25 +45,14 @@ public:
     // drawn unmodulated.
     SDL_Texture* get(ShapeKind kind, int width, int height, float radius = 0,
                      Color32 tint = {255, 255, 255, 255});
-    std::size_t size() const { return entries_.size(); }
-    std::size_t pixels() const { return pixels_; }
-    void clear();
+    std::size_t size() const { return textures_.size(); }
+    std::size_t pixels() const { return textures_.pixels(); }
+    void clear() { textures_.clear(); }
 
 private:
     // kind, width, height, radius in half pixels, tint as 0xRRGGBBAA
     using Key = std::tuple<int, int, int, int, std::uint32_t>;
-    struct Entry {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastUse = 0;
-        std::size_t pixels = 0;
-    };
-    void evictFor(std::size_t incoming);
-
-    SDL_Renderer* renderer_;
-    std::size_t pixelLimit_;
-    std::map<Key, Entry> entries_;
-    std::size_t pixels_ = 0;
-    std::uint64_t clock_ = 0;
+    TextureLru<Key> textures_;
 };
 
 }  // namespace engine

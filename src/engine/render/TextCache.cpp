@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/image/Color.h"
 
 namespace engine {
 
@@ -83,9 +84,7 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
     wrapWidth = std::max(0, wrapWidth);
     // Line breaks in the text make lines of their own even without wrapping.
     const bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
-    const std::uint32_t colourKey = static_cast<std::uint32_t>(colour.r) << 24 |
-                                    static_cast<std::uint32_t>(colour.g) << 16 |
-                                    static_cast<std::uint32_t>(colour.b) << 8 | colour.a;
+    const std::uint32_t colourKey = packRgba({colour.r, colour.g, colour.b, colour.a});
     Key key{text, pixelSize, bold, wrapWidth, lines ? align : 0, colourKey};
     ++clock_;
     if (auto it = entries_.find(key); it != entries_.end()) {

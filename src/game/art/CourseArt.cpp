@@ -12,9 +12,7 @@ namespace {
 using engine::Color;
 
 std::uint32_t colourKey(Color c) {
-    const engine::Color32 b = c.toColor32();
-    return static_cast<std::uint32_t>(b.r) << 24 | static_cast<std::uint32_t>(b.g) << 16 |
-           static_cast<std::uint32_t>(b.b) << 8 | b.a;
+    return engine::packRgba(c.toColor32());
 }
 
 // Distance (in icon units, the tile's half height) to a chevron of two strokes meeting at

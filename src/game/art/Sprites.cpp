@@ -96,11 +96,7 @@ std::shared_ptr<engine::Sprite> backdrop(Color top, Color bottom, Color sparkle,
     // Keyed by the colours' bytes: a course's theme gives the same backdrop every race.
     using Key = std::tuple<int, int, std::uint32_t, std::uint32_t, std::uint32_t>;
     static std::map<Key, std::shared_ptr<engine::Sprite>> made;
-    auto bytes = [](Color c) {
-        const engine::Color32 b = c.toColor32();
-        return static_cast<std::uint32_t>(b.r) << 24 | static_cast<std::uint32_t>(b.g) << 16 |
-               static_cast<std::uint32_t>(b.b) << 8 | b.a;
-    };
+    auto bytes = [](Color c) { return engine::packRgba(c.toColor32()); };
     std::lock_guard lock(mutex);
     auto& slot = made[{width, height, bytes(top), bytes(bottom), bytes(sparkle)}];
     if (slot) return slot;
