@@ -12,31 +12,21 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/LayerCollision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "game/obstacles/Conveyor.h"
 #include "game/obstacles/Gate.h"
+#include "game/obstacles/ObstacleTestKit.h"
 #include "game/obstacles/Trapdoor.h"
 #include "game/race/BumperLights.h"
-#include "support/RuntimeFixture.h"
 
 namespace {
 
 using engine::Vec2;
 using game::CourseObstacle;
 
-class CourseObstaclesTest : public testsupport::RuntimeFixture {
+class CourseObstaclesTest : public obstacletest::ObstacleFixture {
 protected:
-    void SetUp() override {
-        RuntimeFixture::SetUp();
-        engine::physics::resetLayerCollisions();
-        start({testsupport::setup("Course", nullptr)});
-    }
-    void TearDown() override {
-        RuntimeFixture::TearDown();
-        engine::physics::resetLayerCollisions();
-    }
     static CourseObstacle piece(CourseObstacle::Kind kind, Vec2 at, game::ObstacleShape shape) {
         CourseObstacle o;
         o.kind = kind;
