@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/image/Picture.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
@@ -18,7 +17,7 @@
 #include "game/roster/RacingMarblesManager.h"
 #include "game/roster/RosterTestKit.h"
 #include "game/scenes/LobbyRefs.h"
-#include "game/scenes/PlayScreen.h"
+#include "game/scenes/PlayScreenTestKit.h"
 
 namespace rostertest {
 namespace {
@@ -53,24 +52,7 @@ protected:
         frame();
     }
 
-    void build(engine::Scene& s) {
-        GameObject& canvas = s.createObject("canvas");
-        canvas.addComponent<engine::RectTransform>().stretch();
-        GameObject& lobby = s.createObject("lobbyPanel", &canvas);
-        lobby.addComponent<engine::RectTransform>().stretch();
-        lobby.setActive(false);
-        GameObject& play = s.createObject("playScreenPanel", &canvas);
-        play.addComponent<engine::RectTransform>().stretch();
-        refs.canvas = &canvas;
-        refs.lobbyPanel = &lobby;
-        refs.playScreenPanel = &play;
-        // Built before the play screen and moved last, as the lobby does.
-        GameObject& overlay = s.createObject("loadingImage", &canvas);
-        overlay.addComponent<engine::RectTransform>().stretch();
-        refs.loadingOverlay = &overlay;
-        game::BuildPlayScreen(s, refs);
-        overlay.setAsLastSibling();
-    }
+    void build(engine::Scene& s) { playscreentest::buildPlayScreen(s, refs, true); }
 
     void frame() { runtime->runFrame(1.0f / 60); }
     engine::Scene& scene() { return runtime->activeScene(); }

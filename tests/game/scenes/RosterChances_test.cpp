@@ -17,12 +17,11 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/roster/RacingMarblesManager.h"
 #include "game/scenes/CoursePicker.h"
 #include "game/scenes/LobbyRefs.h"
-#include "game/scenes/PlayScreen.h"
+#include "game/scenes/PlayScreenTestKit.h"
 #include "game/store/SaveSystem.h"
 
 namespace game {
@@ -81,24 +80,7 @@ protected:
         runtime->start(0);
         frame();
     }
-    void build(engine::Scene& s) {
-        GameObject& canvas = s.createObject("canvas");
-        canvas.addComponent<engine::RectTransform>().stretch();
-        GameObject& lobby = s.createObject("lobbyPanel", &canvas);
-        lobby.addComponent<engine::RectTransform>().stretch();
-        lobby.setActive(false);
-        GameObject& play = s.createObject("playScreenPanel", &canvas);
-        play.addComponent<engine::RectTransform>().stretch();
-        GameObject& overlay = s.createObject("loadingImage", &canvas);
-        overlay.addComponent<engine::RectTransform>().stretch();
-        overlay.setActive(false);
-        refs.canvas = &canvas;
-        refs.lobbyPanel = &lobby;
-        refs.playScreenPanel = &play;
-        refs.loadingOverlay = &overlay;
-        BuildPlayScreen(s, refs);
-        overlay.setAsLastSibling();
-    }
+    void build(engine::Scene& s) { playscreentest::buildPlayScreen(s, refs, false); }
     void frame() { runtime->runFrame(1.0f / 60); }
     // Frames until `ready` holds (the workers run in real time).
     void framesUntil(const std::function<bool()>& ready) {
