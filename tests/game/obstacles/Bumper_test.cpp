@@ -30,14 +30,9 @@ protected:
         return b;
     }
     engine::Rigidbody2D& marble(Vec2 at, Vec2 velocity, const std::string& tag = "marble") {
-        engine::Scene::BuildScope scope(scene());
-        engine::GameObject& o = scene().createObject("m");
-        o.setTag(tag);
-        o.transform().localPosition = {at.x, at.y, 0.0f};
-        auto& rb = o.addComponent<engine::Rigidbody2D>();
+        engine::Rigidbody2D& rb = makeMarble(at, 0.3f, tag);
         rb.setVelocity(velocity);
         rb.setGravityScale(0.0f);
-        o.addComponent<engine::CircleCollider2D>().setRadius(0.3f);
         return rb;
     }
     static engine::Collider2D& colliderOf(engine::Component& c) {

@@ -10,7 +10,6 @@
 
 #include "ObstacleTestKit.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -37,13 +36,7 @@ protected:
         return g;
     }
     engine::Rigidbody2D& marble(float y, const std::string& tag = "marble") {
-        engine::Scene::BuildScope scope(scene());
-        engine::GameObject& o = scene().createObject("m");
-        o.setTag(tag);
-        o.transform().localPosition = {0.0f, y, 0.0f};
-        auto& rb = o.addComponent<engine::Rigidbody2D>();
-        o.addComponent<engine::CircleCollider2D>().setRadius(0.25f);
-        return rb;
+        return makeMarble({0.0f, y}, 0.25f, tag);
     }
     // The game time at which each body was first wholly below the bar.
     std::vector<double> passes(const std::vector<engine::Rigidbody2D*>& bodies, int frameCount) {

@@ -1,11 +1,13 @@
 #pragma once
 // A runtime with one empty scene for the obstacle tests, and helpers that build objects
-// carrying one component.
+// carrying one component and the marbles that meet them.
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerCollision.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "support/RuntimeFixture.h"
 
 namespace obstacletest {
@@ -35,6 +37,17 @@ protected:
     template <class T>
     T& make(const std::string& name, engine::Vec3 at = {}) {
         return make<T>(name, at, [](T&) {});
+    }
+
+    // A body tagged `tag` (a race marble unless told otherwise) at `at`, round with `radius`.
+    engine::Rigidbody2D& makeMarble(engine::Vec2 at, float radius = 0.3f, const std::string& tag = "marble") {
+        engine::Scene::BuildScope scope(scene());
+        engine::GameObject& o = scene().createObject("m");
+        o.setTag(tag);
+        o.transform().localPosition = {at.x, at.y, 0.0f};
+        auto& rb = o.addComponent<engine::Rigidbody2D>();
+        o.addComponent<engine::CircleCollider2D>().setRadius(radius);
+        return rb;
     }
 
     double now() const { return engine::time::now(); }

@@ -43,14 +43,9 @@ protected:
     }
     engine::Rigidbody2D& marble(Vec2 at, Vec2 velocity, const std::string& tag = "marble",
                                 float gravity = 1.0f) {
-        engine::Scene::BuildScope scope(scene());
-        engine::GameObject& o = scene().createObject("m");
-        o.setTag(tag);
-        o.transform().localPosition = {at.x, at.y, 0.0f};
-        auto& rb = o.addComponent<engine::Rigidbody2D>();
+        engine::Rigidbody2D& rb = makeMarble(at, 0.3f, tag);
         rb.setVelocity(velocity);
         rb.setGravityScale(gravity);
-        o.addComponent<engine::CircleCollider2D>().setRadius(0.3f);
         return rb;
     }
 };

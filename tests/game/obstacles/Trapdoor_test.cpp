@@ -8,7 +8,6 @@
 
 #include "ObstacleTestKit.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace {
@@ -67,15 +66,7 @@ protected:
         d.addComponent<engine::BoxCollider2D>().setSize({2.0f, 0.2f});
         return t;
     }
-    engine::Rigidbody2D& marble() {
-        engine::Scene::BuildScope scope(scene());
-        engine::GameObject& o = scene().createObject("m");
-        o.setTag("marble");
-        o.transform().localPosition = {1.0f, 0.45f, 0.0f};
-        auto& rb = o.addComponent<engine::Rigidbody2D>();
-        o.addComponent<engine::CircleCollider2D>().setRadius(0.3f);
-        return rb;
-    }
+    engine::Rigidbody2D& marble() { return makeMarble({1.0f, 0.45f}); }
     engine::Vec2 drawnRange{-1.0f, -1.0f};
 };
 

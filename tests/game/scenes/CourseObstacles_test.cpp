@@ -45,15 +45,6 @@ protected:
         game::BuildCourseObstacles(scene(), root, course, std::make_shared<engine::Random>(seed));
         return root;
     }
-    engine::Rigidbody2D& marble(Vec2 at) {
-        engine::Scene::BuildScope scope(scene());
-        engine::GameObject& o = scene().createObject("m");
-        o.setTag("marble");
-        o.transform().localPosition = {at.x, at.y, 0.0f};
-        auto& rb = o.addComponent<engine::Rigidbody2D>();
-        o.addComponent<engine::CircleCollider2D>().setRadius(0.3f);
-        return rb;
-    }
     game::BumperLights* lights = nullptr;
 };
 
@@ -67,7 +58,7 @@ TEST_F(CourseObstaclesTest, ABumperKicksAndLightsUpWhenAMarbleHitsIt) {
     engine::GameObject* bumper = root.findChild("obstacle0");
     ASSERT_NE(bumper, nullptr);
     const auto& collider = *bumper->getComponent<engine::CircleCollider2D>();
-    engine::Rigidbody2D& m = marble({0.0f, 2.0f});
+    engine::Rigidbody2D& m = makeMarble({0.0f, 2.0f});
     float fastest = 0.0f;
     bool lit = false;
     for (int i = 0; i < 60; ++i) {
