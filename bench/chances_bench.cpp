@@ -6,26 +6,12 @@
 // share of the machine, the CPU time is the main thread's alone).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <chrono>
 #include <memory>
-#include <random>
-#include <string>
 #include <thread>
-#include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/render/Renderer.h"
-#include "engine/storage/Preferences.h"
-#include "engine/ui/RectTransform.h"
-#include "game/scenes/LobbyRefs.h"
-#include "game/scenes/PlayScreen.h"
+#include "BenchPlayScreen.h"
 #include "game/scenes/RosterChances.h"
-#include "game/store/SaveSystem.h"
 
 namespace {
 
@@ -33,43 +19,25 @@ const char* const kNames[] = {"Red", "Blue", "Green", "Yellow", "Purple", "Orang
 const char* const kColours[] = {"#FF0000", "#0000FF", "#008000", "#FFFF00",
                                 "#800080", "#FFA500", "#FFC0CB", "#00FFFF"};
 
+game::MarbleList eightMarbles() {
+    game::MarbleList roster;
+    for (int i = 0; i < 8; ++i) {
+        auto m = std::make_shared<game::Marble>();
+        m->name = kNames[i];
+        m->color = kColours[i];
+        roster.push_back(m);
+    }
+    return roster;
+}
+
 class PlayScreen {
 public:
-    explicit PlayScreen(bool estimating) {
-        engine::log::setStderrEnabled(false);
-        engine::time::reset();
-        engine::mainthread::markCurrentAsMain();
-        std::random_device seed;
-        do {
-            folder_ =
-                std::filesystem::temp_directory_path() / ("marble-race-bench-" + std::to_string(seed()));
-        } while (!std::filesystem::create_directory(folder_));
-        engine::Preferences::set(engine::PreferencesStore::open((folder_ / "preferences.sqlite3").string()));
-        game::MarbleList roster;
-        for (int i = 0; i < 8; ++i) {
-            auto m = std::make_shared<game::Marble>();
-            m->name = kNames[i];
-            m->color = kColours[i];
-            roster.push_back(m);
-        }
-        game::SaveSystem::SaveMarbles(roster);
-        game::SaveSystem::SaveRacingMarbles(roster);
-
-        engine::RendererOptions options;
-        options.headless = true;
-        renderer_ = engine::Renderer::create(options);
-        std::vector<engine::SceneSetup> scenes;
-        scenes.push_back({"Lobby",
-                          [this, estimating](engine::Scene& s, engine::ScenePreparation*) {
-                              build(s);
-                              chances_ = s.findActive("rosterChances")->getComponent<game::RosterChances>();
-                              chances_->races = 1000000;
-                              if (!estimating) chances_->runner = {};
-                          },
-                          nullptr});
-        runtime_ = std::make_unique<engine::Runtime>(std::move(scenes));
-        if (renderer_) runtime_->renderStep = [this] { renderer_->draw(runtime_->activeScene()); };
-        runtime_->start(0);
+    explicit PlayScreen(bool estimating)
+        : screen_(eightMarbles(), eightMarbles(), [this, estimating](engine::Scene& s) {
+              chances_ = s.findActive("rosterChances")->getComponent<game::RosterChances>();
+              chances_->races = 1000000;
+              if (!estimating) chances_->runner = {};
+          }) {
         // Until the first races are in and the labels show, when estimating.
         for (int i = 0; i < 600 && estimating && !labelled(); ++i) {
             frame();
@@ -77,45 +45,15 @@ public:
         }
         for (int i = 0; i < 30; ++i) frame();
     }
-    ~PlayScreen() {
-        runtime_.reset();
-        renderer_.reset();
-        engine::Preferences::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        engine::log::setStderrEnabled(true);
-    }
-    void frame() { runtime_->runFrame(1.0f / 60); }
-    bool drawn() const { return renderer_ != nullptr; }
+    void frame() { screen_.frame(); }
+    bool drawn() const { return screen_.drawn(); }
     int racesIn() const { return chances_->estimator() ? chances_->estimator()->tally().races : 0; }
     int workers() const { return chances_->estimator() ? chances_->estimator()->workers() : 0; }
     bool labelled() const { return racesIn() >= game::kChanceFirstShown; }
 
 private:
-    void build(engine::Scene& s) {
-        engine::GameObject& canvas = s.createObject("canvas");
-        canvas.addComponent<engine::RectTransform>().stretch();
-        engine::GameObject& lobby = s.createObject("lobbyPanel", &canvas);
-        lobby.addComponent<engine::RectTransform>().stretch();
-        lobby.setActive(false);
-        engine::GameObject& play = s.createObject("playScreenPanel", &canvas);
-        play.addComponent<engine::RectTransform>().stretch();
-        engine::GameObject& overlay = s.createObject("loadingImage", &canvas);
-        overlay.addComponent<engine::RectTransform>().stretch();
-        overlay.setActive(false);
-        refs_.canvas = &canvas;
-        refs_.lobbyPanel = &lobby;
-        refs_.playScreenPanel = &play;
-        refs_.loadingOverlay = &overlay;
-        game::BuildPlayScreen(s, refs_);
-        overlay.setAsLastSibling();
-    }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::Runtime> runtime_;
-    game::LobbyRefs refs_;
-    game::RosterChances* chances_ = nullptr;
+    game::RosterChances* chances_ = nullptr;  // before screen_: the screen's build sets it
+    benchkit::BenchPlayScreen screen_;
 };
 
 void runFrames(benchmark::State& state, bool estimating) {

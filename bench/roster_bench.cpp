@@ -8,27 +8,13 @@
 // once.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
+#include "BenchPlayScreen.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/render/Renderer.h"
-#include "engine/storage/Preferences.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiInput.h"
 #include "engine/ui/Widgets.h"
 #include "game/roster/RacingMarblesManager.h"
-#include "game/scenes/LobbyRefs.h"
-#include "game/scenes/PlayScreen.h"
-#include "game/store/SaveSystem.h"
 
 namespace {
 
@@ -42,91 +28,31 @@ game::MarbleRef makeMarble(const std::string& name) {
     return m;
 }
 
-// The play screen of the lobby over a stored roster and pool, in a fresh data folder.
+// The play screen of the lobby over a stored roster and pool.
 class LargeRoster {
 public:
-    LargeRoster() {
-        engine::log::setStderrEnabled(false);  // the operations' log lines are not measured
-        engine::time::reset();
-        engine::mainthread::markCurrentAsMain();
-        std::random_device seed;
-        do {
-            folder_ =
-                std::filesystem::temp_directory_path() / ("marble-race-bench-" + std::to_string(seed()));
-        } while (!std::filesystem::create_directory(folder_));
-        engine::Preferences::set(engine::PreferencesStore::open((folder_ / "preferences.sqlite3").string()));
-        game::MarbleList collection, roster;
-        for (int i = 0; i < kRosterSize; ++i) {
-            roster.push_back(makeMarble("Racer " + std::to_string(i)));
-            collection.push_back(roster.back());
-        }
-        for (int i = 0; i < kPoolSize; ++i) collection.push_back(makeMarble("Waiting " + std::to_string(i)));
-        game::SaveSystem::SaveMarbles(collection);
-        game::SaveSystem::SaveRacingMarbles(roster);
+    LargeRoster() : screen_(collection(), roster()) { frame(); }
 
-        engine::RendererOptions options;
-        options.headless = true;
-        renderer_ = engine::Renderer::create(options);
-        std::vector<engine::SceneSetup> scenes;
-        scenes.push_back(
-            {"Lobby", [this](engine::Scene& s, engine::ScenePreparation*) { build(s); }, nullptr});
-        runtime_ = std::make_unique<engine::Runtime>(std::move(scenes));
-        if (renderer_) runtime_->renderStep = [this] { renderer_->draw(runtime_->activeScene()); };
-        runtime_->inputStep = [this] {
-            for (engine::Vec2 at : presses_) {
-                input_.pointerDown(runtime_->activeScene(), at);
-                input_.pointerUp(runtime_->activeScene(), at);
-            }
-            presses_.clear();
-        };
-        runtime_->start(0);
-        frame();
-    }
-    ~LargeRoster() {
-        runtime_.reset();
-        renderer_.reset();
-        engine::Preferences::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        engine::log::setStderrEnabled(true);
-    }
-
-    bool drawn() const { return renderer_ != nullptr; }
-    void frame() { runtime_->runFrame(1.0f / 60); }
-    // A finger's press and release at the middle of `object`, then the frame that takes it.
-    void press(const engine::GameObject& object) {
-        presses_.push_back(engine::UiInput::middleOf(object));
-        frame();
-    }
-    game::RosterRules& rules() { return refs_.racingMarblesManager->rules(); }
-    game::RacingMarblesManager& manager() { return *refs_.racingMarblesManager; }
-    std::size_t tileCount() const { return runtime_->activeScene().hierarchy().size(); }
+    bool drawn() const { return screen_.drawn(); }
+    void frame() { screen_.frame(); }
+    void press(const engine::GameObject& object) { screen_.press(object); }
+    game::RosterRules& rules() { return manager().rules(); }
+    game::RacingMarblesManager& manager() { return *screen_.refs().racingMarblesManager; }
+    std::size_t tileCount() const { return screen_.runtime().activeScene().hierarchy().size(); }
 
 private:
-    void build(engine::Scene& s) {
-        engine::GameObject& canvas = s.createObject("canvas");
-        canvas.addComponent<engine::RectTransform>().stretch();
-        engine::GameObject& lobby = s.createObject("lobbyPanel", &canvas);
-        lobby.addComponent<engine::RectTransform>().stretch();
-        lobby.setActive(false);
-        engine::GameObject& play = s.createObject("playScreenPanel", &canvas);
-        play.addComponent<engine::RectTransform>().stretch();
-        engine::GameObject& overlay = s.createObject("loadingImage", &canvas);
-        overlay.addComponent<engine::RectTransform>().stretch();
-        refs_.canvas = &canvas;
-        refs_.lobbyPanel = &lobby;
-        refs_.playScreenPanel = &play;
-        refs_.loadingOverlay = &overlay;
-        game::BuildPlayScreen(s, refs_);
-        overlay.setAsLastSibling();
+    static game::MarbleList roster() {
+        game::MarbleList marbles;
+        for (int i = 0; i < kRosterSize; ++i) marbles.push_back(makeMarble("Racer " + std::to_string(i)));
+        return marbles;
+    }
+    static game::MarbleList collection() {
+        game::MarbleList marbles = roster();
+        for (int i = 0; i < kPoolSize; ++i) marbles.push_back(makeMarble("Waiting " + std::to_string(i)));
+        return marbles;
     }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::Runtime> runtime_;
-    game::LobbyRefs refs_;
-    engine::UiInput input_;
-    std::vector<engine::Vec2> presses_;
+    benchkit::BenchPlayScreen screen_;
 };
 
 void report(benchmark::State& state, LargeRoster& screen) {
