@@ -1,9 +1,10 @@
 #pragma once
 // The lobby's play screen as the benchmarks of it measure it: a stored collection and
-// roster in a real database file of a fresh data folder, the screen built as the lobby
-// builds it, its frames drawn with the software renderer (when one can be made), and a
-// finger's presses delivered through the UI input in the frame that takes them. The log's
-// lines are not shown, so they are not measured.
+// roster in a real database file of a fresh data folder, the screen built as its tests
+// build it (the loading overlay hidden, as the screen hides it once set up), its frames
+// drawn with the software renderer (when one can be made), and a finger's presses
+// delivered through the UI input in the frame that takes them. The log's lines are not
+// shown, so they are not measured.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,10 +21,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Preferences.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "game/scenes/LobbyRefs.h"
-#include "game/scenes/PlayScreen.h"
+#include "game/scenes/PlayScreenTestKit.h"
 #include "game/store/SaveSystem.h"
 
 namespace benchkit {
@@ -51,7 +51,7 @@ public:
         std::vector<engine::SceneSetup> scenes;
         scenes.push_back({"Lobby",
                           [this, built = std::move(built)](engine::Scene& s, engine::ScenePreparation*) {
-                              build(s);
+                              playscreentest::buildPlayScreen(s, refs_, false);
                               if (built) built(s);
                           },
                           nullptr});
@@ -88,25 +88,6 @@ public:
     const engine::Runtime& runtime() const { return *runtime_; }
 
 private:
-    void build(engine::Scene& s) {
-        engine::GameObject& canvas = s.createObject("canvas");
-        canvas.addComponent<engine::RectTransform>().stretch();
-        engine::GameObject& lobby = s.createObject("lobbyPanel", &canvas);
-        lobby.addComponent<engine::RectTransform>().stretch();
-        lobby.setActive(false);
-        engine::GameObject& play = s.createObject("playScreenPanel", &canvas);
-        play.addComponent<engine::RectTransform>().stretch();
-        engine::GameObject& overlay = s.createObject("loadingImage", &canvas);
-        overlay.addComponent<engine::RectTransform>().stretch();
-        overlay.setActive(false);  // as the play screen shows it once it is set up
-        refs_.canvas = &canvas;
-        refs_.lobbyPanel = &lobby;
-        refs_.playScreenPanel = &play;
-        refs_.loadingOverlay = &overlay;
-        game::BuildPlayScreen(s, refs_);
-        overlay.setAsLastSibling();
-    }
-
     std::filesystem::path folder_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Runtime> runtime_;
