@@ -19,21 +19,9 @@ sys.exit(0 if eval(sys.argv[2]) else 1)
 PY
 }
 
-run_script add <<'SCRIPT'
+run_script add <<SCRIPT
 until lobbyPanel 10
-click marblesButton
-until marblesViewScreen 5
-click addButton
-type bigMarbleNameInputField Sunny
-click "#FFFF00"
-pick sunset.jpg
-click uploadImageButton
-frames 2
-click saveButton
-until showRewardedAdButton 5
-wait 1
-click showRewardedAdButton
-wait 2
+$(add_photo_marble Sunny '#FFFF00')
 dump added.json
 click marblesPanel/backButton
 click playButton

@@ -86,3 +86,39 @@ kids='(lambda c: [o["name"] for o in d["objects"] if o["active"] and o["path"].r
 
 # One stored marble element with no picture: m NAME COLOUR.
 m() { printf '{"selectedBorder":null,"name":"%s","color":"%s","imageBase64":""}' "$1" "$2"; }
+
+# photo_marbles FILE [NAME COLOUR PHOTO]...: writes a stored collection of these marbles to
+# FILE; PHOTO is one of three 96 x 96 pictures (0, 1 or 2), or - for a marble in colour
+# only.
+photo_marbles() {
+  python3 - "$@" <<'PY'
+import base64, json, struct, sys, zlib
+def png(w, h, pixel):
+    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+photos = [
+    png(96, 96, lambda x, y: (255 - 2 * y, 120 + x, 60)),
+    png(96, 96, lambda x, y: ((x // 12 + y // 12) % 2 * 200 + 40, 90, 200)),
+    png(96, 96, lambda x, y: (40, 140 + (x * y) % 100, 255 - x)),
+]
+args = sys.argv[2:]
+assert len(args) % 3 == 0, "photo_marbles takes NAME COLOUR PHOTO triples"
+items = [{"selectedBorder": None, "name": n, "color": c,
+          "imageBase64": "" if p == "-" else base64.b64encode(photos[int(p)]).decode()}
+         for n, c, p in zip(args[0::3], args[1::3], args[2::3])]
+json.dump({"items": items}, open(sys.argv[1], "w"))
+PY
+}
+
+# add_photo_marble NAME [COLOUR]: the script lines that add a marble of that name (and
+# colour) with the picture sunset.jpg from the marbles screen of the lobby, paid for by
+# the rewarded ad.
+add_photo_marble() {
+  printf '%s\n' "click marblesButton" "until marblesViewScreen 5" "click addButton" "type bigMarbleNameInputField $1"
+  if [ -n "${2:-}" ]; then printf 'click "%s"\n' "$2"; fi
+  printf '%s\n' "pick sunset.jpg" "click uploadImageButton" "frames 2" "click saveButton" \
+    "until showRewardedAdButton 5" "wait 1" "click showRewardedAdButton" "wait 2"
+}

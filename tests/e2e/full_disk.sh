@@ -29,19 +29,7 @@ prefs list > "$WORK/before.json"
 cat > "$WORK/play.script" <<SCRIPT
 until lobbyPanel 10
 dump $WORK/lobby.json
-click marblesButton
-until marblesViewScreen 5
-click addButton
-type bigMarbleNameInputField Sunny
-click "#FFFF00"
-pick sunset.jpg
-click uploadImageButton
-frames 2
-click saveButton
-until showRewardedAdButton 5
-wait 1
-click showRewardedAdButton
-wait 2
+$(add_photo_marble Sunny '#FFFF00')
 dump $WORK/kept.json
 frames 6000
 click marblesPanel/backButton

@@ -6,18 +6,7 @@ source "$(dirname "$0")/common.bash"
 cp "$(dirname "$0")/fixtures/sunset.jpg" "$WORK/sunset.jpg"
 run_script photos --seed 9 <<SCRIPT
 until lobbyPanel 10
-click marblesButton
-until marblesViewScreen 5
-click addButton
-type bigMarbleNameInputField Sunny
-pick sunset.jpg
-click uploadImageButton
-frames 2
-click saveButton
-until showRewardedAdButton 5
-wait 1
-click showRewardedAdButton
-wait 2
+$(add_photo_marble Sunny)
 click marblesPanel/backButton
 click playButton
 click addMarblesButton
