@@ -1,7 +1,8 @@
 # The finish as a show at 540 x 960 and 1280 x 720: the winner's moment (the camera closed
 # in, confetti), the podium and the results board, of one race of six marbles, three of
-# them photo marbles. Checks that each screen is drawn; with a second argument (a folder)
-# it also keeps the pictures there.
+# them photo marbles. Checks that each screen is drawn and that the race clock, as the
+# winner crosses, reads the winner's time as simulate gives it for the same seed; with a
+# second argument (a folder) it also keeps the pictures there.
 source "$(dirname "$0")/common.bash"
 OUT=${2:-}
 photo_marbles "$WORK/marbles.json" Ruby '#FFFFFF' 0 Sky '#3CB4FA' - Mint '#FFFFFF' 1 Sun '#FFC139' - Plum '#FFFFFF' 2 Snow '#E0E0E0' -
@@ -14,6 +15,7 @@ until lobbyPanel 10
 click playButton
 click startRaceButton
 until confetti 150
+dump $WORK/crossing_$window.json
 wait 0.4
 screenshot $WORK/finish-moment-$window.png
 until podium 10
@@ -24,6 +26,11 @@ wait 0.5
 screenshot $WORK/finish-results-$window.png
 quit
 SCRIPT
+  # simulate's race of the seed, with the favourite the play screen stored for the race.
+  "$BIN" simulate --data-dir "$DATA" --seed 4 --races 1 --json > "$WORK/simulated.json" 2>/dev/null
+  winner_time=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["races"][0]["winnerTime"])' "$WORK/simulated.json")
+  log_has "finish_$window" "after $(printf '%.3f' "$winner_time") s"
+  json_check "$WORK/crossing_$window.json" "obj('raceClock')['text'] == '%.1f s' % $winner_time"
   for shot in finish-moment finish-podium finish-results; do
     png_check "$WORK/$shot-$window.png" "${window%x*}" "${window#*x}"
     [ -z "$OUT" ] || cp "$WORK/$shot-$window.png" "$OUT/$shot-$window.png"

@@ -1,9 +1,11 @@
 #include "game/race/RaceClock.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/ui/Widgets.h"
-#include "game/race/RaceStandings.h"
+#include "game/race/RaceRecord.h"
+#include "game/race/RaceStopRule.h"
 
 namespace game {
 
@@ -14,8 +16,17 @@ std::string RaceClock::ClockText(double seconds) {
 }
 
 void RaceClock::onFrame() {
-    if (!standings || !text) return;
-    text->text = ClockText(standings->raceSeconds());
+    if (!record || !text) return;
+    const auto& finishes = record->finishes();
+    if (finishes.size() > finishesSeen_) {
+        // A marble crossed since the last frame: its own time, not the frame's, so that
+        // the clock and the results board never differ by the part of a frame.
+        finishesSeen_ = finishes.size();
+        seconds_ = finishes.back().time;
+    } else if (!record->everyMarbleFinished()) {
+        seconds_ = std::min(record->elapsed(), RaceStopRule::timeLimit);
+    }
+    text->text = ClockText(seconds_);
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #pragma once
-// The race clock (`raceClock`): game seconds since the cage opened, to a tenth, stopped
-// at the winner's crossing; 0.0 before the cage opens.
+// The race clock (`raceClock`): game seconds since the race scene started, to a tenth, the
+// time base of every finishing time the race records (the results board, the history and
+// `simulate` print those), so that as a marble crosses the clock reads that marble's time.
+// It counts through the countdown, shows each crossing's own time on the frame the marble
+// crosses, and stops at the last marble's crossing, or at the time after which no marble
+// may cross.
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,17 +16,24 @@ class TextLabel;
 
 namespace game {
 
-class RaceStandings;
+class RaceRecord;
 
 class RaceClock : public engine::Component {
 public:
-    RaceStandings* standings = nullptr;
+    RaceRecord* record = nullptr;
     engine::TextLabel* text = nullptr;
 
     void onFrame() override;
 
+    // The seconds the clock shows now.
+    double seconds() const { return seconds_; }
+
     // "12.3 s".
     static std::string ClockText(double seconds);
+
+private:
+    double seconds_ = 0.0;
+    std::size_t finishesSeen_ = 0;
 };
 
 }  // namespace game

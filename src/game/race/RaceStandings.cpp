@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "game/race/BallSpawner.h"
 
 namespace game {
@@ -32,8 +31,6 @@ void RaceStandings::onFrame() {
     if (!spawner) return;
     if (!racing_ && !spawner->circleCage.get() && !spawner->marbles.empty()) {
         racing_ = true;
-        openedAt_ = engine::time::now();
-        openedAfter_ = record ? record->elapsed() : 0.0;
     }
     if (!racing_) {
         order_ = spawner->marbles;
@@ -43,12 +40,6 @@ void RaceStandings::onFrame() {
     const engine::GameObject* previous = leader();
     order_ = Order(spawner->marbles, record ? record->finishes() : none);
     if (previous && leader() != previous) ++leadChanges_;
-}
-
-double RaceStandings::raceSeconds() const {
-    if (!racing_) return 0.0;
-    if (record && record->hasWinner()) return std::max(0.0, record->finishes().front().time - openedAfter_);
-    return engine::time::now() - openedAt_;
 }
 
 std::string RaceStandings::DistanceText(float units) {

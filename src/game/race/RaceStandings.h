@@ -35,8 +35,6 @@ public:
     bool racing() const { return racing_; }
     // Counts the frames at which place 1 went to another marble after the cage opened.
     std::uint64_t leadChanges() const { return leadChanges_; }
-    // Game seconds since the cage opened (0 before), stopped when the winner crossed.
-    double raceSeconds() const;
     // The gap of the marble at place `index` (0-based) to place 1: "Leader" at place 1,
     // the distance behind it ("+3.2 m") until place 1 has finished; then, for a marble
     // through the line, the game seconds between the two finishes ("+0.46 s"), and for one
@@ -54,8 +52,6 @@ public:
 private:
     std::vector<engine::GameObject*> order_;
     bool racing_ = false;
-    double openedAt_ = 0.0;     // game time
-    double openedAfter_ = 0.0;  // game seconds after the scene started, as the record counts
     std::uint64_t leadChanges_ = 0;
 };
 

@@ -172,7 +172,7 @@ void BuildRaceHud(engine::Scene& scene, const RaceHudRefs& refs) {
     clockText.wrap = false;
     clockText.color = theme::text;
     auto& raceClock = clock.addComponent<RaceClock>();
-    raceClock.standings = &standings;
+    raceClock.record = refs.record;
     raceClock.text = &clockText;
 
     // The camera button, top left, and the modes it cycles.

@@ -19,6 +19,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/race/CameraDirector.h"
 #include "game/race/FavouriteRing.h"
+#include "game/race/RaceClock.h"
 #include "game/race/RaceHudLayout.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceStandings.h"
@@ -164,6 +165,35 @@ TEST_F(RaceHudTest, TheLeaderTagRidesOnPlaceOneUntilTheWinnerCrosses) {
     }
     EXPECT_GT(tagged, 600);
     EXPECT_GT(afterWin, 0);
+}
+
+TEST_F(RaceHudTest, TheClockReadsEachMarblesFinishingTimeAsItCrosses) {
+    startRealRace(7);
+    auto* clock = component<RaceClock>("raceClock");
+    ASSERT_NE(clock, nullptr);
+    const auto* label = clock->gameObject().getComponent<engine::TextLabel>();
+    ASSERT_NE(label, nullptr);
+    std::size_t seen = 0;
+    double last = 0.0;
+    while (!raceOver()) {
+        frames(1);
+        // The clock counts from the scene's start, the countdown included, as the record does.
+        ASSERT_GE(clock->seconds(), last);
+        last = clock->seconds();
+        const auto& finishes = record->finishes();
+        if (finishes.size() > seen) {
+            seen = finishes.size();
+            ASSERT_EQ(clock->seconds(), finishes.back().time);
+            ASSERT_EQ(label->text, RaceClock::ClockText(finishes.back().time));
+        } else if (!standings->racing()) {
+            ASSERT_NEAR(clock->seconds(), record->elapsed(), 1e-9);
+        }
+    }
+    ASSERT_TRUE(record->everyMarbleFinished());
+    EXPECT_EQ(seen, spawner->marbles.size());
+    // Stopped at the last crossing.
+    frames(30);
+    EXPECT_EQ(clock->seconds(), record->finishes().back().time);
 }
 
 TEST_F(RaceHudTest, TheFavouriteRingStaysOnTheFavourite) {
