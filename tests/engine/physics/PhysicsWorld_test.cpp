@@ -271,6 +271,72 @@ TEST_F(PhysicsWorldTest, KinematicBodyMovedByCodeTravelsByVelocityAndRestsExactl
     }
 }
 
+// A body of an object at the top is synced through its own transform, a child's through
+// the walks up its parents: a ball at the top and one under a holder that neither moves
+// nor turns, in the same place and passing through each other, must stay the same to the
+// bit through random pushes, teleports, turns and bounces on a floor.
+TEST_F(PhysicsWorldTest, ABodyAtTheTopIsSyncedAsOneUnderAPlainHolderThroughRandomSequences) {
+    physics::setLayerCollision(1, 2, false);
+    box("floor", {0, -3}, {40, 1});
+    GameObject& top = ball("top", {0.25f, 1.5f}, 0.4f);
+    top.setLayer(1);
+    GameObject* child = nullptr;
+    {
+        Scene::BuildScope scope(scene());
+        GameObject& holder = scene().createObject("holder");
+        child = &scene().createObject("child", &holder);
+        child->setLayer(2);
+        child->transform().localPosition = {0.25f, 1.5f, 0.0f};
+        child->addComponent<Rigidbody2D>();
+        child->addComponent<CircleCollider2D>().setRadius(0.4f);
+    }
+    std::mt19937 random(7);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        switch (random() % 5) {
+            case 0: {
+                const Vec2 impulse{uniform(-3.0f, 3.0f), uniform(-1.0f, 4.0f)};
+                body(top).addImpulse(impulse);
+                body(*child).addImpulse(impulse);
+                break;
+            }
+            case 1: {
+                const Vec3 at{uniform(-5.0f, 5.0f), uniform(0.5f, 4.0f), 0.0f};
+                top.transform().localPosition = at;
+                child->transform().localPosition = at;
+                break;
+            }
+            case 2: {
+                const float turn = uniform(-90.0f, 90.0f);
+                top.transform().rotation += turn;
+                child->transform().rotation += turn;
+                break;
+            }
+            case 3: {
+                const Vec2 v{uniform(-6.0f, 6.0f), uniform(-6.0f, 6.0f)};
+                body(top).setVelocity(v);
+                body(*child).setVelocity(v);
+                break;
+            }
+            default:
+                break;
+        }
+        frames(1 + static_cast<int>(random() % 3));
+        const Vec3 a = top.worldPosition(), b = child->worldPosition();
+        ASSERT_EQ(a.x, b.x) << "round " << round;
+        ASSERT_EQ(a.y, b.y) << "round " << round;
+        ASSERT_EQ(top.transform().rotation, child->transform().rotation) << "round " << round;
+        ASSERT_EQ(body(top).velocity().x, body(*child).velocity().x) << "round " << round;
+        ASSERT_EQ(body(top).angularVelocity(), body(*child).angularVelocity()) << "round " << round;
+    }
+    const auto places = world().bodyPlaces();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1].position.x, places[2].position.x);
+    EXPECT_EQ(places[1].angle, places[2].angle);
+}
+
 TEST_F(PhysicsWorldTest, DynamicBodyMovedByCodeTeleports) {
     GameObject& a = ball("a", {0, 0});
     body(a).setGravityScale(0);
