@@ -6,7 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/image/HtmlColor.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/RectTransform.h"
@@ -68,6 +70,14 @@ Json objectEntry(const GameObject& o, const DumpView& view) {
         e["gravityScale"] = body->gravityScale();
         Vec2 v = body->velocity();
         e["velocity"] = {v.x, v.y};
+    }
+    // A world circle's radius and a camera's view (centre and half-height), so that a
+    // script can tell where on the screen a body is drawn.
+    if (const CircleCollider2D* circle = o.getComponent<CircleCollider2D>())
+        e["radius"] = circle->radius() * o.transform().localScale.x;
+    if (const Camera* camera = o.getComponent<Camera>()) {
+        const Vec2 c = camera->position();
+        e["view"] = {c.x, c.y, camera->orthographicHalfHeight};
     }
     return e;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/image/HtmlColor.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerCollision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -166,6 +167,26 @@ void BallSpawner::FollowLead() {
         half = std::max({half, y - other->keepLow, other->keepHigh - y});
     }
     if (other) half = std::max(half, other->keepHalfWidth / mainCamera->aspect());
+    if (const engine::GameObject* kept = other ? other->follows : target) KeepClearOfHud(*kept);
+}
+
+void BallSpawner::KeepClearOfHud(const engine::GameObject& marble) {
+    if (!hudBand || !mainCamera) return;
+    const HudBand band = hudBand();
+    const float perPixel = 1.0f / mainCamera->pixelsPerUnit();
+    const float half = mainCamera->orthographicHalfHeight;
+    float radius = 0.0f;
+    if (const auto* circle = marble.getComponent<engine::CircleCollider2D>())
+        radius = circle->radius() * marble.transform().localScale.x;
+    const float y = marble.worldPosition().y;
+    // The camera heights at which the marble's disc lies wholly between the two bands.
+    // A little air between the disc and a panel's edge reads as "beside", not "under".
+    const float gap = hudGap * perPixel;
+    const float lowest = y + radius + gap - half + band.top * perPixel;
+    const float highest = y - radius - gap + half - band.bottom * perPixel;
+    const engine::Vec3 p = camera->worldPosition();
+    const float clamped = lowest <= highest ? std::clamp(p.y, lowest, highest) : (lowest + highest) * 0.5f;
+    if (clamped != p.y) camera->setWorldPosition({p.x, clamped, p.z});
 }
 
 }  // namespace game

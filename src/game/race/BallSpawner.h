@@ -58,10 +58,22 @@ public:
         float halfHeight = 0.0f;
         float keepLow = 1.0f, keepHigh = 0.0f;
         float keepHalfWidth = 0.0f;
+        // The marble the rule follows, kept clear of the HUD (null: none).
+        engine::GameObject* follows = nullptr;
     };
     // Another camera rule (favourite, overview) while set and giving a goal; the lead
     // marble's otherwise.
     std::function<std::optional<CameraGoal>()> cameraRule;
+    // How much of the screen's height the HUD covers across the course's column, in
+    // reference pixels from the bottom edge and from the top edge. The marble the camera
+    // follows stays in the height between them, whatever the smoothing, so that no panel
+    // is drawn over it; unset, the whole height is clear.
+    static constexpr float hudGap = 12.0f;  // reference pixels kept between the marble and a panel
+    struct HudBand {
+        float bottom = 0.0f;
+        float top = 0.0f;
+    };
+    std::function<HudBand()> hudBand;
 
     // Working state.
     bool hasCageBeenDestroyed = false;
@@ -92,6 +104,7 @@ public:
 private:
     void ReleaseMarbles();
     void FollowLead();
+    void KeepClearOfHud(const engine::GameObject& marble);
 };
 
 }  // namespace game

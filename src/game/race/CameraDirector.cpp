@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Keys.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/race/RaceRecord.h"
 
@@ -27,7 +28,10 @@ std::string CameraDirector::ModeText(Mode mode) {
 
 void CameraDirector::onStart() {
     if (backdrop) backdropScale_ = backdrop->transform().localScale;
-    if (spawner) spawner->cameraRule = [this] { return goal(); };
+    if (spawner) {
+        spawner->cameraRule = [this] { return goal(); };
+        if (!hud.empty()) spawner->hudBand = [this] { return HudBandOf(hud); };
+    }
     SetMode(mode_);
 }
 
@@ -49,6 +53,22 @@ void CameraDirector::CycleMode() {
             SetMode(Mode::leader);
             break;
     }
+}
+
+BallSpawner::HudBand CameraDirector::HudBandOf(const std::vector<engine::GameObject*>& hud) {
+    BallSpawner::HudBand band;
+    for (const engine::GameObject* o : hud) {
+        const engine::RectTransform* rt = o ? engine::rectOf(*o) : nullptr;
+        if (!rt || !o->activeInHierarchy()) continue;
+        const engine::Rect r = rt->rect();
+        // A panel beside the course's column covers none of it.
+        if (r.x >= engine::kReferenceWidth || r.x + r.w <= 0.0f) continue;
+        if (r.y + r.h * 0.5f > engine::kReferenceHeight * 0.5f)
+            band.bottom = std::max(band.bottom, engine::kReferenceHeight - r.y);
+        else
+            band.top = std::max(band.top, r.y + r.h);
+    }
+    return band;
 }
 
 std::optional<BallSpawner::CameraGoal> CameraDirector::OverviewGoal(
@@ -80,6 +100,7 @@ std::optional<BallSpawner::CameraGoal> CameraDirector::goal() const {
             BallSpawner::CameraGoal g;
             g.y = spawner->favourites.front()->worldPosition().y;
             g.halfHeight = spawner->baseHalfHeight;
+            g.follows = spawner->favourites.front();
             return g;
         }
         case Mode::overview: {

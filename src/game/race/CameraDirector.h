@@ -32,6 +32,9 @@ public:
     RaceRecord* record = nullptr;
     engine::TextLabel* buttonText = nullptr;  // shows the mode
     engine::GameObject* backdrop = nullptr;   // hangs from the camera; grows with the view
+    // The HUD's panels over the view (standings, clock, camera button): the marble the
+    // camera follows is kept out from under the ones that are shown.
+    std::vector<engine::GameObject*> hud;
 
     void onStart() override;
     void onFrame() override;
@@ -47,6 +50,10 @@ public:
     // `radius` the marbles' radius and `centreX` the camera's fixed x: centred on their
     // span of heights, at least `baseHalfHeight`, and keeping every one of them whole in
     // view.
+    // The heights of the screen that the shown `hud` panels cover across the course's
+    // column, from the bottom edge (panels in its lower half) and from the top edge.
+    static BallSpawner::HudBand HudBandOf(const std::vector<engine::GameObject*>& hud);
+
     static std::optional<BallSpawner::CameraGoal> OverviewGoal(
         const std::vector<engine::GameObject*>& unfinished, float baseHalfHeight, float radius,
         float centreX);

@@ -190,6 +190,7 @@ void BuildRaceHud(engine::Scene& scene, const RaceHudRefs& refs) {
     director.spawner = refs.spawner;
     director.record = refs.record;
     director.backdrop = refs.backdrop;
+    director.hud = {&panel, &clock, &cameraButton};
     director.buttonText = cameraButton.findChild("Text")->getComponent<TextLabel>();
     cameraButton.getComponent<engine::Button>()->onClick.addListener([&director] { director.CycleMode(); });
 

@@ -288,6 +288,33 @@ TEST_F(RaceHudTest, AWindowMadeWideMidRaceMovesTheStandingsBesideTheCourseAndThe
     EXPECT_FALSE(engine::screen::uiBeyondColumn());
 }
 
+TEST_F(RaceHudTest, TheHudBandIsWhatTheShownPanelsCoverOfTheCoursesColumn) {
+    startRealRace(4);
+    std::vector<engine::GameObject*> hud;
+    for (const char* name : {"standingsPanel", "raceClock", "cameraButton"}) {
+        hud.push_back(scene().findActive(name));
+        ASSERT_NE(hud.back(), nullptr) << name;
+    }
+    const engine::Rect panel = engine::rectOf(*hud[0])->rect();
+    const engine::Rect clock = engine::rectOf(*hud[1])->rect();
+    const engine::Rect button = engine::rectOf(*hud[2])->rect();
+    BallSpawner::HudBand band = CameraDirector::HudBandOf(hud);
+    EXPECT_FLOAT_EQ(band.bottom, engine::kReferenceHeight - panel.y);
+    EXPECT_FLOAT_EQ(band.top, std::max(clock.y + clock.h, button.y + button.h));
+    // Beside the course the standings cover none of its column.
+    engine::screen::setWindowPixels({1280, 720});
+    frames(2);
+    band = CameraDirector::HudBandOf(hud);
+    EXPECT_EQ(band.bottom, 0.0f);
+    EXPECT_GT(band.top, 0.0f);
+    // A hidden panel covers nothing.
+    for (engine::GameObject* o : hud) o->setActive(false);
+    band = CameraDirector::HudBandOf(hud);
+    EXPECT_EQ(band.bottom, 0.0f);
+    EXPECT_EQ(band.top, 0.0f);
+    engine::screen::setWindowPixels({540, 960});
+}
+
 TEST(RaceHudLayoutTest, APortraitScreenKeepsThePanelOverTheCourseAndAWideOneSetsItBeside) {
     struct Case {
         engine::Vec2 window;
