@@ -1,8 +1,8 @@
 #pragma once
 // Textures made from pixels on the CPU (shapes, pictures shown round), kept for reuse under
 // the key of what they show. The bound is the pixels held, not the number of entries: a
-// texture's memory grows with its area, and one panel the width of the screen holds as
-// many pixels as a thousand progress dots, so a count would let a few large textures grow
+// texture's memory grows with its area, and one panel across the screen holds as many
+// pixels as hundreds of progress dots, so a count would let a few large textures grow
 // without limit or else throw out the small ones that are drawn again every frame. When a
 // new texture would take the total over the budget, the least recently used entries go
 // first until it fits; one larger than the whole budget is still made, and then held
