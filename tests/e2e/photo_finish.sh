@@ -55,6 +55,11 @@ json_check "$WORK/playing.json" 'obj("photoFinishText")["text"].startswith("Phot
 # took (0.5 + 0.04) / (1.4 x 0.25) = 1.5 s of clock time.
 json_check "$WORK/frozen.json" 'd["timeScale"] == 0 and obj("photoFinishGap")["active"] and obj("photoFinishGap")["text"] == "+0.04 s"'
 json_check "$WORK/playing.json" 'not obj("photoFinishGap")["active"]'
+# The favourite's ring is on the favourite's ghost (made in the marbles' order), not on the
+# hidden marble.
+for f in playing frozen; do
+  json_check "$WORK/$f.json" '(lambda marbles, ghosts: obj("favouriteRing")["position"][:2] == ghosts[[m["name"] for m in marbles].index("Ruby")]["position"][:2] != obj("Ruby")["position"][:2])([o for o in d["objects"] if o["tag"] == "marble"], [o for o in d["objects"] if o["name"] == "photoFinishGhost"])'
+done
 # 1.5 s later the race's speed and the results are back.
 json_check "$WORK/after.json" 'abs(d["timeScale"] - 1.4) < 1e-6 and obj("resultsBoard")["active"] and obj("photoFinishButton")["active"]'
 json_check "$WORK/after.json" 'not [o for o in d["objects"] if o["name"] == "photoFinishGhost"]'

@@ -198,6 +198,14 @@ void PhotoFinish::OnPhotoFinishButtonPressed() {
     showAt(playhead_);
 }
 
+engine::GameObject* PhotoFinish::StandIn(const engine::GameObject& marble) const {
+    if (!playing_ || !spawner) return nullptr;
+    // The ghosts are made in the spawner's order of the marbles.
+    for (std::size_t i = 0; i < spawner->marbles.size() && i < ghosts_.size(); ++i)
+        if (spawner->marbles[i] == &marble) return ghosts_[i];
+    return nullptr;
+}
+
 void PhotoFinish::finish() {
     playing_ = false;
     for (engine::GameObject* g : ghosts_) scene().destroy(*g);

@@ -54,6 +54,9 @@ public:
     static bool IsClose(const RaceRecord& record);
     void OnPhotoFinishButtonPressed();
     bool playing() const { return playing_; }
+    // The ghost that stands in for `marble` while the playback shows the marbles' past
+    // places (null when none does).
+    engine::GameObject* StandIn(const engine::GameObject& marble) const;
 
 private:
     struct Frame {

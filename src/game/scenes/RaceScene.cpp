@@ -28,6 +28,7 @@
 #include "game/art/Sprites.h"
 #include "game/art/Theme.h"
 #include "game/collection/MarbleDisc.h"
+#include "game/history/PhotoFinish.h"
 #include "game/history/Replay.h"
 #include "game/obstacles/Background.h"
 #include "game/race/BallSpawner.h"
@@ -38,6 +39,7 @@
 #include "game/race/CourseCatalog.h"
 #include "game/race/CourseDef.h"
 #include "game/race/CourseFile.h"
+#include "game/race/FavouriteRing.h"
 #include "game/race/FinishLine.h"
 #include "game/race/FloatingText.h"
 #include "game/race/MarbleClicks.h"
@@ -506,6 +508,13 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
          }}};
     BuildRaceHud(scene, {&canvas, &continueButton, &spawner, &record, course.spawnPoint.y,
                          course.finishCentre.y, course.marbleRadius, &backdrop});
+    // The photo finish draws ghosts in the marbles' places: the favourite's ring goes on its.
+    engine::GameObject* ringObject = scene.findActive("favouriteRing");
+    engine::GameObject* resultsObject = scene.findActive("raceResults");
+    auto* ring = ringObject ? ringObject->getComponent<FavouriteRing>() : nullptr;
+    auto* photo = resultsObject ? resultsObject->getComponent<PhotoFinish>() : nullptr;
+    if (ring && photo)
+        ring->standIn = [photo](const engine::GameObject& marble) { return photo->StandIn(marble); };
     // The question lies above the race's panels, and the next race's loading above all.
     dialog.gameObject().setAsLastSibling();
     nextLoad.setAsLastSibling();
