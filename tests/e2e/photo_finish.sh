@@ -55,6 +55,11 @@ json_check "$WORK/playing.json" 'obj("photoFinishText")["text"].startswith("Phot
 # took (0.5 + 0.04) / (1.4 x 0.25) = 1.5 s of clock time.
 json_check "$WORK/frozen.json" 'd["timeScale"] == 0 and obj("photoFinishGap")["active"] and obj("photoFinishGap")["text"] == "+0.04 s"'
 json_check "$WORK/playing.json" 'not obj("photoFinishGap")["active"]'
+# The clock reads the moment the playback shows: before the winner's crossing while it
+# plays, the second crossing's time (to a tenth, within the frame it was kept at) when it
+# holds that crossing.
+json_check "$WORK/playing.json" 'float(obj("raceClock")["text"][:-2]) < float(obj("photoFinishMark1")["text"].split()[-2])'
+json_check "$WORK/frozen.json" 'abs(float(obj("raceClock")["text"][:-2]) - float(obj("photoFinishMark2")["text"].split()[-2])) <= 0.08'
 # The favourite's ring is on the favourite's ghost (made in the marbles' order), not on the
 # hidden marble.
 for f in playing frozen; do

@@ -206,6 +206,11 @@ engine::GameObject* PhotoFinish::StandIn(const engine::GameObject& marble) const
     return nullptr;
 }
 
+std::optional<double> PhotoFinish::PlaybackTime() const {
+    if (!playing_) return std::nullopt;
+    return playhead_;
+}
+
 void PhotoFinish::finish() {
     playing_ = false;
     for (engine::GameObject* g : ghosts_) scene().destroy(*g);

@@ -57,6 +57,9 @@ public:
     // The ghost that stands in for `marble` while the playback shows the marbles' past
     // places (null when none does).
     engine::GameObject* StandIn(const engine::GameObject& marble) const;
+    // The race time the playback shows now, in the record's seconds (none when it is not
+    // playing).
+    std::optional<double> PlaybackTime() const;
 
 private:
     struct Frame {

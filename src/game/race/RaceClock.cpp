@@ -17,6 +17,11 @@ std::string RaceClock::ClockText(double seconds) {
 
 void RaceClock::onFrame() {
     if (!record || !text) return;
+    if (replayTime)
+        if (const std::optional<double> shown = replayTime()) {
+            text->text = ClockText(*shown);
+            return;
+        }
     const auto& finishes = record->finishes();
     if (finishes.size() > finishesSeen_) {
         // A marble crossed since the last frame: its own time, not the frame's, so that

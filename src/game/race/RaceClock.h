@@ -4,8 +4,10 @@
 // `simulate` print those), so that as a marble crosses the clock reads that marble's time.
 // It counts through the countdown, shows each crossing's own time on the frame the marble
 // crosses, and stops at the last marble's crossing, or at the time after which no marble
-// may cross.
+// may cross. While a replay shows an earlier moment of the race, it reads that moment.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,6 +24,8 @@ class RaceClock : public engine::Component {
 public:
     RaceRecord* record = nullptr;
     engine::TextLabel* text = nullptr;
+    // The race time a replay shows now, in the record's seconds (none: the race's own).
+    std::function<std::optional<double>()> replayTime;
 
     void onFrame() override;
 

@@ -46,6 +46,7 @@
 #include "game/race/MarbleImpact.h"
 #include "game/race/MarbleSparks.h"
 #include "game/race/MarbleTrails.h"
+#include "game/race/RaceClock.h"
 #include "game/race/RaceLayers.h"
 #include "game/race/RaceRecord.h"
 #include "game/race/RaceStopRule.h"
@@ -515,6 +516,10 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     auto* photo = resultsObject ? resultsObject->getComponent<PhotoFinish>() : nullptr;
     if (ring && photo)
         ring->standIn = [photo](const engine::GameObject& marble) { return photo->StandIn(marble); };
+    // And the clock reads the moment the playback shows.
+    engine::GameObject* clockObject = scene.findActive("raceClock");
+    auto* clock = clockObject ? clockObject->getComponent<RaceClock>() : nullptr;
+    if (clock && photo) clock->replayTime = [photo] { return photo->PlaybackTime(); };
     // The question lies above the race's panels, and the next race's loading above all.
     dialog.gameObject().setAsLastSibling();
     nextLoad.setAsLastSibling();
