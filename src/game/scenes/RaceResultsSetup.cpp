@@ -1,5 +1,6 @@
 #include "game/scenes/RaceResultsSetup.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -79,6 +80,33 @@ engine::GameObject& buildRaceAgain(engine::Scene& scene, const RaceResultsRefs& 
     return overlay;
 }
 
+// The photo finish: its button above the continue button, its caption at the top.
+void buildPhotoFinish(engine::Scene& scene, const RaceResultsRefs& refs, engine::GameObject& controller,
+                      engine::GameObject& board) {
+    engine::GameObject& photoButton = MakeButton(scene, refs.canvas, "photoFinishButton", "Photo finish",
+                                                 ButtonStyle{.fill = theme::secondary});
+    engine::rectOf(photoButton)
+        ->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight},
+                {0, -theme::margin - 150 - theme::buttonHeight - theme::spacing});
+    engine::GameObject& photoText =
+        MakeLabel(scene, refs.canvas, "photoFinishText", "", theme::fontBody, theme::text);
+    engine::rectOf(photoText)->place({0.5f, 0.0f}, {1000, 120}, {0.0f, theme::margin + 170.0f});
+    photoText.getComponent<engine::TextLabel>()->bold = true;
+    auto& photo = controller.addComponent<PhotoFinish>();
+    photo.record = refs.record;
+    photo.spawner = refs.spawner;
+    photo.continueButton = refs.continueButton;
+    photo.button = &photoButton;
+    photo.board = &board;
+    for (engine::GameObject* child : refs.canvas->children())
+        if (child->name() == "winnerText") photo.banner = child;
+    photo.camera = refs.spawner->camera;
+    photo.finishLine = refs.finishLine;
+    photo.caption = photoText.getComponent<engine::TextLabel>();
+    photoButton.getComponent<engine::Button>()->onClick.addListener(
+        [&photo] { photo.OnPhotoFinishButtonPressed(); });
+}
+
 }  // namespace
 
 engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs& refs,
@@ -135,29 +163,11 @@ engine::GameObject& BuildRaceResults(engine::Scene& scene, const RaceResultsRefs
     recorder.course = refs.course;
     recorder.courseHash = refs.courseHash;
 
-    // The photo finish: its button above the continue button, its caption at the top.
-    engine::GameObject& photoButton = MakeButton(scene, refs.canvas, "photoFinishButton", "Photo finish",
-                                                 ButtonStyle{.fill = theme::secondary});
-    engine::rectOf(photoButton)
-        ->place({0.5f, 1.0f}, {theme::buttonWidth, theme::buttonHeight},
-                {0, -theme::margin - 150 - theme::buttonHeight - theme::spacing});
-    engine::GameObject& photoText =
-        MakeLabel(scene, refs.canvas, "photoFinishText", "", theme::fontBody, theme::text);
-    engine::rectOf(photoText)->place({0.5f, 0.0f}, {1000, 120}, {0.0f, theme::margin + 170.0f});
-    photoText.getComponent<engine::TextLabel>()->bold = true;
-    auto& photo = controller.addComponent<PhotoFinish>();
-    photo.record = refs.record;
-    photo.spawner = refs.spawner;
-    photo.continueButton = refs.continueButton;
-    photo.button = &photoButton;
-    photo.board = &board;
-    for (engine::GameObject* child : refs.canvas->children())
-        if (child->name() == "winnerText") photo.banner = child;
-    photo.camera = refs.spawner->camera;
-    photo.finishLine = refs.finishLine;
-    photo.caption = photoText.getComponent<engine::TextLabel>();
-    photoButton.getComponent<engine::Button>()->onClick.addListener(
-        [&photo] { photo.OnPhotoFinishButtonPressed(); });
+    // The photo finish is played back only where someone watches: a race nobody draws
+    // (simulate, the chance estimate) would keep the last second of every marble's places
+    // each frame for a button no one can press. Nothing it keeps is stored: a replay, which
+    // is drawn, records its own.
+    if (engine::Runtime::current().drawsFrames()) buildPhotoFinish(scene, refs, controller, board);
 
     if (setup.replay) {
         // The player came from the history view and goes back there.

@@ -443,7 +443,10 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
         raceMarbleTemplate(swirlCentre, camera, clicks, sparks, course.marbleRadius, random);
     spawner.racingMarbles = setup.roster;
     spawner.favourite = setup.favourite;
-    spawner.camera = &cameraObject;
+    // The camera follows the race only where someone watches: in a race nobody draws it
+    // would look for the lead marble and move every frame for no one, and nothing the race
+    // prints or stores reads where it is.
+    if (engine::Runtime::current().drawsFrames()) spawner.camera = &cameraObject;
     spawner.mainCamera = &camera;
     // The course is drawn into the reference column, as tall as the window and 9:16 in any
     // window (a wide one shows the standings beside it): the fit is for that column's size.

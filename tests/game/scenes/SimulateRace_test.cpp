@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
+#include "game/history/PhotoFinish.h"
 #include "game/scenes/BuildList.h"
 #include "game/scenes/SimulateCommand.h"
 #include "game/store/PreferenceKeys.h"
@@ -90,6 +91,31 @@ TEST_F(SimulateRaceTest, OnlyARaceWhoseFramesAreDrawnMakesSound) {
         engine::GameObject* controller = scene.findActive("raceController");
         ASSERT_NE(controller, nullptr);
         EXPECT_EQ(controller->getComponent<engine::AudioSource>() != nullptr, drawn);
+    }
+}
+
+TEST_F(SimulateRaceTest, OnlyAWatchedRaceKeepsAPhotoFinishAndMovesItsCamera) {
+    // A race nobody draws keeps no frames for a photo finish no one can play, and its
+    // camera stays where the course put it; a drawn race does both.
+    for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        engine::HeadlessSession::Options options;
+        options.store = engine::HeadlessSession::Store::none;
+        options.ads = false;
+        engine::HeadlessSession session(options, MakeBuildList());
+        session.runtime().setDrawsFrames(drawn);
+        ASSERT_TRUE(session.start(session.runtime().buildIndexOf(kRaceSceneName), setupOf(3)));
+        session.runFrames(2);
+        engine::Scene& scene = session.runtime().activeScene();
+        engine::GameObject* results = scene.findActive("raceResults");
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->getComponent<PhotoFinish>() != nullptr, drawn);
+        engine::GameObject* camera = scene.findActive("MainCamera");
+        ASSERT_NE(camera, nullptr);
+        const float startY = camera->worldPosition().y;
+        // Past the countdown, the marbles well down the course.
+        session.runFrames(600);
+        EXPECT_EQ(camera->worldPosition().y != startY, drawn);
     }
 }
 
