@@ -56,6 +56,8 @@ Json objectEntry(const GameObject& o, const DumpView& view) {
         e["hasSprite"] = renderer->sprite != nullptr;
         if (const Sprite* sprite = renderer->sprite.get(); sprite && sprite->picture) {
             e["spriteSize"] = {sprite->width(), sprite->height()};
+            const Vec2 scale = o.transform().localScale;
+            e["scale"] = {scale.x, scale.y};
             // One pixel tells a drawn disc from a photo without hashing every picture.
             e["spriteCentre"] =
                 toHtmlColor(sprite->picture->getPixel(sprite->width() / 2, sprite->height() / 2).toColor());

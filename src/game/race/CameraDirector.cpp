@@ -131,10 +131,17 @@ void CameraDirector::scaleLabels() {
                 if (auto* text = child->getComponent<engine::WorldText>())
                     labels_.push_back({text, text->size});
     const float zoom = spawner->mainCamera->orthographicHalfHeight / spawner->baseHalfHeight;
+    if (backdrop) {
+        // The backdrop fills what the camera shows: the view's size, and its centre, which a
+        // close-up turns off the camera's object (viewOffset).
+        engine::Transform& t = backdrop->transform();
+        t.localScale = {backdropScale_.x * zoom, backdropScale_.y * zoom};
+        const engine::Vec2 offset = spawner->mainCamera->viewOffset;
+        t.localPosition = {offset.x, offset.y, t.localPosition.z};
+    }
     if (zoom == labelsZoom_) return;
     labelsZoom_ = zoom;
     for (const Label& l : labels_) l.text->size = l.size * zoom;
-    if (backdrop) backdrop->transform().localScale = {backdropScale_.x * zoom, backdropScale_.y * zoom};
 }
 
 }  // namespace game
