@@ -26,7 +26,7 @@ namespace {
 // Every text is at least the small size: a smaller one cannot be read in a landscape
 // window.
 constexpr float kRowWidth = 900.0f;
-constexpr float kRowHeight = 230.0f;
+constexpr float kHistoryRowHeight = 230.0f;
 // The note's line of replays and its three lines of marbles no longer in the collection.
 constexpr float kNoteLine = 42.0f;
 constexpr float kMissingLines = 3.0f;
@@ -152,7 +152,7 @@ void HistoryView::fillRows() {
             kNoteLine * ((rows[i].replays.empty() ? 0.0f : 1.0f) + (missing.empty() ? 0.0f : kMissingLines));
         engine::GameObject& row = s.createObject("historyRow" + std::to_string(i + 1), rowContainer);
         row.addComponent<engine::RectTransform>().place(
-            {0.5f, 0.5f}, {kRowWidth, kRowHeight + noteHeight + (note.empty() ? 0.0f : 16.0f)});
+            {0.5f, 0.5f}, {kRowWidth, kHistoryRowHeight + noteHeight + (note.empty() ? 0.0f : 16.0f)});
         auto& back = row.addComponent<engine::Image>();
         back.shape = engine::Image::Shape::rounded;
         back.cornerRadius = theme::radius;
@@ -228,7 +228,7 @@ void BuildHistoryView(engine::Scene& scene, LobbyRefs& refs) {
     engine::GameObject& area = scene.createObject("historyArea", &view);
     area.addComponent<engine::RectTransform>().stretch(theme::margin, 230.0f, theme::margin, 290.0f);
     engine::GameObject& rows = MakeTileGrid(scene, &area, "historyList", "historyRows",
-                                            TileGridStyle{{kRowWidth, kRowHeight},
+                                            TileGridStyle{{kRowWidth, kHistoryRowHeight},
                                                           {theme::spacing * 0.5f, theme::spacing * 0.5f},
                                                           theme::spacing * 0.5f,
                                                           true});
