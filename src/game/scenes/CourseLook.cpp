@@ -197,7 +197,11 @@ void DrawCoursePad(engine::Scene& scene, engine::GameObject& padObject, const Co
     engine::GameObject& tile = scene.createObject("tile", &padObject);
     tile.transform().localScale = {kPixelsPerUnit / kPadPixelsPerUnit, kPixelsPerUnit / kPadPixelsPerUnit};
     auto& sprite = tile.addComponent<engine::SpriteRenderer>();
-    sprite.sprite = art::padTile(icon, w, h, colour, theme.pads.icon);
+    // Painted only where someone watches: a race nobody draws (simulate, the chance
+    // estimate) would paint every pad's picture for each race, as much work as a few
+    // hundred of its physics steps.
+    if (engine::Runtime::current().drawsFrames())
+        sprite.sprite = art::padTile(icon, w, h, colour, theme.pads.icon);
     sprite.sortingOrder = kPadOrder;
 }
 
@@ -206,7 +210,8 @@ void DrawFinishGate(engine::Scene& scene, engine::GameObject& finish, const Cour
     const engine::Vec2 size = course.finishSize;
     // The band is the finish object's own sprite: the object is scaled to fit it.
     auto& bandSprite = finish.addComponent<engine::SpriteRenderer>();
-    bandSprite.sprite = art::checkerboard(40, 2, 10, look.light, look.dark);
+    if (engine::Runtime::current().drawsFrames())
+        bandSprite.sprite = art::checkerboard(40, 2, 10, look.light, look.dark);
     bandSprite.sortingOrder = kFinishBandOrder;
     // Posts at both ends of the band rise above it, with a knob on top: the gate. They hang
     // from an object of their own, unscaled.

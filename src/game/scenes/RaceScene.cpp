@@ -344,8 +344,10 @@ void BuildRaceScene(engine::Scene& scene, engine::ScenePreparation* prepared) {
     camera.orthographicHalfHeight = std::min(course.cameraHalfHeight, marbleAcross * kMostMarblesTall * 0.5f);
     engine::GameObject& backdrop = scene.createObject("backdrop", &cameraObject);
     auto& backdropSprite = backdrop.addComponent<engine::SpriteRenderer>();
-    backdropSprite.sprite = art::backdrop(course.theme.background.top, course.theme.background.bottom,
-                                          course.theme.background.sparkle);
+    // The pictures of the race are painted only where someone watches (see DrawCoursePad).
+    if (engine::Runtime::current().drawsFrames())
+        backdropSprite.sprite = art::backdrop(course.theme.background.top, course.theme.background.bottom,
+                                              course.theme.background.sparkle);
     backdropSprite.sortingOrder = -100;
     float backdropScale = 2.0f * camera.orthographicHalfHeight / 4.8f;  // 480 pixels at 100 per unit
     backdrop.transform().localScale = {backdropScale, backdropScale};

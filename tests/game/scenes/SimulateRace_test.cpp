@@ -6,8 +6,11 @@
 
 #include "engine/app/HeadlessSession.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesStore.h"
 #include "game/history/PhotoFinish.h"
@@ -94,9 +97,9 @@ TEST_F(SimulateRaceTest, OnlyARaceWhoseFramesAreDrawnMakesSound) {
     }
 }
 
-TEST_F(SimulateRaceTest, OnlyAWatchedRaceKeepsAPhotoFinishAndMovesItsCamera) {
-    // A race nobody draws keeps no frames for a photo finish no one can play, and its
-    // camera stays where the course put it; a drawn race does both.
+TEST_F(SimulateRaceTest, OnlyAWatchedRaceKeepsAPhotoFinishPaintsItsCourseAndMovesItsCamera) {
+    // A race nobody draws keeps no frames for a photo finish no one can play, paints no
+    // pictures and its camera stays where the course put it; a drawn race does all three.
     for (bool drawn : {false, true}) {
         SCOPED_TRACE(drawn ? "drawn" : "not drawn");
         engine::HeadlessSession::Options options;
@@ -110,6 +113,18 @@ TEST_F(SimulateRaceTest, OnlyAWatchedRaceKeepsAPhotoFinishAndMovesItsCamera) {
         engine::GameObject* results = scene.findActive("raceResults");
         ASSERT_NE(results, nullptr);
         EXPECT_EQ(results->getComponent<PhotoFinish>() != nullptr, drawn);
+        // Nor are the course's pictures painted for it: the backdrop, the finish band and the
+        // pads' tiles are there, without a picture.
+        int tiles = 0, painted = 0;
+        for (engine::GameObject* o : scene.hierarchy()) {
+            auto* sprite = o->getComponent<engine::SpriteRenderer>();
+            const std::string& name = o->name();
+            if (!sprite || (name != "tile" && name != "backdrop" && name != "finishLine")) continue;
+            ++tiles;
+            if (sprite->sprite) ++painted;
+        }
+        EXPECT_GT(tiles, 2);
+        EXPECT_EQ(painted, drawn ? tiles : 0);
         engine::GameObject* camera = scene.findActive("MainCamera");
         ASSERT_NE(camera, nullptr);
         const float startY = camera->worldPosition().y;
