@@ -49,8 +49,13 @@ void Renderer::sortWorld() {
 
 void Renderer::drawWorld(Scene& /*scene*/) {
     if (cameras_.empty() || drawables_.empty()) return;
+    // Only the pixels wholly inside the column: at a column edge between two pixels (a
+    // shifted column), a clip to every pixel the column touches let a line of the world
+    // show past the screens drawn over the column, whose fills leave that pixel out.
     const Rect content = box_.content();
-    setClip(&content);
+    const float x0 = std::ceil(content.x), y0 = std::ceil(content.y);
+    const Rect pixels{x0, y0, std::floor(content.x + content.w) - x0, std::floor(content.y + content.h) - y0};
+    setClip(&pixels);
     for (const Camera* camera : cameras_) drawWorldFor(*camera, drawables_);
     setClip(nullptr);
 }
