@@ -146,8 +146,10 @@ void BallSpawner::ReleaseMarbles() {
 }
 
 void BallSpawner::FollowLead() {
+    // Without a camera (a race nobody watches) there is no one to look for the leader for.
+    if (!camera) return;
     target = GetLeadMarble();
-    if (!target || !camera) return;
+    if (!target) return;
     const std::optional<CameraGoal> other = cameraRule ? cameraRule() : std::nullopt;
     engine::Vec3 p = camera->worldPosition();
     engine::Vec3 g{fixedX, other ? other->y : target->worldPosition().y, fixedZ};

@@ -48,9 +48,12 @@ void CircleMotion::onContactBegin(const engine::Contact2D& contact) {
 }
 
 void CircleMotion::onContactStay(const engine::Contact2D& contact) {
-    if (!canCollide || !isRaceMarble(contact)) return;
+    // Every step brings a stay for each wall and peg a marble rolls on: only a marble timed
+    // at its contact's begin is in the tracker, so an empty tracker (nearly always) or an
+    // object not in it ends the look before the tag is compared; the tag is checked after.
+    if (!canCollide || collisionTimeTracker.empty() || !contact.otherCollider) return;
     auto it = collisionTimeTracker.find(&contact.otherObject());
-    if (it == collisionTimeTracker.end()) return;
+    if (it == collisionTimeTracker.end() || !isRaceMarble(contact)) return;
     if (engine::time::now() - it->second <= stuckAfter) return;
     engine::Vec3 self = gameObject().worldPosition();
     engine::Vec3 other = contact.otherObject().worldPosition();
