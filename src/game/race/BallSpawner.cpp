@@ -169,7 +169,15 @@ void BallSpawner::FollowLead() {
         half = std::max({half, y - other->keepLow, other->keepHigh - y});
     }
     if (other) half = std::max(half, other->keepHalfWidth / mainCamera->aspect());
-    if (const engine::GameObject* kept = other ? other->follows : target) KeepClearOfHud(*kept);
+    if (const engine::GameObject* kept = other ? other->follows : target) {
+        KeepClearOfHud(*kept);
+        // Moved, the view may have to grow again to keep its span; growing round its centre
+        // only draws every point nearer the middle, so the marble stays clear of the HUD.
+        if (other && other->keepLow <= other->keepHigh) {
+            const float y = camera->worldPosition().y;
+            half = std::max({half, y - other->keepLow, other->keepHigh - y});
+        }
+    }
 }
 
 void BallSpawner::KeepClearOfHud(const engine::GameObject& marble) {

@@ -112,7 +112,16 @@ std::optional<BallSpawner::CameraGoal> CameraDirector::goal() const {
                 if (auto* circle = m->getComponent<engine::CircleCollider2D>())
                     radius = std::max(radius, circle->radius() * m->transform().localScale.x);
             }
-            return OverviewGoal(unfinished, spawner->baseHalfHeight, radius, spawner->fixedX);
+            std::optional<BallSpawner::CameraGoal> g =
+                OverviewGoal(unfinished, spawner->baseHalfHeight, radius, spawner->fixedX);
+            // The lowest of them, the race's leader until the winner is through, stays clear
+            // of the HUD.
+            if (g)
+                g->follows = *std::min_element(unfinished.begin(), unfinished.end(),
+                                               [](const engine::GameObject* a, const engine::GameObject* b) {
+                                                   return a->worldPosition().y < b->worldPosition().y;
+                                               });
+            return g;
         }
     }
     return std::nullopt;
