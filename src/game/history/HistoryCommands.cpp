@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferencesStore.h"
+#include "engine/ui/Widgets.h"
 #include "game/history/HistoryRows.h"
 #include "game/history/HistoryStore.h"
 #include "game/history/RaceHistory.h"
@@ -192,21 +193,10 @@ std::string StatsJson(const std::vector<Career>& careers) {
     return dump(Json{{"marbles", list}});
 }
 
-namespace {
-
-// The columns a shown name takes: one per character (a name beyond ASCII is no wider than
-// its letters).
-std::size_t columnsOf(const std::string& shown) {
-    return static_cast<std::size_t>(std::count_if(
-        shown.begin(), shown.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-}  // namespace
-
 std::string StatsTable(const std::vector<Career>& careers) {
     if (careers.empty()) return "No races yet\n";
     std::size_t width = 4;
-    for (const Career& c : careers) width = std::max(width, columnsOf(tableText(c.name)));
+    for (const Career& c : careers) width = std::max(width, engine::utf8Length(tableText(c.name)));
     std::ostringstream out;
     char line[256];
     std::snprintf(line, sizeof line, "%-*s %6s %5s %8s %10s %8s\n", static_cast<int>(width), "Name", "Races",
@@ -217,7 +207,8 @@ std::string StatsTable(const std::vector<Career>& careers) {
         std::snprintf(line, sizeof line, "%6d %5d %8d %10s %8d\n", c.races, c.wins, c.podiums, best.c_str(),
                       c.grandPrixWins);
         const std::string name = tableText(c.name);
-        out << name << std::string(width - columnsOf(name) + 1, ' ') << line;
+        // A name takes one column per character: one beyond ASCII is no wider than its letters.
+        out << name << std::string(width - engine::utf8Length(name) + 1, ' ') << line;
     }
     return out.str();
 }
