@@ -48,6 +48,19 @@ protected:
         setup.seed = seed;
         return setup;
     }
+
+    // The race of seed 3 in a session of its own with no store and no ads, drawn or not,
+    // two frames in; null when the race scene did not start.
+    static std::unique_ptr<engine::HeadlessSession> raceOfSeedThree(bool drawn) {
+        engine::HeadlessSession::Options options;
+        options.store = engine::HeadlessSession::Store::none;
+        options.ads = false;
+        auto session = std::make_unique<engine::HeadlessSession>(options, MakeBuildList());
+        session->runtime().setDrawsFrames(drawn);
+        if (!session->start(session->runtime().buildIndexOf(kRaceSceneName), setupOf(3))) return nullptr;
+        session->runFrames(2);
+        return session;
+    }
 };
 
 bool sameRace(const SimulatedRace& a, const SimulatedRace& b) {
@@ -81,14 +94,9 @@ TEST_F(SimulateRaceTest, OnlyARaceWhoseFramesAreDrawnMakesSound) {
     // is synthesised for it; a drawn one has them all.
     for (bool drawn : {false, true}) {
         SCOPED_TRACE(drawn ? "drawn" : "not drawn");
-        engine::HeadlessSession::Options options;
-        options.store = engine::HeadlessSession::Store::none;
-        options.ads = false;
-        engine::HeadlessSession session(options, MakeBuildList());
-        session.runtime().setDrawsFrames(drawn);
-        ASSERT_TRUE(session.start(session.runtime().buildIndexOf(kRaceSceneName), setupOf(3)));
-        session.runFrames(2);
-        engine::Scene& scene = session.runtime().activeScene();
+        const auto session = raceOfSeedThree(drawn);
+        ASSERT_TRUE(session);
+        engine::Scene& scene = session->runtime().activeScene();
         EXPECT_EQ(scene.findActive("RaceMusic") != nullptr, drawn);
         EXPECT_EQ(scene.findActive("clickVoice0") != nullptr, drawn);
         engine::GameObject* controller = scene.findActive("raceController");
@@ -102,14 +110,9 @@ TEST_F(SimulateRaceTest, OnlyAWatchedRaceKeepsAPhotoFinishPaintsItsCourseAndMove
     // pictures and its camera stays where the course put it; a drawn race does all three.
     for (bool drawn : {false, true}) {
         SCOPED_TRACE(drawn ? "drawn" : "not drawn");
-        engine::HeadlessSession::Options options;
-        options.store = engine::HeadlessSession::Store::none;
-        options.ads = false;
-        engine::HeadlessSession session(options, MakeBuildList());
-        session.runtime().setDrawsFrames(drawn);
-        ASSERT_TRUE(session.start(session.runtime().buildIndexOf(kRaceSceneName), setupOf(3)));
-        session.runFrames(2);
-        engine::Scene& scene = session.runtime().activeScene();
+        const auto session = raceOfSeedThree(drawn);
+        ASSERT_TRUE(session);
+        engine::Scene& scene = session->runtime().activeScene();
         engine::GameObject* results = scene.findActive("raceResults");
         ASSERT_NE(results, nullptr);
         EXPECT_EQ(results->getComponent<PhotoFinish>() != nullptr, drawn);
@@ -129,7 +132,7 @@ TEST_F(SimulateRaceTest, OnlyAWatchedRaceKeepsAPhotoFinishPaintsItsCourseAndMove
         ASSERT_NE(camera, nullptr);
         const float startY = camera->worldPosition().y;
         // Past the countdown, the marbles well down the course.
-        session.runFrames(600);
+        session->runFrames(600);
         EXPECT_EQ(camera->worldPosition().y != startY, drawn);
     }
 }
@@ -137,14 +140,9 @@ TEST_F(SimulateRaceTest, OnlyAWatchedRaceKeepsAPhotoFinishPaintsItsCourseAndMove
 TEST_F(SimulateRaceTest, AHeardRaceTakesTheStoredEffectsVolumeAndAnUnheardOneNeedsNoStore) {
     engine::Preferences::get().setFloat(kSfxVolumeKey, 0.3f);
     {
-        engine::HeadlessSession::Options options;
-        options.store = engine::HeadlessSession::Store::none;
-        options.ads = false;
-        engine::HeadlessSession session(options, MakeBuildList());
-        session.runtime().setDrawsFrames(true);
-        ASSERT_TRUE(session.start(session.runtime().buildIndexOf(kRaceSceneName), setupOf(3)));
-        session.runFrames(2);
-        engine::GameObject* controller = session.runtime().activeScene().findActive("raceController");
+        const auto session = raceOfSeedThree(true);
+        ASSERT_TRUE(session);
+        engine::GameObject* controller = session->runtime().activeScene().findActive("raceController");
         ASSERT_NE(controller, nullptr);
         EXPECT_FLOAT_EQ(controller->getComponent<engine::AudioSource>()->volume(), 0.3f);
     }
