@@ -325,6 +325,68 @@ void BM_BareCourseStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCourseStep)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
+// The race scene's frames and the bare race taken in turns, a game second of each at a
+// time, so that both meet the same machine: on a shared machine the bare program's own
+// figure strays by several per cent between two runs of the benchmarks above, as much as
+// the difference being measured. Each iteration races one seed in both: 8 game seconds
+// (400 steps) not timed, then 20 rounds of 50 steps of the bare race and the scene's
+// frames until its world has taken 50 more steps, in this thread's processor time.
+// `scene_over_bare` is the frames' cost a step against the bare race's.
+void BM_RaceFramesAgainstBareInTurns(benchmark::State& state) {
+    installStore();
+    const game::CourseLoad load = game::LoadNamedCourse(benchCourse()).load;
+    if (!load.course) {
+        state.SkipWithError("the course file cannot be read");
+        return;
+    }
+    const int marbles = static_cast<int>(state.range(0));
+    auto roster = photoRoster(marbles);
+    game::SimulateOneRace(raceOf(1, roster));
+    constexpr int kFavourite = 5;  // "Marble 6", the race's favourite
+    constexpr int kRounds = 20;
+    constexpr std::uint64_t kStepsARound = 50;
+    using Clock = ThreadClock;
+    double sceneSeconds = 0.0, bareSeconds = 0.0;
+    std::uint64_t sceneSteps = 0, bareSteps = 0, seed = 300;
+    for (auto _ : state) {
+        SceneRace race = startSceneRace(seed, roster);
+        if (race.spawner->marbles.size() != roster->size()) {
+            state.SkipWithError("the race did not start with the whole roster");
+            return;
+        }
+        while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
+        engine::PhysicsWorld& world = engine::PhysicsWorld::of(race.runtime->activeScene());
+        bench::BareCourse bare(*load.course, marbles, seed++, kFavourite);
+        for (int i = 0; i < 400; ++i) bare.step();
+        double scene = 0.0;
+        for (int round = 0; round < kRounds; ++round) {
+            auto t0 = Clock::now();
+            for (std::uint64_t i = 0; i < kStepsARound; ++i) bare.step();
+            auto t1 = Clock::now();
+            const std::uint64_t before = world.stepCount();
+            while (world.stepCount() - before < kStepsARound) race.runtime->runFrame(kFrame);
+            auto t2 = Clock::now();
+            bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+            scene += std::chrono::duration<double>(t2 - t1).count();
+            bareSteps += kStepsARound;
+            sceneSteps += world.stepCount() - before;
+        }
+        state.SetIterationTime(scene);
+        sceneSeconds += scene;
+    }
+    const double sceneUs = sceneSeconds * 1e6 / static_cast<double>(sceneSteps);
+    const double bareUs = bareSeconds * 1e6 / static_cast<double>(bareSteps);
+    state.counters["scene_us_per_step"] = sceneUs;
+    state.counters["bare_us_per_step"] = bareUs;
+    state.counters["scene_over_bare"] = sceneUs / bareUs;
+}
+BENCHMARK(BM_RaceFramesAgainstBareInTurns)
+    ->Arg(14)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(3.0);
+
 // ---- drawn ----
 
 void drawRaceFrames(benchmark::State& state, bool drawn) {
