@@ -325,13 +325,17 @@ void BM_BareCourseStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCourseStep)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
-// The race scene's frames and the bare race taken in turns, a game second of each at a
-// time, so that both meet the same machine: on a shared machine the bare program's own
-// figure strays by several per cent between two runs of the benchmarks above, as much as
-// the difference being measured. Each iteration races one seed in both: 8 game seconds
-// (400 steps) not timed, then 20 rounds of 50 steps of the bare race and the scene's
-// frames until its world has taken 50 more steps, in this thread's processor time.
-// `scene_over_bare` is the frames' cost a step against the bare race's.
+// The race scene's frames, the same world replayed alone and the bare race taken in
+// turns, a game second of each at a time, so that all three meet the same machine: on a
+// shared machine the bare program's own figure strays by several per cent between two runs
+// of the benchmarks above, as much as the difference being measured. Each iteration races
+// one seed in all three, after 8 game seconds (400 steps) not timed: a first run of the
+// scene records its world's journal for the next 1,000 steps (not timed); then 20 rounds
+// of 50 steps of the bare race, the scene's frames until its world has taken 50 more
+// steps, and the journal's next 50 steps replayed into a third world built alike, in this
+// thread's processor time. `scene_over_bare` is the frames' cost a step against the bare
+// race's, `same_world_over_bare` the library's own work in the race's world against it,
+// and `scene_over_same_world` the game's own work around the step.
 void BM_RaceFramesAgainstBareInTurns(benchmark::State& state) {
     installStore();
     const game::CourseLoad load = game::LoadNamedCourse(benchCourse()).load;
@@ -346,39 +350,92 @@ void BM_RaceFramesAgainstBareInTurns(benchmark::State& state) {
     constexpr int kRounds = 20;
     constexpr std::uint64_t kStepsARound = 50;
     using Clock = ThreadClock;
-    double sceneSeconds = 0.0, bareSeconds = 0.0;
+    auto upTo8 = [](SceneRace& race) -> engine::PhysicsWorld& {
+        while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
+        return engine::PhysicsWorld::of(race.runtime->activeScene());
+    };
+    // Frames until the world has taken `steps` since `from` (a frame takes none, one or two).
+    auto framesUntil = [](SceneRace& race, engine::PhysicsWorld& world, std::uint64_t from,
+                          std::uint64_t steps) {
+        while (world.stepCount() - from < steps) race.runtime->runFrame(kFrame);
+    };
+    double sceneSeconds = 0.0, bareSeconds = 0.0, sameSeconds = 0.0;
     std::uint64_t sceneSteps = 0, bareSteps = 0, seed = 300;
+    engine::PhysicsJournal journal;
+    std::vector<engine::PhysicsJournal> rounds(kRounds);
     for (auto _ : state) {
+        SceneRace recorded = startSceneRace(seed, roster);
+        engine::PhysicsWorld& recordedWorld = upTo8(recorded);
+        journal.clear();
+        recordedWorld.recordJournal(&journal);
+        framesUntil(recorded, recordedWorld, recordedWorld.stepCount(), kRounds * kStepsARound);
+        recordedWorld.recordJournal(nullptr);
+        // The journal cut after every 50th step; the last round keeps what follows it.
+        std::size_t entry = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            engine::PhysicsJournal& part = rounds[static_cast<std::size_t>(round)];
+            part.entries.clear();
+            part.data = journal.data;
+            std::uint64_t steps = 0;
+            while (entry < journal.entries.size() && (round == kRounds - 1 || steps < kStepsARound)) {
+                const engine::PhysicsJournal::Entry& e = journal.entries[entry++];
+                part.entries.push_back(e);
+                if (e.op == engine::PhysicsJournal::Op::step) ++steps;
+            }
+        }
+
         SceneRace race = startSceneRace(seed, roster);
         if (race.spawner->marbles.size() != roster->size()) {
             state.SkipWithError("the race did not start with the whole roster");
             return;
         }
-        while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
-        engine::PhysicsWorld& world = engine::PhysicsWorld::of(race.runtime->activeScene());
+        engine::PhysicsWorld& world = upTo8(race);
+        SceneRace same = startSceneRace(seed, roster);
+        engine::PhysicsWorld& sameWorld = upTo8(same);
         bench::BareCourse bare(*load.course, marbles, seed++, kFavourite);
         for (int i = 0; i < 400; ++i) bare.step();
+        const std::uint64_t from = world.stepCount();
         double scene = 0.0;
+        bool replayed = true;
         for (int round = 0; round < kRounds; ++round) {
             auto t0 = Clock::now();
             for (std::uint64_t i = 0; i < kStepsARound; ++i) bare.step();
             auto t1 = Clock::now();
-            const std::uint64_t before = world.stepCount();
-            while (world.stepCount() - before < kStepsARound) race.runtime->runFrame(kFrame);
+            framesUntil(race, world, from, kStepsARound * static_cast<std::uint64_t>(round + 1));
             auto t2 = Clock::now();
+            replayed = sameWorld.replay(rounds[static_cast<std::size_t>(round)]) && replayed;
+            auto t3 = Clock::now();
             bareSeconds += std::chrono::duration<double>(t1 - t0).count();
             scene += std::chrono::duration<double>(t2 - t1).count();
+            sameSeconds += std::chrono::duration<double>(t3 - t2).count();
             bareSteps += kStepsARound;
-            sceneSteps += world.stepCount() - before;
+        }
+        framesUntil(race, world, from, kRounds * kStepsARound);
+        sceneSteps += world.stepCount() - from;
+        const auto places = recordedWorld.bodyPlaces();
+        if (largestPlaceDifference(world.bodyPlaces(), places) != 0.0) {
+            state.SkipWithError("the scene's race ended elsewhere than its recorded run");
+            return;
+        }
+        if (!replayed || largestPlaceDifference(sameWorld.bodyPlaces(), places) != 0.0) {
+            state.SkipWithError("the replayed world ended elsewhere than the scene's");
+            return;
         }
         state.SetIterationTime(scene);
         sceneSeconds += scene;
     }
-    const double sceneUs = sceneSeconds * 1e6 / static_cast<double>(sceneSteps);
-    const double bareUs = bareSeconds * 1e6 / static_cast<double>(bareSteps);
+    const auto perStep = [](double seconds, std::uint64_t steps) {
+        return seconds * 1e6 / static_cast<double>(steps);
+    };
+    const double sceneUs = perStep(sceneSeconds, sceneSteps);
+    const double sameUs = perStep(sameSeconds, sceneSteps);
+    const double bareUs = perStep(bareSeconds, bareSteps);
     state.counters["scene_us_per_step"] = sceneUs;
+    state.counters["same_world_us_per_step"] = sameUs;
     state.counters["bare_us_per_step"] = bareUs;
     state.counters["scene_over_bare"] = sceneUs / bareUs;
+    state.counters["same_world_over_bare"] = sameUs / bareUs;
+    state.counters["scene_over_same_world"] = sceneUs / sameUs;
 }
 BENCHMARK(BM_RaceFramesAgainstBareInTurns)
     ->Arg(14)
