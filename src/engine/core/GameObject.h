@@ -126,6 +126,10 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so that a list kept elsewhere of
+    // some of the components (by their place in components()) knows when to be made anew:
+    // the count alone could stay the same across a removal and an addition.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Scene;
@@ -144,6 +148,7 @@ private:
     void childrenChanged() { ++childrenVersion_; }
     // A component was added or removed: the remembered look-ups no longer hold.
     void componentsChanged() {
+        ++componentsVersion_;
         nearLookups_ = 0;
         moreLookups_.clear();
     }
@@ -178,6 +183,7 @@ private:
     std::uint64_t childrenVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 1;
     // The first look-ups live in the object itself, so that the passes over every object
     // of a frame find them without another trip to memory.
     mutable std::array<Lookup, 8> lookups_{};

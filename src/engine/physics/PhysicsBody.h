@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/HookHandlers.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -59,12 +60,9 @@ public:
     // A kinematic body moved by code that the last step left a rounding away from where
     // the code put it: placed there exactly once the code stops moving it.
     bool offTarget = false;
-    // The event hooks that no component of the object uses (a bit per
-    // Component::PhysicsEvent), learnt as events are delivered; valid while the object
-    // has `hooksComponentCount` components. A course body holds hundreds of colliders,
-    // and without this every contact with it would ask each of them.
-    unsigned unusedHooks = 0;
-    std::size_t hooksComponentCount = 0;
+    // The components of the object that may handle each event hook (a course body holds
+    // hundreds of colliders, a marble many components, and most of them handle none).
+    HookHandlers hooks;
 };
 
 namespace physics {

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -274,74 +275,108 @@ void PhysicsWorld::dispatchEvents() {
     events.clear();
     events.swap(im.events);
 
-    Component::PhysicsEvent hook = Component::PhysicsEvent::contactBegin;
-    auto deliver = [&hook](Collider2D* self, PhysicsBody* body, Collider2D* other, auto&& call) {
-        GameObject& o = self->gameObject();
-        const auto& components = o.components();
-        const std::size_t n = components.size();
-        const unsigned bit = 1u << static_cast<unsigned>(hook);
-        if (body->hooksComponentCount != n) {
-            body->hooksComponentCount = n;
-            body->unusedHooks = 0;
-        }
-        if (body->unusedHooks & bit) return;
-        bool objectActive = false, checked = false, noneUses = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            Component& c = *components[i];
-            if (c.skips(hook)) continue;
-            if (c.started() && c.enabled()) {
-                if (!checked) {
-                    objectActive = o.activeInHierarchy();
-                    checked = true;
-                }
-                if (objectActive && c.isActiveAndEnabled()) call(c, self, other);
+    using Hook = Component::PhysicsEvent;
+    // Each component of `body`'s object that may use `hook`, in the object's order; each
+    // one's state is looked at when its turn comes, as an earlier one's call may have
+    // changed it. `call(c)` makes the call.
+    auto deliver = [plain = im.plainDelivery](Hook hook, PhysicsBody* body, auto&& call) {
+        GameObject& o = *body->object;
+        bool objectActive = false, checked = false;
+        auto ask = [&](Component& c) {
+            if (!c.started() || !c.enabled()) return;
+            if (checked) {
+                if (objectActive && c.isActiveAndEnabled()) call(c);
+                return;
             }
-            // A hook left to the base version marks itself skipped when called.
-            noneUses = noneUses && c.skips(hook);
+            // The first asked: active and enabled includes its object being active, so
+            // the object is looked at apart only when the answer is no.
+            checked = true;
+            if (c.isActiveAndEnabled()) {
+                objectActive = true;
+                call(c);
+            } else {
+                objectActive = o.activeInHierarchy();
+            }
+        };
+        if (plain) {
+            // Components added by a call wait for the next event, as with the lists.
+            const std::size_t n = o.components().size();
+            for (std::size_t i = 0; i < n; ++i) {
+                Component& c = *o.components()[i];
+                if (!c.skips(hook)) ask(c);
+            }
+            return;
         }
-        // Skipping only grows and the object gains no components here, so the mark holds.
-        if (noneUses && components.size() == n) body->unusedHooks |= bit;
-    };
-    auto both = [&](const auto& e, auto&& call) {
-        deliver(e.a, e.bodyA, e.b, [&](Component& c, Collider2D* self, Collider2D* other) {
-            call(c, Contact2D{self, other, e.point, e.normal});
-        });
-        deliver(e.b, e.bodyB, e.a, [&](Component& c, Collider2D* self, Collider2D* other) {
-            call(c, Contact2D{self, other, e.point, e.normal * -1.0f});
-        });
+        const std::span<const std::uint32_t> places = body->hooks.of(o, hook);
+        if (places.empty()) return;
+        bool learnt = false;
+        for (const std::uint32_t i : places) {
+            Component& c = *o.components()[i];
+            if (c.skips(hook)) {
+                learnt = true;
+                continue;
+            }
+            ask(c);
+            // A hook left to the base version marks itself skipped when called.
+            learnt = learnt || c.skips(hook);
+        }
+        if (learnt) body->hooks.drop(o, hook);
     };
     // Begins (and enters) first, then stays, then ends (and leaves); each in the order
-    // the physics reported them. A removal during delivery drops the removed colliders'
-    // later events (objectRemoved runs only at the end of the frame, so none here).
-    for (const auto& e : events) {
-        if (e.kind != Impl::Kind::begin) continue;
-        hook = e.trigger ? Component::PhysicsEvent::triggerEnter : Component::PhysicsEvent::contactBegin;
-        both(e, [&](Component& c, const Contact2D& k) {
-            if (e.trigger)
-                c.onTriggerEnter(*k.otherCollider);
-            else
+    // the physics reported them, side A before side B. A removal during delivery drops
+    // the removed colliders' later events (objectRemoved runs only at the end of the
+    // frame, so none here).
+    auto eventOnBothSides = [&](const Impl::Event& e, Hook solid, Hook trigger) {
+        if (e.trigger) {
+            deliver(trigger, e.bodyA, [&](Component& c) {
+                if (trigger == Hook::triggerEnter)
+                    c.onTriggerEnter(*e.b);
+                else
+                    c.onTriggerLeave(*e.b);
+            });
+            deliver(trigger, e.bodyB, [&](Component& c) {
+                if (trigger == Hook::triggerEnter)
+                    c.onTriggerEnter(*e.a);
+                else
+                    c.onTriggerLeave(*e.a);
+            });
+            return;
+        }
+        deliver(solid, e.bodyA, [&](Component& c) {
+            const Contact2D k{e.a, e.b, e.point, e.normal};
+            if (solid == Hook::contactBegin)
                 c.onContactBegin(k);
+            else
+                c.onContactEnd(k);
         });
-    }
+        deliver(solid, e.bodyB, [&](Component& c) {
+            const Contact2D k{e.b, e.a, e.point, e.normal * -1.0f};
+            if (solid == Hook::contactBegin)
+                c.onContactBegin(k);
+            else
+                c.onContactEnd(k);
+        });
+    };
+    for (const auto& e : events)
+        if (e.kind == Impl::Kind::begin) eventOnBothSides(e, Hook::contactBegin, Hook::triggerEnter);
+    // The pairs that touched before this step, as they are now: a call may end contacts
+    // (a collider changed is made anew at once), which must not change the list walked.
     std::vector<Impl::Pair>& stays = im.stays;
     stays.clear();
     for (const Impl::Pair& p : im.touching)
         if (!p.trigger && p.since < im.stepSerial) stays.push_back(p);
-    hook = Component::PhysicsEvent::contactStay;
-    for (const auto& p : stays) {
-        Impl::Event e{Impl::Kind::begin, p.a, p.b, p.bodyA, p.bodyB, false, {}, {}};
-        both(e, [&](Component& c, const Contact2D& k) { c.onContactStay(k); });
-    }
-    for (const auto& e : events) {
-        if (e.kind != Impl::Kind::end) continue;
-        hook = e.trigger ? Component::PhysicsEvent::triggerLeave : Component::PhysicsEvent::contactEnd;
-        both(e, [&](Component& c, const Contact2D& k) {
-            if (e.trigger)
-                c.onTriggerLeave(*k.otherCollider);
-            else
-                c.onContactEnd(k);
+    // A stay tells no point; its normal is the unknown one, turned round for side B.
+    const Vec2 unknownNormalB = Vec2{} * -1.0f;
+    for (const Impl::Pair& p : stays) {
+        deliver(Hook::contactStay, p.bodyA, [&](Component& c) {
+            c.onContactStay(Contact2D{p.a, p.b, {}, {}});
+        });
+        deliver(Hook::contactStay, p.bodyB, [&](Component& c) {
+            c.onContactStay(Contact2D{p.b, p.a, {}, unknownNormalB});
         });
     }
+    for (const auto& e : events)
+        if (e.kind == Impl::Kind::end) eventOnBothSides(e, Hook::contactEnd, Hook::triggerLeave);
 }
 
 void PhysicsWorld::refilterLayers(int a, int b) {
@@ -355,6 +390,10 @@ void PhysicsWorld::refilterLayers(int a, int b) {
                 cf.fixtures[i]->Refilter();
             }
         }
+}
+
+void PhysicsWorld::deliverByPlainWalk(bool on) {
+    impl_->plainDelivery = on;
 }
 
 void PhysicsWorld::recordJournal(PhysicsJournal* journal) {

@@ -59,6 +59,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     bool measuring = false;
     double librarySeconds = 0.0;
     bool removing = false;
+    // Tests: events go to every component of both objects, without the hook lists.
+    bool plainDelivery = false;
     // The live worlds of the session it was made in (it leaves that list whatever runs then).
     std::vector<PhysicsWorld*>* liveList = nullptr;
     // The layer switches of that session (see sessionLayerRows).

@@ -182,24 +182,36 @@ TEST_F(Objects, RememberedLookUpsFollowAddedAndRemovedComponents) {
     // Records what its object still holds while it is being removed.
     struct Witness : Component {
         Late** seen = nullptr;
-        void onDestroy() override { *seen = gameObject().getComponent<Late>(); }
+        std::uint64_t* version = nullptr;
+        void onDestroy() override {
+            *seen = gameObject().getComponent<Late>();
+            *version = gameObject().componentsVersion();
+        }
     };
     Scene& s = scene();
     GameObject& o = s.createObject("o");
     EXPECT_EQ(o.getComponent<Base>(), nullptr);
     EXPECT_EQ(o.getComponent<Late>(), nullptr);
+    std::uint64_t version = o.componentsVersion();
     Derived& d = o.addComponent<Derived>();
+    EXPECT_NE(o.componentsVersion(), version) << "an addition is a new version";
+    version = o.componentsVersion();
     EXPECT_EQ(o.getComponent<Base>(), &d) << "an added component is found after a miss";
     EXPECT_EQ(o.getComponent<Derived>(), &d);
     Late& late = o.addComponent<Late>();
     Late* seen = &late;
-    o.addComponent<Witness>().seen = &seen;
+    std::uint64_t seenVersion = 0;
+    auto& witness = o.addComponent<Witness>();
+    witness.seen = &seen;
+    witness.version = &seenVersion;
+    version = o.componentsVersion();
     EXPECT_EQ(o.getComponent<Late>(), &late);
     EXPECT_EQ(o.getComponent<Base>(), &d);
 
     s.destroy(o);
     s.destroyPending();
     EXPECT_EQ(seen, nullptr) << "a component removed before the witness is no longer found";
+    EXPECT_NE(seenVersion, version) << "each removal is a new version";
 }
 
 TEST_F(Objects, RememberedActivityFollowsEveryChangeUpTheTree) {
