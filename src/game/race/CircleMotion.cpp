@@ -1,6 +1,7 @@
 #include "game/race/CircleMotion.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,9 @@ constexpr float kSlowestLaunch = 30.0f;
 constexpr float kFastestLaunch = 80.0f;
 
 bool isRaceMarble(const engine::Contact2D& contact) {
-    return contact.otherCollider && contact.otherObject().tag() == "marble";
+    // Compared as a view: the lengths first, with no count of the literal's length.
+    return contact.otherCollider &&
+           std::string_view(contact.otherObject().tag()) == std::string_view("marble");
 }
 
 }  // namespace
@@ -53,8 +56,10 @@ void CircleMotion::onContactStay(const engine::Contact2D& contact) {
     // object not in it ends the look before the tag is compared; the tag is checked after.
     if (!canCollide || collisionTimeTracker.empty() || !contact.otherCollider) return;
     auto it = collisionTimeTracker.find(&contact.otherObject());
-    if (it == collisionTimeTracker.end() || !isRaceMarble(contact)) return;
-    if (engine::time::now() - it->second <= stuckAfter) return;
+    if (it == collisionTimeTracker.end()) return;
+    // A marble timed at its begin is nearly always not stuck yet: the clock is asked before
+    // the tag, which costs more.
+    if (engine::time::now() - it->second <= stuckAfter || !isRaceMarble(contact)) return;
     engine::Vec3 self = gameObject().worldPosition();
     engine::Vec3 other = contact.otherObject().worldPosition();
     engine::Vec3 d{other.x - self.x, other.y - self.y, other.z - self.z};
