@@ -309,16 +309,15 @@ void PhysicsWorld::dispatchEvents() {
         }
         const std::span<const std::uint32_t> places = body->hooks.of(o, hook);
         if (places.empty()) return;
+        // A hook left to the base version marks itself skipped when called; the list lets
+        // go of it at the next event.
         bool learnt = false;
         for (const std::uint32_t i : places) {
             Component& c = *o.components()[i];
-            if (c.skips(hook)) {
+            if (c.skips(hook))
                 learnt = true;
-                continue;
-            }
-            ask(c);
-            // A hook left to the base version marks itself skipped when called.
-            learnt = learnt || c.skips(hook);
+            else
+                ask(c);
         }
         if (learnt) body->hooks.drop(o, hook);
     };
