@@ -271,12 +271,12 @@ void Scene::runRoutinesAndCalls() {
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
         if (!e.handle || e.cancelled) continue;
-        if (!e.owner->gameObject().activeInHierarchy()) continue;
         const auto& p = e.handle.promise();
         bool due = p.wait == Routine::promise_type::Wait::none ||
                    (p.wait == Routine::promise_type::Wait::frame && frame > p.frame) ||
                    (p.wait == Routine::promise_type::Wait::until && now + kTimeEpsilon >= p.until);
-        if (due) resumeAt(i);
+        // Most routines wait for a later time: their object's activity is asked only when due.
+        if (due && e.owner->gameObject().activeInHierarchy()) resumeAt(i);
     }
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),

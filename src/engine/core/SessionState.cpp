@@ -156,13 +156,16 @@ void SessionState::unbind() {
 void SessionState::post(std::function<void()> fn) {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    queued_.store(true, std::memory_order_release);
 }
 
 int SessionState::drain() {
+    if (!queued_.load(std::memory_order_acquire)) return 0;
     std::vector<std::function<void()>> ready;
     {
         std::lock_guard lock(queueMutex_);
         ready.swap(queue_);
+        queued_.store(false, std::memory_order_relaxed);
     }
     for (auto& fn : ready) fn();
     return static_cast<int>(ready.size());

@@ -14,6 +14,7 @@
 // that steps time by hand, or a program before its session. Any other thread that reaches
 // for it is a misuse: one error line (once per thread) and a state of that thread's own,
 // so that it cannot race with the main thread.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -154,6 +155,10 @@ private:
     std::vector<std::unique_ptr<SlotBase>> slots_;
     mutable std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    // Whether queue_ may hold work: set under the lock by post, read by drain before it
+    // takes the lock, so that the many frames with nothing posted pay no lock. Work posted
+    // while drain looks is run by the next drain, as if it had come just after this one.
+    std::atomic<bool> queued_{false};
     std::thread::id thread_;
 };
 

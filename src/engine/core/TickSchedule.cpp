@@ -180,8 +180,9 @@ void TickSchedule::refreshTickLists() {
 // next loop on; one shown by a tick before its turn ticks in its turn, as it would have
 // had it stayed in the list. One that says it does not use the tick leaves the list after
 // the loop, and so does one whose object is hidden, until the object shows.
+template <bool frame>
 void TickSchedule::runTicks(TickList& ticks) {
-    refreshTickLists();
+    if (tickListsStale_) refreshTickLists();
     std::vector<Component*>& list = ticks.list;
     if (!ticks.rejoining.empty()) {
         std::sort(ticks.rejoining.begin(), ticks.rejoining.end(), earlierMade);
@@ -196,32 +197,43 @@ void TickSchedule::runTicks(TickList& ticks) {
     for (;;) {
         Component* c = nullptr;
         bool fromList = false;
-        if (!ticks.woken.empty() &&
-            (next == n || !list[next] || ticks.woken.front()->order_ < list[next]->order_)) {
+        // Mostly nothing was shown by a tick: the list alone, without a look at the heap.
+        if (ticks.woken.empty()) {
+            if (next == n) break;
+            c = list[next++];
+            fromList = true;
+        } else if (next == n || !list[next] || ticks.woken.front()->order_ < list[next]->order_) {
             std::pop_heap(ticks.woken.begin(), ticks.woken.end(), laterMade);
             c = ticks.woken.back();
             ticks.woken.pop_back();
-        } else if (next < n) {
-            c = list[next];
-            fromList = true;
-            ++next;
         } else {
-            break;
+            c = list[next++];
+            fromList = true;
         }
         if (!c) continue;
         ticks.order = c->order_;
         bool leaves = false;
-        if (!c->ticks_ || !c->started_) {
-            continue;
-        } else if (!c->isActiveAndEnabled()) {
+        if (!c->ticks_ || !c->started_) continue;
+        // Component::isActiveAndEnabled, answered from the object's remembered flags while
+        // they hold for this hierarchy version: every tick of every component asks it, and
+        // the two calls of the plain question were a quarter of this loop's own work.
+        const GameObject* o = c->owner_;
+        const bool active =
+            o && o->stateVersion_ == hierarchyVersion_
+                ? c->enabled_ && !c->destroyed_ && o->activeInHierarchy_ && !o->beingDestroyed_
+                : c->isActiveAndEnabled();
+        if (!active) {
             // Disabled but shown: it stays and is asked again. Hidden: it waits for the show.
             if (c->destroyed_ || !c->owner_->activeInHierarchy() || c->owner_->isBeingDestroyed()) {
                 if (!c->destroyed_) setWaiting(*c, ticks.off, true);
                 leaves = true;
             }
+        } else if constexpr (frame) {
+            c->onFrame();
+            leaves = c->skipsFrame_;
         } else {
-            (c->*(ticks.tick))();
-            leaves = c->*(ticks.skips);
+            c->onPhysicsTick();
+            leaves = c->skipsPhysicsTick_;
         }
         if (fromList && leaves) {
             list[next - 1] = nullptr;
@@ -232,15 +244,15 @@ void TickSchedule::runTicks(TickList& ticks) {
     }
     ticks.running = false;
     if (dropped) std::erase(list, nullptr);
-    mergeInOrder(list, stayed);
+    if (!stayed.empty()) mergeInOrder(list, stayed);
 }
 
 void TickSchedule::runPhysicsTicks() {
-    runTicks(physicsTicks_);
+    runTicks<false>(physicsTicks_);
 }
 
 void TickSchedule::runFrameTicks() {
-    runTicks(frameTicks_);
+    runTicks<true>(frameTicks_);
 }
 
 void TickSchedule::removed(Component& c) {

@@ -81,10 +81,8 @@ public:
 
 private:
     struct TickList {
-        TickList(void (Component::*tickHook)(), bool Component::*skipFlag, bool Component::*offFlag)
-            : tick(tickHook), skips(skipFlag), off(offFlag) {}
+        TickList(bool Component::*skipFlag, bool Component::*offFlag) : skips(skipFlag), off(offFlag) {}
         std::vector<Component*> list;
-        void (Component::*tick)();
         bool Component::*skips;  // set by a component that does not use this tick
         bool Component::*off;    // set while it is out of the list for a hidden object
         // Shown again since the last loop, in no order: they go back in before the next.
@@ -114,7 +112,8 @@ private:
     void refreshTickLists();
     // One tick loop: the tick for each component of the list that is started and active;
     // those whose skip flag the tick set leave the list, and so do those whose object is
-    // hidden (until it shows).
+    // hidden (until it shows). `frame`: the frame ticks, else the physics ticks.
+    template <bool frame>
     void runTicks(TickList& ticks);
 
     const std::vector<Component*>& registry_;
@@ -126,9 +125,8 @@ private:
     bool startsRunning_ = false;
     std::uint64_t startingOrder_ = 0;
     std::vector<Component*> wokenInPass_;
-    TickList frameTicks_{&Component::onFrame, &Component::skipsFrame_, &Component::offFrameTicks_};
-    TickList physicsTicks_{&Component::onPhysicsTick, &Component::skipsPhysicsTick_,
-                           &Component::offPhysicsTicks_};
+    TickList frameTicks_{&Component::skipsFrame_, &Component::offFrameTicks_};
+    TickList physicsTicks_{&Component::skipsPhysicsTick_, &Component::offPhysicsTicks_};
     bool tickListsStale_ = true;
     // Grows with every change of an object's active flag, removal mark or parent (see
     // GameObject::refreshState).
