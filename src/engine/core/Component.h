@@ -85,6 +85,8 @@ protected:
     // For a component whose onPhysicsTick has nothing more to do, ever (the base hook's
     // own mark): the schedule takes it out of the physics ticks after this tick.
     void stopPhysicsTicks() { skipsPhysicsTick_ = true; }
+    // Likewise for onFrame: the schedule takes it out of the frame ticks after this tick.
+    void stopFrameTicks() { skipsFrame_ = true; }
 
 private:
     friend class GameObject;

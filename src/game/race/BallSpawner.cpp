@@ -112,9 +112,9 @@ void BallSpawner::DestroyCircleCage() {
 engine::GameObject* BallSpawner::GetLeadMarble() const {
     if (marbles.empty()) return nullptr;
     engine::GameObject* lead = marbles.front();
-    float leadY = lead->worldPosition().y;
+    float leadY = MarblePlace(*lead).y;
     for (engine::GameObject* m : marbles) {
-        float y = m->worldPosition().y;
+        float y = MarblePlace(*m).y;
         if (y < leadY) {
             lead = m;
             leadY = y;

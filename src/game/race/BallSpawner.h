@@ -93,6 +93,14 @@ public:
     void SpawnBalls();
     void DestroyCircleCage();
     engine::GameObject* GetLeadMarble() const;
+    // Where a race marble is in the world. The marbles are made at the top of the scene,
+    // where the local position is the world one: the rules that look at every marble on
+    // every frame (the lead, the stop for stillness) read it without the walk up the
+    // parents that worldPosition makes for any object; one put under a parent is asked
+    // the long way.
+    static engine::Vec3 MarblePlace(const engine::GameObject& marble) {
+        return marble.parent() ? marble.worldPosition() : marble.transform().localPosition;
+    }
     // How many times the fitted view the camera shows now (1 but in the overview).
     float ViewZoom() const;
 

@@ -47,7 +47,12 @@ bool RaceRecord::everyMarbleFinished() const {
 }
 
 void RaceRecord::onFrame() {
-    if (!spawner || hasWinner() || spawner->circleCage.get()) return;
+    // The lead changes are counted until the winner crosses, and a winner stays one.
+    if (hasWinner()) {
+        stopFrameTicks();
+        return;
+    }
+    if (!spawner || spawner->circleCage.get()) return;
     const engine::GameObject* lead = spawner->GetLeadMarble();
     if (previousLead_ && lead != previousLead_) ++leadChanges_;
     previousLead_ = lead;

@@ -10,7 +10,12 @@
 namespace game {
 
 void RaceStopRule::onFrame() {
-    if (stopped_ || !record || !spawner || record->hasWinner()) return;
+    if (!record || !spawner) return;
+    // Stopped, or won (a winner stays one), the race has nothing more for this rule.
+    if (stopped_ || record->hasWinner()) {
+        stopFrameTicks();
+        return;
+    }
     const double now = record->elapsed();
     if (now >= timeLimit) {
         if (finishLine) finishLine->closed = true;
@@ -22,18 +27,20 @@ void RaceStopRule::onFrame() {
         anchors_.clear();
         return;
     }
-    bool moved = anchors_.size() != spawner->marbles.size();
+    const std::vector<engine::GameObject*>& marbles = spawner->marbles;
+    bool moved = anchors_.size() != marbles.size();
+    const float farthest = marbleWidth * marbleWidth;
     for (std::size_t i = 0; !moved && i < anchors_.size(); ++i) {
-        const engine::Vec3 p = spawner->marbles[i]->worldPosition();
+        const engine::Vec3 p = BallSpawner::MarblePlace(*marbles[i]);
         const float dx = p.x - anchors_[i].x;
         const float dy = p.y - anchors_[i].y;
-        moved = dx * dx + dy * dy > marbleWidth * marbleWidth;
+        moved = dx * dx + dy * dy > farthest;
     }
     if (moved) {
-        anchors_.clear();
-        for (const engine::GameObject* m : spawner->marbles) {
-            const engine::Vec3 p = m->worldPosition();
-            anchors_.push_back({p.x, p.y});
+        anchors_.resize(marbles.size());
+        for (std::size_t i = 0; i < marbles.size(); ++i) {
+            const engine::Vec3 p = BallSpawner::MarblePlace(*marbles[i]);
+            anchors_[i] = {p.x, p.y};
         }
         stillSince_ = now;
         return;

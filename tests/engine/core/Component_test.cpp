@@ -156,6 +156,43 @@ TEST_F(CoreTest, AComponentThatStopsItsPhysicsTicksGetsNoMoreOfThemAndKeepsItsFr
     EXPECT_EQ(later->physics, plain->physics);
 }
 
+// Ticks frames `until` times, then says it has nothing more to do there; its physics ticks go on.
+class FrameQuitter : public Component {
+public:
+    explicit FrameQuitter(int until) : until_(until) {}
+    int frames = 0;
+    int physics = 0;
+    void onFrame() override {
+        if (++frames == until_) stopFrameTicks();
+    }
+    void onPhysicsTick() override { ++physics; }
+
+private:
+    int until_;
+};
+
+TEST_F(CoreTest, AComponentThatStopsItsFrameTicksGetsNoMoreOfThemAndKeepsItsPhysicsTicks) {
+    TickCounter* plain = nullptr;
+    FrameQuitter *quitter = nullptr, *later = nullptr;
+    start({setup("Only", [&](Scene& s) {
+        quitter = &s.createObject("quitter").addComponent<FrameQuitter>(3);
+        plain = &s.createObject("plain").addComponent<TickCounter>(false, false);
+        later = &s.createObject("later").addComponent<FrameQuitter>(1000);
+    })});
+    frames(30);
+    ASSERT_GT(plain->frames, 10);
+    EXPECT_EQ(quitter->frames, 3);
+    EXPECT_EQ(quitter->physics, plain->physics);
+    EXPECT_EQ(later->frames, plain->frames);
+    // Hidden and shown again, it stays out of the frame ticks.
+    quitter->gameObject().setActive(false);
+    frames(3);
+    quitter->gameObject().setActive(true);
+    frames(3);
+    EXPECT_EQ(quitter->frames, 3);
+    EXPECT_EQ(later->frames, plain->frames);
+}
+
 // The starts are looked at again only after a change that can make one due; each such
 // change must still start the component in the frame that follows it.
 TEST_F(CoreTest, AWaitingComponentStartsInTheFrameAfterWhateverMakesItDue) {

@@ -123,6 +123,34 @@ TEST_F(BallSpawnerTest, LeadIsTheLowestMarbleAndTiesKeepRosterOrder) {
     EXPECT_EQ(s.GetLeadMarble(), s.marbles[2]);
 }
 
+// The rules that look at every marble every frame read its place without the walk up the
+// parents; on random layouts, some marbles under turned and scaled parents, the place and
+// the lead must be the plain world positions' own.
+TEST_F(BallSpawnerTest, MarblePlaceAndLeadEqualThePlainWorldPositionsOnRandomLayouts) {
+    BallSpawner& s = startRace({marble("A"), marble("B"), marble("C"), marble("D"), marble("E")});
+    ASSERT_EQ(s.marbles.size(), 5u);
+    engine::GameObject& holder = s.scene().createObject("holder");
+    engine::Random random(7);
+    for (int round = 0; round < 200; ++round) {
+        holder.transform().localPosition = {random.range(-5.0f, 5.0f), random.range(-5.0f, 5.0f), 0.0f};
+        holder.transform().localScale = {random.range(0.5f, 2.0f), random.range(0.5f, 2.0f)};
+        holder.transform().rotation = random.range(0.0f, 1.0f) < 0.5f ? 0.0f : random.range(-180.0f, 180.0f);
+        for (engine::GameObject* m : s.marbles) {
+            const bool under = random.range(0.0f, 1.0f) < 0.3f;
+            if ((m->parent() != nullptr) != under) m->setParent(under ? &holder : nullptr);
+            m->transform().localPosition = {random.range(-5.0f, 5.0f), random.range(-5.0f, 5.0f), 0.0f};
+        }
+        const engine::GameObject* lead = s.marbles.front();
+        for (const engine::GameObject* m : s.marbles) {
+            const engine::Vec3 plain = m->worldPosition(), place = BallSpawner::MarblePlace(*m);
+            EXPECT_EQ(place.x, plain.x);
+            EXPECT_EQ(place.y, plain.y);
+            if (plain.y < lead->worldPosition().y) lead = m;
+        }
+        EXPECT_EQ(s.GetLeadMarble(), lead) << "round " << round;
+    }
+}
+
 TEST_F(BallSpawnerTest, NoMarblesMeansNoLeadAndAStillCamera) {
     BallSpawner& s = startRace({});
     s.DestroyCircleCage();
