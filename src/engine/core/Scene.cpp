@@ -240,6 +240,7 @@ void Scene::resumeAt(std::size_t index) {
 void Scene::endRoutine(std::size_t index) {
     if (routines_[index].handle) routines_[index].handle.destroy();
     routines_[index].handle = {};
+    routinesEnded_ = true;
 }
 
 void Scene::stopRoutines(Component& owner) {
@@ -278,9 +279,10 @@ void Scene::runRoutinesAndCalls() {
         // Most routines wait for a later time: their object's activity is asked only when due.
         if (due && e.owner->gameObject().activeInHierarchy()) resumeAt(i);
     }
-    routines_.erase(
-        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
-        routines_.end());
+    if (routinesEnded_) {
+        routinesEnded_ = false;
+        std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+    }
 
     std::vector<DelayedCall> due;
     for (auto it = calls_.begin(); it != calls_.end();) {
@@ -421,6 +423,7 @@ void Scene::moveSurvivorsTo(Scene& next) {
         if (e.handle && moved.count(e.owner)) {
             next.routines_.push_back(e);
             e.handle = {};
+            routinesEnded_ = true;
         }
     for (auto it = calls_.begin(); it != calls_.end();) {
         if (moved.count(it->owner)) {

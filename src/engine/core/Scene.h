@@ -150,6 +150,9 @@ private:
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
+    // Whether an entry of routines_ lost its handle since they were last compacted: most
+    // frames end none, and then the frame's pass leaves the list as it is.
+    bool routinesEnded_ = false;
     std::vector<DelayedCall> calls_;
     std::unique_ptr<PhysicsSimulation> physics_;
     Routine::Handle running_;
