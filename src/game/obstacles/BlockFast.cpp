@@ -19,9 +19,10 @@ void BlockFast::onStart() {
 }
 
 // The move from a to b is written inline rather than as a routine of its own, so that the
-// rest after it begins in the very frame in which the block lands on b.
+// rest after it begins in the very frame in which the block lands on b. The transform is
+// asked for at each write rather than held across frames: asking for it to change it is
+// what tells the physics that the block has moved.
 engine::Routine BlockFast::MoveBlock() {
-    engine::Transform& t = gameObject().transform();
     for (;;) {
         moveDuration_ = drawOrLow(drawRange, 0.3f, 0.6f, "BlockFast");
         for (int leg = 0; leg < 2; ++leg) {
@@ -29,11 +30,12 @@ engine::Routine BlockFast::MoveBlock() {
             const engine::Vec3 to = leg == 0 ? endPosition : startPosition;
             float elapsed = 0.0f;
             while (elapsed < moveDuration_) {
-                t.localPosition = lerp(from, to, std::clamp(elapsed / moveDuration_, 0.0f, 1.0f));
+                gameObject().transform().localPosition =
+                    lerp(from, to, std::clamp(elapsed / moveDuration_, 0.0f, 1.0f));
                 co_await engine::nextFrame();
                 elapsed += engine::time::deltaTime();
             }
-            t.localPosition = to;
+            gameObject().transform().localPosition = to;
             co_await engine::waitSeconds(1.0f);
         }
     }
