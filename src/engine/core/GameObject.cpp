@@ -88,6 +88,7 @@ Vec3 GameObject::worldPosition() const {
 }
 
 void GameObject::setWorldPosition(Vec3 p) {
+    ++transformVersion_;
     if (!parent_) {
         transform_.localPosition = p;
         return;
@@ -160,6 +161,7 @@ void GameObject::setParent(GameObject* parent) {
     for (GameObject* p = parent; p && dormantBelow_ > 0; p = p->parent_) p->dormantBelow_ += dormantBelow_;
     if (parent_) parent_->childrenChanged();
     parent_ = parent;
+    ++transformVersion_;  // its place in the world now follows other parents
     hierarchyChanged();
     if (parent_) parent_->childrenChanged();
     siblings().push_back(std::move(self));

@@ -46,8 +46,20 @@ public:
     // Active in the hierarchy and not being destroyed (one look at the remembered answers).
     bool shownAndAlive() const;
 
-    Transform& transform() { return transform_; }
+    // Handing out the transform to be changed counts as a change of it (see
+    // transformVersion), whether or not the caller then writes; so the reference is for
+    // the change at hand, never kept across frames (or a routine's waits) to write later.
+    Transform& transform() {
+        ++transformVersion_;
+        return transform_;
+    }
     const Transform& transform() const { return transform_; }
+    // Grows whenever this object's transform may have changed (every non-const access to
+    // it, setWorldPosition) and when the object moves to another parent. The physics world
+    // compares these of an object and its parents instead of working out its world place
+    // again on every step: most bodies do not move between two steps but for what the
+    // world itself wrote.
+    std::uint64_t transformVersion() const { return transformVersion_; }
     // World position: local positions (scaled, rotated) summed up the parent chain.
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 p);
@@ -179,6 +191,7 @@ private:
     std::uint64_t serial_;
     std::shared_ptr<const void> life_ = std::make_shared<char>(0);
     Transform transform_;
+    std::uint64_t transformVersion_ = 0;
     GameObject* parent_ = nullptr;
     std::uint64_t childrenVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -73,6 +73,10 @@ public:
     // suffix "a/b" (an object b whose parent is a).
     GameObject* findActive(std::string_view name) const;
 
+    // Grows whenever an object's active flag, removal mark or parent changes: while it stays
+    // the same, so does every object's activeInHierarchy.
+    std::uint64_t hierarchyVersion() const { return schedule_.hierarchyVersion(); }
+
     PhysicsSimulation* physics() const { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSimulation> physics);
 

@@ -60,6 +60,16 @@ public:
     // A kinematic body moved by code that the last step left a rounding away from where
     // the code put it: placed there exactly once the code stops moving it.
     bool offTarget = false;
+    // The transform versions (GameObject::transformVersion) of the object and of each of
+    // its parents, nearest first (`syncedLevels` of them), when its place, turn and scale
+    // were last found in step with the body (lastPosition, lastRotation, builtScale), and
+    // no kinematic move was left off its target; the first is kNotInStep while they are
+    // not, or the object lies deeper than kSyncedLevels. With all of them unchanged the
+    // world place is what it was then, so the step need not work it out again.
+    static constexpr std::size_t kSyncedLevels = 4;
+    static constexpr std::uint64_t kNotInStep = ~std::uint64_t{0};  // a version never reached
+    std::uint64_t syncedVersions[kSyncedLevels] = {kNotInStep};
+    std::size_t syncedLevels = 1;
     // The components of the object that may handle each event hook (a course body holds
     // hundreds of colliders, a marble many components, and most of them handle none).
     HookHandlers hooks;
@@ -93,6 +103,71 @@ inline Vec2 worldScale(const GameObject& o) {
         s.y *= p->transform().localScale.y;
     }
     return s;
+}
+
+// Remembers the transform versions of `pb`'s object and its parents now (kNotInStep when
+// it lies too deep).
+inline void noteVersions(PhysicsBody& pb) {
+    std::size_t n = 0;
+    for (const GameObject* o = pb.object; o; o = o->parent()) {
+        if (n == PhysicsBody::kSyncedLevels) {
+            pb.syncedVersions[0] = PhysicsBody::kNotInStep;
+            return;
+        }
+        pb.syncedVersions[n++] = o->transformVersion();
+    }
+    pb.syncedLevels = n;
+}
+
+inline void noteNotInStep(PhysicsBody& pb) {
+    pb.syncedVersions[0] = PhysicsBody::kNotInStep;
+}
+
+// The sum of finite numbers less itself is 0; a NaN or an infinity among them (or a sum too
+// large) makes it not. A place, turn or scale that is not a number never compares equal, so
+// the step would look at it again every time: such a body is never taken to be in step.
+inline bool finiteSum(const PhysicsBody& pb) {
+    const float sum =
+        pb.lastPosition.x + pb.lastPosition.y + pb.lastRotation + pb.builtScale.x + pb.builtScale.y;
+    return sum - sum == 0.0f;
+}
+
+// Remembers the versions now as those at which `pb`'s body is in step with its object.
+inline void noteInStep(PhysicsBody& pb) {
+    if (finiteSum(pb))
+        noteVersions(pb);
+    else
+        noteNotInStep(pb);
+}
+
+// noteInStep for an object at the top.
+inline void noteTopInStep(PhysicsBody& pb) {
+    pb.syncedVersions[0] = finiteSum(pb) ? pb.object->transformVersion() : PhysicsBody::kNotInStep;
+    pb.syncedLevels = 1;
+}
+
+// True when neither `pb`'s object nor any of its parents can have moved, turned or
+// scaled, and no parent has changed, since noteInStep. A move to another parent bumps
+// the moved object's version, which is on the path from the object up, so comparing
+// level by level finds every change of the path too.
+inline bool stillInStep(const PhysicsBody& pb) {
+    const GameObject* o = pb.object;
+    if (o->transformVersion() != pb.syncedVersions[0]) return false;
+    if (pb.syncedLevels == 1) return !o->parent();  // most bodies: one look
+    for (std::size_t i = 1; i < pb.syncedLevels; ++i) {
+        o = o->parent();
+        if (!o || o->transformVersion() != pb.syncedVersions[i]) return false;
+    }
+    return !o->parent();
+}
+
+// The same for the parents alone (the object's own transform may have changed since).
+inline bool parentsStillInStep(const PhysicsBody& pb) {
+    if (pb.syncedVersions[0] == PhysicsBody::kNotInStep) return false;
+    const GameObject* o = pb.object->parent();
+    for (std::size_t i = 1; i < pb.syncedLevels; ++i, o = o->parent())
+        if (!o || o->transformVersion() != pb.syncedVersions[i]) return false;
+    return !o;
 }
 
 inline Collider2D* colliderOf(b2Fixture* f) {

@@ -86,7 +86,10 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) {
     rb.attachBody(nullptr);
     if (!pb) return;
     pb->rb = nullptr;
-    if (pb->body && !impl_->replayed) setType(*pb, b2_staticBody);
+    if (pb->body && !impl_->replayed) {
+        setType(*pb, b2_staticBody);
+        impl_->bodiesChanged();
+    }
 }
 
 void PhysicsWorld::addCollider(Collider2D& collider) {
@@ -154,6 +157,7 @@ void PhysicsWorld::objectRemoved(GameObject& object) {
     for (auto& cf : pb->colliders) forgetCollider(*impl_, cf.collider);
     if (pb->rb) pb->rb->attachBody(nullptr);
     impl_->byObject.erase(it);
+    impl_->bodiesChanged();
     auto& bodies = impl_->bodies;
     bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == pb; }),
                  bodies.end());
@@ -164,12 +168,19 @@ void PhysicsWorld::step(float dt) {
     if (im.replayed) return;
     ++im.stepSerial;
     const std::uint64_t marks = Collider2D::dirtyMarks();
-    for (auto& owned : im.bodies) {
-        PhysicsBody& pb = *owned;
+    const Scene* scene = im.bodies.empty() ? nullptr : &im.bodies.front()->object->scene();
+    const std::uint64_t hierarchy = scene ? scene->hierarchyVersion() : 0;
+    const bool shortcut = !im.syncEveryBody;
+    const bool activityKnown = scene && im.activityScene == scene && im.activityAt == hierarchy && shortcut;
+    // Nothing that sync uses has changed since the body was last found in step: it would
+    // change nothing.
+    auto inStep = [&](const PhysicsBody& pb) {
+        return shortcut && pb.checkedAtMark == marks && physics::stillInStep(pb);
+    };
+    // Hands the library what code did to an active body's object since the last step: a
+    // shape to build again, a placing, a kinematic move.
+    auto sync = [&](PhysicsBody& pb) {
         b2Body* b = pb.body;
-        bool active = pb.object->activeInHierarchy();
-        if (b->IsEnabled() != active) setEnabled(pb, active);
-        if (!active) continue;
         const GameObject& o = *pb.object;
         const bool top = !o.parent();
         // An object at the top is placed by its own transform alone (the walks up its
@@ -197,7 +208,8 @@ void PhysicsWorld::step(float dt) {
                 pb.offTarget = false;
                 setTransform(pb, {p.x, p.y}, rot * kDegToRad);
             }
-            continue;
+            physics::noteInStep(pb);
+            return;
         }
         if (b->GetType() == b2_kinematicBody && dt > 0.0f) {
             // Moved by code: travel there during the step by velocity alone, so it pushes
@@ -211,6 +223,8 @@ void PhysicsWorld::step(float dt) {
             pb.moveTargetRotation = rot;
             pb.ownVelocity = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
             pb.ownAngularVelocity = b->GetAngularVelocity() * kRadToDeg;
+            // In step once the move is made, if no parent moved meanwhile.
+            physics::noteVersions(pb);
             setLinearVelocity(pb, {(p.x - cur.x) / dt, (p.y - cur.y) / dt});
             setAngularVelocity(pb, (rot * kDegToRad - b->GetAngle()) / dt);
         } else {
@@ -218,16 +232,48 @@ void PhysicsWorld::step(float dt) {
             setAwake(pb, true);
             pb.lastPosition = {p.x, p.y};
             pb.lastRotation = rot;
+            physics::noteInStep(pb);
         }
+    };
+    if (activityKnown) {
+        for (PhysicsBody* pb : im.active)
+            if (!inStep(*pb)) sync(*pb);
+    } else {
+        // In creation order, each body enabled or disabled just before it is synced, as
+        // the library's broad-phase then sees the same calls in the same order.
+        bool oneScene = true;
+        im.active.clear();
+        for (auto& owned : im.bodies) {
+            PhysicsBody& pb = *owned;
+            const bool active = pb.object->activeInHierarchy();
+            if (pb.body->IsEnabled() != active) {
+                setEnabled(pb, active);
+                im.movingStale = true;
+            }
+            oneScene = oneScene && &pb.object->scene() == scene;
+            if (!active) continue;
+            im.active.push_back(&pb);
+            if (!inStep(pb)) sync(pb);
+        }
+        im.activityScene = oneScene ? scene : nullptr;
+        im.activityAt = hierarchy;
+    }
+    if (im.movingStale || im.syncEveryBody) {
+        im.moving.clear();
+        for (auto& owned : im.bodies)
+            if (owned->body->IsEnabled() && owned->body->GetType() != b2_staticBody)
+                im.moving.push_back(owned.get());
+        im.movingStale = false;
     }
 
     if (im.journal) im.journal->entries.push_back({.op = Op::step, .v = {dt, 0.0f, 0.0f, 0.0f}});
     im.stepLibrary(dt);
 
-    for (auto& owned : im.bodies) {
-        PhysicsBody& pb = *owned;
+    for (PhysicsBody* moving : im.moving) {
+        PhysicsBody& pb = *moving;
         b2Body* b = pb.body;
-        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        GameObject& o = *pb.object;
+        const bool top = !o.parent();
         if (pb.movedByCode) {
             // Its transform already holds where the code put it; the body is there but
             // for a rounding, and keeps the velocity the code itself gave it.
@@ -239,11 +285,16 @@ void PhysicsWorld::step(float dt) {
             const b2Vec2 pos = b->GetPosition();
             pb.offTarget = pos.x != pb.moveTarget.x || pos.y != pb.moveTarget.y ||
                            b->GetAngle() != pb.moveTargetRotation * kDegToRad;
+            // The target was worked out from the parents' transforms before the step; a
+            // body written earlier in this loop may have been one of them.
+            if ((top || physics::parentsStillInStep(pb)) && !pb.offTarget)
+                physics::noteInStep(pb);
+            else
+                physics::noteNotInStep(pb);
             continue;
         }
         b2Vec2 pos = b->GetPosition();
-        GameObject& o = *pb.object;
-        if (!o.parent()) {
+        if (top) {
             // An object at the top (every marble): its transform is its place in the world,
             // so the body's place and turn are written as they are and read back unchanged.
             Transform& t = o.transform();
@@ -254,18 +305,28 @@ void PhysicsWorld::step(float dt) {
             }
             t.rotation = b->GetAngle() * kRadToDeg;
             pb.lastRotation = t.rotation;
+            physics::noteTopInStep(pb);
             continue;
         }
+        // As for a move by code: the last place may have been worked out from parents that
+        // have been written since.
+        const bool parentsKept = physics::parentsStillInStep(pb);
         // A body turning in place (a spinning peg) keeps its transform's position.
+        bool placed = false;
         if (pos.x != pb.lastPosition.x || pos.y != pb.lastPosition.y) {
             Vec3 current = o.worldPosition();
             o.setWorldPosition({pos.x, pos.y, current.z});
             Vec3 written = o.worldPosition();
             pb.lastPosition = {written.x, written.y};
+            placed = true;
         }
         float parentRotation = o.parent() ? worldRotation(*o.parent()) : 0.0f;
         o.transform().rotation = b->GetAngle() * kRadToDeg - parentRotation;
         pb.lastRotation = worldRotation(o);
+        if (placed || parentsKept)
+            physics::noteInStep(pb);
+        else
+            physics::noteNotInStep(pb);
     }
 }
 
@@ -393,6 +454,10 @@ void PhysicsWorld::refilterLayers(int a, int b) {
 
 void PhysicsWorld::deliverByPlainWalk(bool on) {
     impl_->plainDelivery = on;
+}
+
+void PhysicsWorld::syncEveryBody(bool on) {
+    impl_->syncEveryBody = on;
 }
 
 void PhysicsWorld::recordJournal(PhysicsJournal* journal) {

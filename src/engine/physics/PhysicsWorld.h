@@ -75,6 +75,10 @@ public:
     void measureLibraryTime(bool on);
     double libraryStepSeconds() const;
 
+    // Tests: on, every step looks again at every body's place instead of passing over the
+    // bodies whose objects cannot have moved since (off by default; the same results).
+    void syncEveryBody(bool on);
+
     // Benchmarks and tests: while a journal is set, every change this world makes to the
     // library's bodies and every step is appended to it (null: off, the default).
     void recordJournal(PhysicsJournal* journal);

@@ -68,6 +68,7 @@ PhysicsBody& PhysicsWorld::Impl::bodyFor(GameObject& object) {
     for (auto& other : bodies)
         if (!other->body->IsEnabled() && other->object->activeInHierarchy())
             recorded::setEnabled(*other, true);
+    bodiesChanged();
     bodies.push_back(std::move(body));
     byObject[&object] = &ref;
     createB2Body(ref);
@@ -97,7 +98,10 @@ void PhysicsWorld::Impl::applySettings(PhysicsBody& pb, bool initialVelocity) {
     b2Body* b = pb.body;
     if (!rb || !b) return;
     b2BodyType type = physics::toBox2d(rb->bodyType());
-    if (b->GetType() != type) recorded::setType(pb, type);
+    if (b->GetType() != type) {
+        recorded::setType(pb, type);
+        bodiesChanged();
+    }
     recorded::noteValue(pb, Op::setGravityScale, rb->gravityScale());
     b->SetGravityScale(rb->gravityScale());
     recorded::noteFlag(pb, Op::setBullet, rb->isBullet());

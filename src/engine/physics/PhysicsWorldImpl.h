@@ -61,6 +61,26 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     bool removing = false;
     // Tests: events go to every component of both objects, without the hook lists.
     bool plainDelivery = false;
+    // Tests: the step looks at every body as if none were known to be in step, the plain
+    // way that the shortcuts below and of PhysicsBody::syncedVersions must match.
+    bool syncEveryBody = false;
+    // The scene whose hierarchy version the step last asked every body's activeInHierarchy
+    // at (null: ask again; also when the bodies' objects were not all in one scene), and
+    // the bodies found active then, in creation order. While that version stays and no
+    // body comes or goes, the list still holds.
+    const Scene* activityScene = nullptr;
+    std::uint64_t activityAt = 0;
+    std::vector<PhysicsBody*> active;
+    // The enabled bodies that are not static, in creation order: the only ones the
+    // library's step can move, so the only ones whose places are written back. Made anew
+    // when a body is enabled or disabled, comes, goes or changes its type.
+    std::vector<PhysicsBody*> moving;
+    bool movingStale = true;
+    // A body came or went, or one's type changed.
+    void bodiesChanged() {
+        activityScene = nullptr;
+        movingStale = true;
+    }
     // The live worlds of the session it was made in (it leaves that list whatever runs then).
     std::vector<PhysicsWorld*>* liveList = nullptr;
     // The layer switches of that session (see sessionLayerRows).
