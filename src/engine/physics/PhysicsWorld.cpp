@@ -423,11 +423,21 @@ void PhysicsWorld::dispatchEvents() {
     // (a collider changed is made anew at once), which must not change the list walked.
     std::vector<Impl::Pair>& stays = im.stays;
     stays.clear();
-    for (const Impl::Pair& p : im.touching)
-        if (!p.trigger && p.since < im.stepSerial) stays.push_back(p);
+    if (im.plainDelivery) {
+        for (const Impl::Pair& p : im.touching)
+            if (p.since < im.stepSerial) stays.push_back(p);
+    } else {
+        // Pairs join the list only at its end, as they begin, and a step's number only
+        // grows: those that began before this step are the list's front, copied whole.
+        const auto firstNew =
+            std::partition_point(im.touching.begin(), im.touching.end(),
+                                 [&](const Impl::Pair& p) { return p.since < im.stepSerial; });
+        stays.assign(im.touching.begin(), firstNew);
+    }
     // A stay tells no point; its normal is the unknown one, turned round for side B.
     const Vec2 unknownNormalB = Vec2{} * -1.0f;
     for (const Impl::Pair& p : stays) {
+        if (p.trigger) continue;  // a trigger has its enter and leave alone
         deliver(Hook::contactStay, p.bodyA, [&](Component& c) {
             c.onContactStay(Contact2D{p.a, p.b, {}, {}});
         });

@@ -66,8 +66,9 @@ public:
     // without recording events and without components (the world's own cost).
     void stepWorldOnly(float dt);
 
-    // Tests: delivers the events by asking every component of both objects in turn, the
-    // plain way that the per-body lists of each hook's components must equal (off by default).
+    // Tests: delivers the events by asking every component of both objects in turn, and
+    // the stays by looking at every touching pair, the plain way that the per-body lists
+    // of each hook's components and the stays' shortcut must equal (off by default).
     void deliverByPlainWalk(bool on);
 
     // Benchmarks: once asked, step() adds up the wall time spent inside the library's own

@@ -43,7 +43,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;              // creation order
     std::unordered_map<const GameObject*, PhysicsBody*> byObject;  // look-up only, never iterated
     std::vector<Event> events;
-    std::vector<Pair> touching;  // begin order
+    std::vector<Pair> touching;  // begin order, so `since` never falls along it
     // The events and stays being delivered (kept from step to step to reuse their room).
     std::vector<Event> delivering;
     std::vector<Pair> stays;
@@ -59,7 +59,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     bool measuring = false;
     double librarySeconds = 0.0;
     bool removing = false;
-    // Tests: events go to every component of both objects, without the hook lists.
+    // Tests: events go to every component of both objects, without the hook lists, and
+    // every touching pair is looked at for the stays.
     bool plainDelivery = false;
     // Tests: the step looks at every body as if none were known to be in step, the plain
     // way that the shortcuts below and of PhysicsBody::syncedVersions must match.

@@ -1,5 +1,6 @@
-// The delivery of physics events through each body's lists of hook handlers, against the
-// plain walk of every component (PhysicsWorld::deliverByPlainWalk): two scenes take the
+// The delivery of physics events through each body's lists of hook handlers (and of the
+// stays taken as the front of the touching pairs), against the plain walk of every
+// component and every pair (PhysicsWorld::deliverByPlainWalk): two scenes take the
 // same seeded sequence of marbles dropped onto pegs, walls and trigger zones, with
 // listeners added, enabled and disabled, objects shown, hidden and removed (and new ones
 // made in their place), colliders made anew, between steps and from inside the calls.
