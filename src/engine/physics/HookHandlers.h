@@ -1,9 +1,9 @@
 #pragma once
 // The components of one body's object that may handle each physics event hook, kept by
 // the world so that delivering an event walks them alone. A marble carries a long list
-// of components and stays against a wall or peg reach it every step; nearly all of its
-// components never handle a contact, so walking the whole list for each event was most
-// of the delivery's work.
+// of components, one of which handles its stays against the walls and pegs, and those
+// come every step: asking the whole list for each of them was about a sixth of the delivery's
+// work (five races of 14 marbles: 48.6 M instructions asking all, 41.0 M with the lists).
 //
 // A component is left out once it is known to skip the hook (its base version ran and
 // marked it, Component::skips); one that has not been called yet (not started, disabled,
