@@ -28,12 +28,19 @@ SCRIPT
   > "$WORK/first.out" 2>&1 &
 pid=$!
 disown "$pid"
+# The kill waits for the standings' log line and for the script's dump of them: the line
+# is written as the standings show, the dump a frame or more later, and a kill between the
+# two left no dump (or half of one) to check.
+standings_dumped() {
+  python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$WORK/standings-1.json" 2>/dev/null
+}
 for _ in $(seq 1 600); do
-  grep -q "Grand Prix standings after race 1" "$WORK/first.log" 2>/dev/null && break
+  grep -q "Grand Prix standings after race 1" "$WORK/first.log" 2>/dev/null && standings_dumped && break
   kill -0 "$pid" 2>/dev/null || { cat "$WORK/first.out" >&2; fail "the first run ended before its standings"; }
   sleep 0.1
 done
 grep -q "Grand Prix standings after race 1" "$WORK/first.log" || fail "no standings after the first race"
+standings_dumped || fail "the standings after the first race were not dumped"
 kill -KILL "$pid"
 while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
 json_check "$WORK/first-race.json" 'not obj("raceAgainButton")["active"]'
