@@ -131,6 +131,12 @@ SceneRace startSceneRace(std::uint64_t seed, const game::MarbleListPtr& roster, 
     return race;
 }
 
+// The race's frames up to its eighth game second (not timed by the benchmarks), and its world.
+engine::PhysicsWorld& runUpTo8(SceneRace& race) {
+    while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
+    return engine::PhysicsWorld::of(race.runtime->activeScene());
+}
+
 // The largest difference between two worlds' body places (positions and angles), or -1
 // when they do not hold the same bodies.
 double largestPlaceDifference(const std::vector<engine::PhysicsWorld::BodyPlace>& a,
@@ -174,14 +180,10 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
     std::uint64_t seed = 200, steps = 0, entries = 0;
     double contactSamples = 0.0, contacts = 0.0, touching = 0.0, meanY = 0.0, lowestY = 0.0;
     using Clock = ThreadClock;
-    auto runUpTo8 = [](SceneRace& race) {
-        while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
-        return &engine::PhysicsWorld::of(race.runtime->activeScene());
-    };
     engine::PhysicsJournal journal;
     for (auto _ : state) {
         SceneRace recorded = startSceneRace(seed, roster);
-        engine::PhysicsWorld* recordedWorld = runUpTo8(recorded);
+        engine::PhysicsWorld* recordedWorld = &runUpTo8(recorded);
         journal.clear();
         recordedWorld->recordJournal(&journal);
         double start = engine::time::now();
@@ -200,7 +202,7 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
             state.SkipWithError("the race did not start with the whole roster");
             return;
         }
-        engine::PhysicsWorld* sceneWorld = runUpTo8(race);
+        engine::PhysicsWorld* sceneWorld = &runUpTo8(race);
         sceneWorld->measureLibraryTime(true);
         start = engine::time::now();
         const std::uint64_t stepsBefore = sceneWorld->stepCount();
@@ -227,7 +229,7 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
         }
 
         SceneRace same = startSceneRace(seed, roster);
-        engine::PhysicsWorld* sameWorld = runUpTo8(same);
+        engine::PhysicsWorld* sameWorld = &runUpTo8(same);
         auto t2 = Clock::now();
         const bool replayed = sameWorld->replay(journal);
         auto t3 = Clock::now();
@@ -240,7 +242,7 @@ void BM_RaceFramesAgainstWorldAlone(benchmark::State& state) {
         }
 
         SceneRace alone = startSceneRace(seed++, roster);
-        engine::PhysicsWorld* aloneWorld = runUpTo8(alone);
+        engine::PhysicsWorld* aloneWorld = &runUpTo8(alone);
         auto t4 = Clock::now();
         for (std::uint64_t i = 0; i < n; ++i) aloneWorld->stepWorldOnly(0.02f);
         auto t5 = Clock::now();
@@ -350,10 +352,6 @@ void BM_RaceFramesAgainstBareInTurns(benchmark::State& state) {
     constexpr int kRounds = 20;
     constexpr std::uint64_t kStepsARound = 50;
     using Clock = ThreadClock;
-    auto upTo8 = [](SceneRace& race) -> engine::PhysicsWorld& {
-        while (engine::time::now() < 8.0) race.runtime->runFrame(kFrame);
-        return engine::PhysicsWorld::of(race.runtime->activeScene());
-    };
     // Frames until the world has taken `steps` since `from` (a frame takes none, one or two).
     auto framesUntil = [](SceneRace& race, engine::PhysicsWorld& world, std::uint64_t from,
                           std::uint64_t steps) {
@@ -365,7 +363,7 @@ void BM_RaceFramesAgainstBareInTurns(benchmark::State& state) {
     std::vector<engine::PhysicsJournal> rounds(kRounds);
     for (auto _ : state) {
         SceneRace recorded = startSceneRace(seed, roster);
-        engine::PhysicsWorld& recordedWorld = upTo8(recorded);
+        engine::PhysicsWorld& recordedWorld = runUpTo8(recorded);
         journal.clear();
         recordedWorld.recordJournal(&journal);
         framesUntil(recorded, recordedWorld, recordedWorld.stepCount(), kRounds * kStepsARound);
@@ -389,9 +387,9 @@ void BM_RaceFramesAgainstBareInTurns(benchmark::State& state) {
             state.SkipWithError("the race did not start with the whole roster");
             return;
         }
-        engine::PhysicsWorld& world = upTo8(race);
+        engine::PhysicsWorld& world = runUpTo8(race);
         SceneRace same = startSceneRace(seed, roster);
-        engine::PhysicsWorld& sameWorld = upTo8(same);
+        engine::PhysicsWorld& sameWorld = runUpTo8(same);
         bench::BareCourse bare(*load.course, marbles, seed++, kFavourite);
         for (int i = 0; i < 400; ++i) bare.step();
         const std::uint64_t from = world.stepCount();
