@@ -119,78 +119,52 @@ TEST_F(CoreTest, AComponentThatSkipsTicksGetsNoneAndOneThatResumesGetsThemAll) {
     EXPECT_EQ(resumed->physics, plain->physics);
 }
 
-// Ticks physics `until` times, then says it has nothing more to do there; its frames go on.
-class PhysicsQuitter : public Component {
+// Ticks one kind (`frames`: the frame ticks, else the physics ticks) `until` times, then
+// says it has nothing more to do there; the other kind goes on.
+class TickQuitter : public Component {
 public:
-    explicit PhysicsQuitter(int until) : until_(until) {}
-    int frames = 0;
-    int physics = 0;
-    void onFrame() override { ++frames; }
-    void onPhysicsTick() override {
-        if (++physics == until_) stopPhysicsTicks();
-    }
-
-private:
-    int until_;
-};
-
-TEST_F(CoreTest, AComponentThatStopsItsPhysicsTicksGetsNoMoreOfThemAndKeepsItsFrames) {
-    TickCounter* plain = nullptr;
-    PhysicsQuitter *quitter = nullptr, *later = nullptr;
-    start({setup("Only", [&](Scene& s) {
-        quitter = &s.createObject("quitter").addComponent<PhysicsQuitter>(3);
-        plain = &s.createObject("plain").addComponent<TickCounter>(false, false);
-        later = &s.createObject("later").addComponent<PhysicsQuitter>(1000);
-    })});
-    frames(30);
-    ASSERT_GT(plain->physics, 10);
-    EXPECT_EQ(quitter->physics, 3);
-    EXPECT_EQ(quitter->frames, plain->frames);
-    EXPECT_EQ(later->physics, plain->physics);
-    // Hidden and shown again, it stays out of the physics ticks.
-    quitter->gameObject().setActive(false);
-    frames(3);
-    quitter->gameObject().setActive(true);
-    frames(3);
-    EXPECT_EQ(quitter->physics, 3);
-    EXPECT_EQ(later->physics, plain->physics);
-}
-
-// Ticks frames `until` times, then says it has nothing more to do there; its physics ticks go on.
-class FrameQuitter : public Component {
-public:
-    explicit FrameQuitter(int until) : until_(until) {}
+    TickQuitter(bool frames, int until) : quitsFrames_(frames), until_(until) {}
     int frames = 0;
     int physics = 0;
     void onFrame() override {
-        if (++frames == until_) stopFrameTicks();
+        if (++frames == until_ && quitsFrames_) stopFrameTicks();
     }
-    void onPhysicsTick() override { ++physics; }
+    void onPhysicsTick() override {
+        if (++physics == until_ && !quitsFrames_) stopPhysicsTicks();
+    }
+    int& quitKind() { return quitsFrames_ ? frames : physics; }
+    int& otherKind() { return quitsFrames_ ? physics : frames; }
 
 private:
+    bool quitsFrames_;
     int until_;
 };
 
-TEST_F(CoreTest, AComponentThatStopsItsFrameTicksGetsNoMoreOfThemAndKeepsItsPhysicsTicks) {
-    TickCounter* plain = nullptr;
-    FrameQuitter *quitter = nullptr, *later = nullptr;
-    start({setup("Only", [&](Scene& s) {
-        quitter = &s.createObject("quitter").addComponent<FrameQuitter>(3);
-        plain = &s.createObject("plain").addComponent<TickCounter>(false, false);
-        later = &s.createObject("later").addComponent<FrameQuitter>(1000);
-    })});
-    frames(30);
-    ASSERT_GT(plain->frames, 10);
-    EXPECT_EQ(quitter->frames, 3);
-    EXPECT_EQ(quitter->physics, plain->physics);
-    EXPECT_EQ(later->frames, plain->frames);
-    // Hidden and shown again, it stays out of the frame ticks.
-    quitter->gameObject().setActive(false);
-    frames(3);
-    quitter->gameObject().setActive(true);
-    frames(3);
-    EXPECT_EQ(quitter->frames, 3);
-    EXPECT_EQ(later->frames, plain->frames);
+TEST_F(CoreTest, AComponentThatStopsOneKindOfTicksGetsNoMoreOfThemAndKeepsTheOther) {
+    for (bool quitsFrames : {false, true}) {
+        SCOPED_TRACE(quitsFrames ? "frame ticks" : "physics ticks");
+        TickCounter* plain = nullptr;
+        TickQuitter *quitter = nullptr, *later = nullptr;
+        start({setup("Only", [&](Scene& s) {
+            quitter = &s.createObject("quitter").addComponent<TickQuitter>(quitsFrames, 3);
+            plain = &s.createObject("plain").addComponent<TickCounter>(false, false);
+            later = &s.createObject("later").addComponent<TickQuitter>(quitsFrames, 1000);
+        })});
+        const auto plainQuitKind = [&] { return quitsFrames ? plain->frames : plain->physics; };
+        const auto plainOtherKind = [&] { return quitsFrames ? plain->physics : plain->frames; };
+        frames(30);
+        ASSERT_GT(plainQuitKind(), 10);
+        EXPECT_EQ(quitter->quitKind(), 3);
+        EXPECT_EQ(quitter->otherKind(), plainOtherKind());
+        EXPECT_EQ(later->quitKind(), plainQuitKind());
+        // Hidden and shown again, it stays out of the ticks it left.
+        quitter->gameObject().setActive(false);
+        frames(3);
+        quitter->gameObject().setActive(true);
+        frames(3);
+        EXPECT_EQ(quitter->quitKind(), 3);
+        EXPECT_EQ(later->quitKind(), plainQuitKind());
+    }
 }
 
 // The starts are looked at again only after a change that can make one due; each such
