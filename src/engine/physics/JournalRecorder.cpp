@@ -6,6 +6,13 @@ namespace engine::recorded {
 
 using Op = PhysicsJournal::Op;
 
+PhysicsJournal::Entry& newEntry(PhysicsJournal& journal, const PhysicsBody& pb, Op op) {
+    PhysicsJournal::Entry& e = journal.entries.emplace_back();
+    e.op = op;
+    e.body = pb.serial;
+    return e;
+}
+
 void noteBody(const PhysicsBody& pb, const b2BodyDef& def) {
     if (auto* e = note(pb, Op::createBody)) {
         e->v[0] = static_cast<float>(def.type);

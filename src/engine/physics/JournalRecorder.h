@@ -16,14 +16,17 @@ struct BuiltShape;
 
 namespace recorded {
 
+// `journal`'s new entry for a change of `pb`. Out of line, so that the check in note()
+// is all a change costs while nothing records: with the vector's growth inlined, note()
+// itself was a call (a step's kinematic moves make 18 changes, 24 instructions each).
+PhysicsJournal::Entry& newEntry(PhysicsJournal& journal, const PhysicsBody& pb, PhysicsJournal::Op op);
+
 // The journal's new entry for a change of `pb`, or null while nothing records.
 inline PhysicsJournal::Entry* note(const PhysicsBody& pb, PhysicsJournal::Op op) {
     PhysicsJournal* j = *pb.journal;
-    if (!j) return nullptr;
-    PhysicsJournal::Entry& e = j->entries.emplace_back();
-    e.op = op;
-    e.body = pb.serial;
-    return &e;
+    if (!j) [[likely]]
+        return nullptr;
+    return &newEntry(*j, pb, op);
 }
 inline void noteValue(const PhysicsBody& pb, PhysicsJournal::Op op, float v) {
     if (auto* e = note(pb, op)) e->v[0] = v;

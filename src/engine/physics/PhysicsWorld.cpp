@@ -285,12 +285,10 @@ void PhysicsWorld::step(float dt) {
             const b2Vec2 pos = b->GetPosition();
             pb.offTarget = pos.x != pb.moveTarget.x || pos.y != pb.moveTarget.y ||
                            b->GetAngle() != pb.moveTargetRotation * kDegToRad;
-            // The target was worked out from the parents' transforms before the step; a
-            // body written earlier in this loop may have been one of them.
-            if ((top || physics::parentsStillInStep(pb)) && !pb.offTarget)
-                physics::noteInStep(pb);
-            else
-                physics::noteNotInStep(pb);
+            // In step at the versions noted before the step, when the target was worked
+            // out: the object's own is still that (this loop writes each body's own object
+            // alone), and a parent written since, earlier in this loop, shows by its own.
+            if (pb.offTarget || !physics::finiteSum(pb)) physics::noteNotInStep(pb);
             continue;
         }
         b2Vec2 pos = b->GetPosition();
