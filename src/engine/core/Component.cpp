@@ -23,6 +23,25 @@ bool Component::isActiveAndEnabled() const {
     return owner_->shownAndAlive();
 }
 
+void Component::resumeFrameTicks() {
+    if (!owner_) {
+        skipsFrame_ = false;
+        return;
+    }
+    scene().schedule_.resumeFrameTicks(*this);
+}
+
+void Component::stopFrameTicksUntilShown(const GameObject& object) {
+    if (!owner_ || &object.scene() != &scene()) {
+        log::error(
+            "stopFrameTicksUntilShown: watch an object of the component's own scene; it keeps ticking");
+        return;
+    }
+    if (object.activeSelf()) return;  // shown already: nothing to wait for
+    skipsFrame_ = true;
+    scene().schedule_.resumeFrameTicksWhenShown(*this, object);
+}
+
 void Component::startRoutine(Routine routine) {
     if (!owner_) {
         log::error(

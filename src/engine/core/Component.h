@@ -87,6 +87,16 @@ protected:
     void stopPhysicsTicks() { skipsPhysicsTick_ = true; }
     // Likewise for onFrame: the schedule takes it out of the frame ticks after this tick.
     void stopFrameTicks() { skipsFrame_ = true; }
+    // Undoes stopFrameTicks: the component is back in the frame ticks in its place in
+    // creation order, in the loop under way when its turn there is still to come, else
+    // from the next loop on. For a component that sleeps between rare moments.
+    void resumeFrameTicks();
+    // For a component whose onFrame has nothing to do while `object` stays hidden: it
+    // leaves the frame ticks after this tick and resumes them when `object`'s own active
+    // flag is next set. Refused (it keeps ticking) when `object` is active already or lives
+    // in another scene. A component that may wake for nothing (the object shown and hidden
+    // again before its turn) asks again.
+    void stopFrameTicksUntilShown(const GameObject& object);
 
 private:
     friend class GameObject;
@@ -114,6 +124,9 @@ private:
     unsigned skippedEvents_ = 0;
     bool skipsFrame_ = false;
     bool skipsPhysicsTick_ = false;
+    // Started, and out of the frame tick list because it stopped its frame ticks (or never
+    // used them): resumeFrameTicks puts it back.
+    bool stoppedFrameTicks_ = false;
     std::unordered_map<std::string, std::function<void()>> calls_;
 };
 

@@ -34,7 +34,10 @@ void GameObject::setActive(bool active) {
     active_ = active;
     hierarchyChanged();
     if (parent_) parent_->childrenChanged();
-    if (active) scene_->schedule_.shown(*this);
+    if (active) {
+        scene_->schedule_.activated(*this);
+        scene_->schedule_.shown(*this);
+    }
 }
 
 void GameObject::hierarchyChanged() {

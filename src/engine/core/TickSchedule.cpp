@@ -148,9 +148,39 @@ void TickSchedule::addStartedToTickLists(const std::vector<Component*>& started)
     for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
         joining.clear();
         for (Component* c : started)
-            if (c->ticks_ && !(c->*(ticks->skips)) && !c->destroyed_) joining.push_back(c);
+            if (c->ticks_ && !c->destroyed_) {
+                if (!(c->*(ticks->skips)))
+                    joining.push_back(c);
+                else if (ticks == &frameTicks_)
+                    c->stoppedFrameTicks_ = true;  // stopped before its first tick
+            }
         mergeInOrder(ticks->list, joining);
     }
+}
+
+void TickSchedule::resumeFrameTicks(Component& c) {
+    c.skipsFrame_ = false;
+    std::erase_if(showWatches_, [&](const ShowWatch& w) { return w.component == &c; });
+    // Still in the list (it stopped after its last tick), or never in it: nothing to undo.
+    if (!c.stoppedFrameTicks_) return;
+    c.stoppedFrameTicks_ = false;
+    if (!c.destroyed_ && !tickListsStale_) rejoinTicks(frameTicks_, c);  // a rebuilt list takes it
+}
+
+void TickSchedule::resumeFrameTicksWhenShown(Component& c, const GameObject& object) {
+    for (const ShowWatch& w : showWatches_)
+        if (w.component == &c && w.object == &object) return;
+    showWatches_.push_back({&object, &c});
+}
+
+void TickSchedule::wakeWatchers(const GameObject& object) {
+    std::vector<Component*> waking;
+    std::erase_if(showWatches_, [&](const ShowWatch& w) {
+        if (w.object != &object) return false;
+        waking.push_back(w.component);
+        return true;
+    });
+    for (Component* c : waking) resumeFrameTicks(*c);
 }
 
 void TickSchedule::rejoinTicks(TickList& ticks, Component& c) {
@@ -168,10 +198,12 @@ void TickSchedule::refreshTickLists() {
     for (TickList* ticks : {&physicsTicks_, &frameTicks_}) {
         ticks->list.clear();
         ticks->rejoining.clear();  // the rebuilt list holds them
-        for (Component* c : registry_)
-            if (c && c->ticks_ && c->started_ && !c->destroyed_ && !(c->*(ticks->skips)) &&
-                !(c->*(ticks->off)))
-                ticks->list.push_back(c);
+        for (Component* c : registry_) {
+            if (!c || !c->ticks_ || !c->started_ || c->destroyed_ || c->*(ticks->off)) continue;
+            const bool skips = c->*(ticks->skips);
+            if (ticks == &frameTicks_) c->stoppedFrameTicks_ = skips;
+            if (!skips) ticks->list.push_back(c);
+        }
     }
 }
 
@@ -231,6 +263,7 @@ void TickSchedule::runTicks(TickList& ticks) {
         } else if constexpr (frame) {
             c->onFrame();
             leaves = c->skipsFrame_;
+            c->stoppedFrameTicks_ = leaves;
         } else {
             c->onPhysicsTick();
             leaves = c->skipsPhysicsTick_;
@@ -267,6 +300,7 @@ void TickSchedule::forget(const std::vector<Component*>& removed) {
     creation::dropInOrder(physicsTicks_.list, removed, made);
     for (TickList* ticks : {&physicsTicks_, &frameTicks_})
         std::erase_if(ticks->rejoining, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(showWatches_, [](const ShowWatch& w) { return w.component->destroyed_; });
     // The pending starts are few (hidden components wait outside them) and may be out of order.
     std::erase_if(unstarted_, [](const Component* c) { return !c || c->destroyed_; });
 }
@@ -278,6 +312,7 @@ void TickSchedule::compact() {
     std::erase_if(physicsTicks_.list, gone);
     std::erase_if(frameTicks_.rejoining, gone);
     std::erase_if(physicsTicks_.rejoining, gone);
+    std::erase_if(showWatches_, [&](const ShowWatch& w) { return gone(w.component); });
 }
 
 void TickSchedule::movedIn(GameObject& object) {
@@ -296,6 +331,10 @@ void TickSchedule::movedIn(GameObject& object) {
 }
 
 void TickSchedule::movedOut(Component& c) {
+    // A wait for an object of this scene would never end in the next: it ticks there again,
+    // and goes back to sleep if it still has nothing to do.
+    if (std::erase_if(showWatches_, [&](const ShowWatch& w) { return w.component == &c; }) > 0)
+        c.skipsFrame_ = false;
     std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
     for (TickList* ticks : {&physicsTicks_, &frameTicks_})
         for (std::vector<Component*>* list : {&ticks->list, &ticks->rejoining})
@@ -311,6 +350,7 @@ void TickSchedule::clear() {
         ticks->rejoining.clear();
         ticks->woken.clear();
     }
+    showWatches_.clear();
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@
 //    stale (components moved in from another scene), else kept in step.
 //  - rejoining (`TickList::rejoining`): components shown again since their list's last
 //    loop, merged back into their places before the next loop.
+//  - stopped frame ticks: a component that stopped its frame ticks (stopFrameTicks) is out
+//    of the list (flagged stoppedFrameTicks_) until it resumes them; one may wait so for an
+//    object to be shown (`showWatches_`), and the object's setActive(true) resumes it.
 //  - woken heaps (`wokenInPass_`, `TickList::woken`): components shown (or, for the
 //    starts, made due) while a pass or loop is under way that come later in creation
 //    order than the one running now: the plain walk would reach them in their turn, so
@@ -53,6 +56,15 @@ public:
     // The subtree of `top` may have just become shown: its dormant components wait to
     // start again, and its started components that left a tick list go back into it.
     void shown(GameObject& top);
+    // `object`'s own active flag was just set: the components waiting for it resume their
+    // frame ticks.
+    void activated(const GameObject& object) {
+        if (!showWatches_.empty()) wakeWatchers(object);
+    }
+    // `c` wants its frame ticks back (Component::resumeFrameTicks).
+    void resumeFrameTicks(Component& c);
+    // `c` has stopped its frame ticks until `object`'s own active flag is next set.
+    void resumeFrameTicksWhenShown(Component& c, const GameObject& object);
     // A component is being removed: it no longer waits for its object to show.
     void removed(Component& c);
     // The components removed in this batch (in creation order) leave the lists.
@@ -107,6 +119,7 @@ private:
     // way when it comes later in creation order than the one ticking now, else into the
     // list before its next loop.
     static void rejoinTicks(TickList& ticks, Component& c);
+    void wakeWatchers(const GameObject& object);
     // The tick lists follow the registry: marked stale whenever it gains components from
     // another scene.
     void refreshTickLists();
@@ -128,6 +141,14 @@ private:
     TickList frameTicks_{&Component::skipsFrame_, &Component::offFrameTicks_};
     TickList physicsTicks_{&Component::skipsPhysicsTick_, &Component::offPhysicsTicks_};
     bool tickListsStale_ = true;
+    // Components out of the frame ticks until an object is shown, and the object. An object
+    // removed before it shows leaves its watch behind: only its address is compared, and a
+    // wake for nothing costs a component one tick.
+    struct ShowWatch {
+        const GameObject* object;
+        Component* component;
+    };
+    std::vector<ShowWatch> showWatches_;
     // Grows with every change of an object's active flag, removal mark or parent (see
     // GameObject::refreshState).
     std::uint64_t hierarchyVersion_ = 1;

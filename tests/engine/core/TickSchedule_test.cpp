@@ -3,7 +3,9 @@
 // added, enabled, disabled), between frames and from inside starts and ticks. One runs
 // its frames through the schedule, the other through the plain walks of the registry
 // (Scene::runPendingStartsPlainly, Scene::forEachActive); every start and tick of every
-// frame must be the same in both.
+// frame must be the same in both. Some actors sleep through their frame ticks, woken by
+// another's change or by an object they wait for being shown: asleep they stop their
+// frame ticks, and the plain walk, which calls them anyway, finds them with nothing to do.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 
 namespace {
@@ -30,9 +33,16 @@ public:
     void onPhysicsTick() override;
     void onFrame() override;
 
+    // Asleep, it does nothing in its frame ticks; it wakes when woken, or on its first
+    // frame tick that finds `awaited` shown.
+    void sleep(GameObject* until);
+    void wake();
+
     World& world;
     const int id;
     const unsigned uses;  // 1: the physics tick, 2: the frame tick
+    bool asleep = false;
+    engine::ObjectRef awaited;
 };
 
 struct World {
@@ -74,7 +84,7 @@ struct World {
             return;
         }
         GameObject& o = *objects[draw(int(objects.size()))];
-        switch (draw(8)) {
+        switch (draw(9)) {
             case 0:
                 makeObject();
                 break;
@@ -97,6 +107,15 @@ struct World {
                 if (!actors.empty()) {
                     Actor& a = *actors[draw(int(actors.size()))];
                     a.setEnabled(!a.enabled());
+                }
+                break;
+            case 7:
+                if (!actors.empty()) {
+                    Actor& a = *actors[draw(int(actors.size()))];
+                    if (a.asleep)
+                        a.wake();
+                    else
+                        a.sleep(chance(50) ? &o : nullptr);
                 }
                 break;
             default:
@@ -144,10 +163,34 @@ void Actor::onPhysicsTick() {
     if (world.chance(5)) world.change();
 }
 
+void Actor::sleep(GameObject* until) {
+    asleep = true;
+    // Waiting for an object that is shown already, it sleeps until woken.
+    if (until && until->activeSelf()) until = nullptr;
+    awaited = until;
+    if (until)
+        stopFrameTicksUntilShown(*until);
+    else
+        stopFrameTicks();
+}
+
+void Actor::wake() {
+    asleep = false;
+    awaited = nullptr;
+    resumeFrameTicks();
+}
+
 void Actor::onFrame() {
     if (!(uses & 2u)) return Component::onFrame();
+    if (asleep) {
+        GameObject* until = awaited.get();
+        if (!until || !until->activeSelf()) return sleep(until);  // nothing to do yet
+        asleep = false;
+    }
     world.log.push_back("frame " + std::to_string(id));
     if (world.chance(5)) world.change();
+    if (world.chance(4))
+        sleep(world.objects.empty() ? nullptr : world.objects[world.draw(int(world.objects.size()))]);
 }
 
 TEST(TickSchedule, StartsAndTicksAsThePlainWalksDo) {
