@@ -118,6 +118,12 @@ void Podium::onFrame() {
     if (results && !record->hasWinner()) over_ = true;
     const bool shown = results && !over_;
     if (panel->activeSelf() != shown) panel->setActive(shown);
+    // Until the results first appear, every frame is this one again (veil and panel hidden,
+    // nothing timed): the whole race long, nothing here has anything to do.
+    if (results)
+        resultsSeen_ = true;
+    else if (!resultsSeen_)
+        stopFrameTicksUntilShown(*continueButton);
     if (!shown) return;
     if (steps_.empty()) build(spawner->marbles.size());
     fill();

@@ -59,6 +59,7 @@ private:
     float shownFor_ = 0.0f;
     float dimFor_ = 0.0f;
     bool over_ = false;
+    bool resultsSeen_ = false;  // the continue button has been shown
 };
 
 }  // namespace game

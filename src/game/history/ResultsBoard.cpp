@@ -101,9 +101,16 @@ void ResultsBoard::refresh() {
 
 void ResultsBoard::onFrame() {
     if (!board || !continueButton || !record || !spawner) return;
-    const bool shown = continueButton->activeSelf() && (!podium || podium->over());
+    const bool results = continueButton->activeSelf();
+    const bool shown = results && (!podium || podium->over());
     if (board->activeSelf() != shown) board->setActive(shown);
     if (shown) refresh();
+    // Until the results first appear the board stays hidden, frame after frame: the whole
+    // race long, nothing here has anything to do.
+    if (results)
+        resultsSeen_ = true;
+    else if (!resultsSeen_)
+        stopFrameTicksUntilShown(*continueButton);
 }
 
 }  // namespace game

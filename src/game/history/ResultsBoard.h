@@ -56,6 +56,7 @@ private:
 
     std::vector<RowView> rows_;
     std::size_t shownFinishes_ = static_cast<std::size_t>(-1);
+    bool resultsSeen_ = false;  // the continue button has been shown
 };
 
 }  // namespace game

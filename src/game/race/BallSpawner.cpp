@@ -107,6 +107,7 @@ void BallSpawner::DestroyCircleCage() {
     if (engine::GameObject* cage = circleCage.get()) scene().destroy(*cage);
     engine::physics::setLayerCollision(kRaceMarbleLayer, kRaceMarbleLayer, true);
     hasCageBeenDestroyed = true;
+    resumeFrameTicks();  // the marbles are released at the next frame tick
 }
 
 engine::GameObject* BallSpawner::GetLeadMarble() const {
@@ -131,6 +132,9 @@ float BallSpawner::ViewZoom() const {
 void BallSpawner::onFrame() {
     if (circleCage.get()) return;
     if (hasCageBeenDestroyed) ReleaseMarbles();
+    // With the cage gone and the marbles released, a race nobody watches (no camera, set
+    // with the scene) has nothing more for this tick: only another opening of a cage would.
+    if (!camera) return stopFrameTicks();
     FollowLead();
 }
 

@@ -66,8 +66,12 @@ void Interstitial::ShowAd() {
 }
 
 void Interstitial::onFrame() {
-    if (adClosed.exchange(false, std::memory_order_acq_rel)) revealLoadingImage();
-    if (adFailed.exchange(false, std::memory_order_acq_rel)) revealLoadingImage();
+    // Looked at before they are taken: an exchange is a locked write of the line every
+    // frame, and the flags are nearly always clear.
+    if (adClosed.load(std::memory_order_acquire) && adClosed.exchange(false, std::memory_order_acq_rel))
+        revealLoadingImage();
+    if (adFailed.load(std::memory_order_acquire) && adFailed.exchange(false, std::memory_order_acq_rel))
+        revealLoadingImage();
 }
 
 void Interstitial::onDestroy() {
