@@ -17,6 +17,12 @@ void Component::setEnabled(bool enabled) {
     if (owner_) owner_->scene().schedule_.startsMayBeDue();  // it may be due to start now
 }
 
+void Component::listenForStays(bool on) {
+    if (on == listensForStays()) return;
+    quietEvents_ = on ? quietEvents_ & ~stayBit : quietEvents_ | stayBit;
+    if (owner_) owner_->hooksChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     if (!enabled_ || destroyed_ || !owner_) return false;
     // Both answers are remembered by the object until the hierarchy changes.

@@ -54,6 +54,13 @@ public:
     virtual void onContactStay(const Contact2D& /*contact*/) { skip(PhysicsEvent::contactStay); }
     virtual void onContactEnd(const Contact2D& /*contact*/) { skip(PhysicsEvent::contactEnd); }
     bool skips(PhysicsEvent e) const { return (skippedEvents_ & (1u << static_cast<unsigned>(e))) != 0; }
+    // Whether the world calls it for `e` now: not skipped, and not quiet on it (see
+    // listenForStays).
+    bool hears(PhysicsEvent e) const {
+        return ((skippedEvents_ | quietEvents_) & (1u << static_cast<unsigned>(e))) == 0;
+    }
+    // False while it is quiet on stays (listenForStays(false)).
+    bool listensForStays() const { return (quietEvents_ & stayBit) == 0; }
     // Never raised by the 2D engine; kept so that components written for a 3D contact
     // compile and are visibly inert.
     virtual void onContact3D() {}
@@ -97,6 +104,14 @@ protected:
     // in another scene. A component that may wake for nothing (the object shown and hidden
     // again before its turn) asks again.
     void stopFrameTicksUntilShown(const GameObject& object);
+    // For a component whose onContactStay has nothing to do for a while (a stay comes
+    // every step for every pair that touches, and most handlers look at only a few of
+    // them): off, the world stops calling it for stays; on, it calls it again from the
+    // next stay it delivers. Takes effect at once, also from inside an event call: a
+    // component that goes quiet before its turn in the event being delivered is passed
+    // over, one that listens again hears from the next event on. The other hooks are not
+    // affected. Components listen from the start.
+    void listenForStays(bool on);
 
 private:
     friend class GameObject;
@@ -122,6 +137,8 @@ private:
     std::uint64_t order_ = 0;
     void skip(PhysicsEvent e) { skippedEvents_ |= 1u << static_cast<unsigned>(e); }
     unsigned skippedEvents_ = 0;
+    static constexpr unsigned stayBit = 1u << static_cast<unsigned>(PhysicsEvent::contactStay);
+    unsigned quietEvents_ = 0;  // a bit per hook, as skippedEvents_
     bool skipsFrame_ = false;
     bool skipsPhysicsTick_ = false;
     // Started, and out of the frame tick list because it stopped its frame ticks (or never

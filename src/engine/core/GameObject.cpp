@@ -188,6 +188,10 @@ void GameObject::markSurvivesSceneChanges() {
     root->survives_ = true;
 }
 
+void GameObject::hooksChanged() {
+    ++hooksVersion_;
+}
+
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;

@@ -142,10 +142,15 @@ public:
     // some of the components (by their place in components()) knows when to be made anew:
     // the count alone could stay the same across a removal and an addition.
     std::uint64_t componentsVersion() const { return componentsVersion_; }
+    // Changes with componentsVersion and whenever one of its components goes quiet on a
+    // physics hook or listens again (Component::listenForStays): the version of a list
+    // kept elsewhere of the components that handle each hook.
+    std::uint64_t hooksVersion() const { return hooksVersion_; }
 
 private:
     friend class Scene;
     friend class TickSchedule;
+    friend class Component;
     // One address per component type: the key of the remembered look-ups.
     template <class T>
     static inline char componentKey = 0;
@@ -161,9 +166,11 @@ private:
     // A component was added or removed: the remembered look-ups no longer hold.
     void componentsChanged() {
         ++componentsVersion_;
+        hooksChanged();
         nearLookups_ = 0;
         moreLookups_.clear();
     }
+    void hooksChanged();
     void remember(const Lookup& lookup) const {
         if (nearLookups_ < lookups_.size())
             lookups_[nearLookups_++] = lookup;
@@ -197,6 +204,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t componentsVersion_ = 1;
+    std::uint64_t hooksVersion_ = 1;
     // The first look-ups live in the object itself, so that the passes over every object
     // of a frame find them without another trip to memory.
     mutable std::array<Lookup, 8> lookups_{};

@@ -6,10 +6,11 @@
 // work (five races of 14 marbles: 48.6 M instructions asking all, 41.0 M with the lists).
 //
 // A component is left out once it is known to skip the hook (its base version ran and
-// marked it, Component::skips); one that has not been called yet (not started, disabled,
-// hidden) stays in, as the plain walk would ask it too. The lists are made anew whenever
-// the object's components change (GameObject::componentsVersion), so they never hold a
-// component the object no longer has.
+// marked it, Component::skips) and while it is quiet on it (Component::listenForStays);
+// one that has not been called yet (not started, disabled, hidden) stays in, as the
+// plain walk would ask it too. The lists are made anew whenever the object's components
+// change or one goes quiet or listens again (GameObject::hooksVersion), so they never
+// hold a component the object no longer has, nor miss one that listens.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -28,12 +29,13 @@ public:
     // The places in object.components(), in their order, of the components that may
     // handle `hook`. Valid until the next call of of() or drop() for this object.
     std::span<const std::uint32_t> of(const GameObject& object, Hook hook) {
-        if (version_ != object.componentsVersion()) build(object);
+        if (version_ != object.hooksVersion()) build(object);
         const auto h = static_cast<std::size_t>(hook);
         return {places_.data() + starts_[h], places_.data() + starts_[h + 1]};
     }
-    // Leaves out of `hook`'s list the components that have turned out to skip it (a no-op
-    // when the object's components changed since: the next of() makes the lists anew).
+    // Leaves out of `hook`'s list the components that have turned out to skip it or are
+    // quiet on it (a no-op when the object's hooks version changed since: the next of()
+    // makes the lists anew).
     void drop(const GameObject& object, Hook hook);
 
 private:

@@ -337,8 +337,9 @@ void PhysicsWorld::dispatchEvents() {
     using Hook = Component::PhysicsEvent;
     // Each component of `body`'s object that may use `hook`, in the object's order; each
     // one's state is looked at when its turn comes, as an earlier one's call may have
-    // changed it. `call(c)` makes the call.
-    auto deliver = [plain = im.plainDelivery](Hook hook, PhysicsBody* body, auto&& call) {
+    // changed it. `call(c)` makes the call. True when the body's list let go of
+    // components that turned out to skip the hook.
+    auto deliver = [plain = im.plainDelivery](Hook hook, PhysicsBody* body, auto&& call) -> bool {
         GameObject& o = *body->object;
         bool objectActive = false, checked = false;
         auto ask = [&](Component& c) {
@@ -358,27 +359,32 @@ void PhysicsWorld::dispatchEvents() {
             }
         };
         if (plain) {
-            // Components added by a call wait for the next event, as with the lists.
+            // Components added by a call wait for the next event, as with the lists, and
+            // so do those that listen again during it: each is asked only if it heard the
+            // hook when the event came to this object.
             const std::size_t n = o.components().size();
+            std::vector<char> heard(n);
+            for (std::size_t i = 0; i < n; ++i) heard[i] = o.components()[i]->hears(hook);
             for (std::size_t i = 0; i < n; ++i) {
                 Component& c = *o.components()[i];
-                if (!c.skips(hook)) ask(c);
+                if (heard[i] && c.hears(hook)) ask(c);
             }
-            return;
+            return false;
         }
         const std::span<const std::uint32_t> places = body->hooks.of(o, hook);
-        if (places.empty()) return;
+        if (places.empty()) return false;
         // A hook left to the base version marks itself skipped when called; the list lets
-        // go of it at the next event.
+        // go of it at the next event. One gone quiet meanwhile is passed over.
         bool learnt = false;
         for (const std::uint32_t i : places) {
             Component& c = *o.components()[i];
-            if (c.skips(hook))
-                learnt = true;
-            else
+            if (c.hears(hook))
                 ask(c);
+            else
+                learnt = learnt || c.skips(hook);
         }
         if (learnt) body->hooks.drop(o, hook);
+        return learnt;
     };
     // Begins (and enters) first, then stays, then ends (and leaves); each in the order
     // the physics reported them, side A before side B. A removal during delivery drops

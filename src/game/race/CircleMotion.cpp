@@ -37,23 +37,34 @@ void CircleMotion::onStart() {
         body->setVelocity({-rotationSpeed, 0.0f});
     engine::physics::setLayerCollision(kRaceMarbleLayer, kRaceMarbleLayer, false);
     engine::physics::setLayerCollision(kRaceMarbleLayer, kRaceIgnoredLayer, false);
+    listenWhileItCanAct();
     startRoutine(DelayCollision());
 }
 
 engine::Routine CircleMotion::DelayCollision() {
     co_await engine::waitSeconds(collisionDelay);
     canCollide = true;
+    listenWhileItCanAct();
+}
+
+void CircleMotion::listenWhileItCanAct() {
+    // Every step brings a stay for each wall and peg a marble rolls on, and a stay can do
+    // something only for a marble timed at its contact's begin: until one is, the world
+    // need not call at all.
+    listenForStays(canCollide && !collisionTimeTracker.empty());
 }
 
 void CircleMotion::onContactBegin(const engine::Contact2D& contact) {
     if (!canCollide || !isRaceMarble(contact)) return;
     collisionTimeTracker.try_emplace(&contact.otherObject(), engine::time::now());
+    listenWhileItCanAct();
 }
 
 void CircleMotion::onContactStay(const engine::Contact2D& contact) {
-    // Every step brings a stay for each wall and peg a marble rolls on: only a marble timed
-    // at its contact's begin is in the tracker, so an empty tracker (nearly always) or an
-    // object not in it ends the look before the tag is compared; the tag is checked after.
+    // Only a marble timed at its contact's begin is in the tracker, so an empty tracker or
+    // an object not in it ends the look before the tag is compared; the tag is checked
+    // after. (The world calls only while the tracker holds one, unless the fields were set
+    // from outside.)
     if (!canCollide || collisionTimeTracker.empty() || !contact.otherCollider) return;
     auto it = collisionTimeTracker.find(&contact.otherObject());
     if (it == collisionTimeTracker.end()) return;
@@ -68,11 +79,13 @@ void CircleMotion::onContactStay(const engine::Contact2D& contact) {
     if (auto* body = gameObject().getComponent<engine::Rigidbody2D>())
         body->addImpulse(dir * -forceAppliedOnStuck);
     collisionTimeTracker.erase(it);
+    listenWhileItCanAct();
 }
 
 void CircleMotion::onContactEnd(const engine::Contact2D& contact) {
     if (!canCollide || !isRaceMarble(contact)) return;
     collisionTimeTracker.erase(&contact.otherObject());
+    listenWhileItCanAct();
 }
 
 }  // namespace game

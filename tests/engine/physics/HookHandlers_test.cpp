@@ -2,8 +2,9 @@
 // stays taken as the front of the touching pairs), against the plain walk of every
 // component and every pair (PhysicsWorld::deliverByPlainWalk): two scenes take the
 // same seeded sequence of marbles dropped onto pegs, walls and trigger zones, with
-// listeners added, enabled and disabled, objects shown, hidden and removed (and new ones
-// made in their place), colliders made anew, between steps and from inside the calls.
+// listeners added, enabled and disabled, gone quiet on stays and listening again, objects
+// shown, hidden and removed (and new ones made in their place), colliders made anew,
+// between steps and from inside the calls.
 // Every call that every listener gets must be the same in both, in the same order.
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ public:
     void onContactBegin(const Contact2D& contact) override;
     void onContactStay(const Contact2D& contact) override;
     void onContactEnd(const Contact2D& contact) override;
+    void switchStays() { listenForStays(!listensForStays()); }
 
 private:
     // Logs the call when the hook is one it uses.
@@ -81,6 +83,7 @@ struct DeliveryWorld {
     void listen(GameObject& o) {
         Listener& l = o.addComponent<Listener>(*this, nextId++, static_cast<unsigned>(draw(32)));
         if (chance(15)) l.setEnabled(false);
+        if (chance(15)) l.switchStays();
         listeners.push_back(&l);
     }
     void addListeners(GameObject& o) {
@@ -107,6 +110,13 @@ struct DeliveryWorld {
         objects.push_back(&o);
     }
 
+    void switchStaysOf(GameObject& o) {
+        std::vector<Listener*> mine;
+        for (Listener* l : listeners)
+            if (&l->gameObject() == &o) mine.push_back(l);
+        if (!mine.empty()) mine[draw(int(mine.size()))]->switchStays();
+    }
+
     // One random change of the scene.
     void change() {
         if (++depth > 2) {
@@ -114,7 +124,7 @@ struct DeliveryWorld {
             return;
         }
         GameObject& o = *objects[draw(int(objects.size()))];
-        switch (draw(10)) {
+        switch (draw(12)) {
             case 0:
                 marble();
                 break;
@@ -132,6 +142,10 @@ struct DeliveryWorld {
                     Listener& l = *listeners[draw(int(listeners.size()))];
                     l.setEnabled(!l.enabled());
                 }
+                break;
+            case 10:
+            case 11:
+                if (!listeners.empty()) listeners[draw(int(listeners.size()))]->switchStays();
                 break;
             case 7:
                 // Made anew at once: its contacts end now, and begin again in a later step.
@@ -171,6 +185,9 @@ bool Listener::heard(Hook hook, const char* what, const Collider2D& other, const
                 std::to_string(contact->normal.y);
     world_.log.push_back(std::move(line));
     if (world_.chance(4)) world_.change();
+    // Now and then a listener of the same object goes quiet or listens again before or
+    // after its own turn in the event being delivered.
+    if (world_.chance(8)) world_.switchStaysOf(gameObject());
     return true;
 }
 

@@ -103,6 +103,45 @@ TEST_F(CageRulesTest, StuckPushComesOnlyAfterMoreThanOneSecondOfATimedMarbleCont
     EXPECT_FLOAT_EQ(pushX(), 0.0f);
 }
 
+TEST_F(CageRulesTest, StaysReachTheMotionOnlyWhileATimedMarbleCanBePushedAway) {
+    engine::GameObject& self = body("self", {0, 0});
+    engine::GameObject& other = body("other", {3, 0});
+    game::CircleMotion* motion;
+    {
+        engine::Scene::BuildScope scope(scene());
+        motion = &self.addComponent<game::CircleMotion>();
+        motion->random = std::make_shared<engine::Random>(3);
+    }
+    frames(1, 0.25f);
+    EXPECT_FALSE(motion->listensForStays()) << "collisions are still off";
+    frames(20, 0.25f);
+    ASSERT_TRUE(motion->canCollide);
+    EXPECT_FALSE(motion->listensForStays()) << "no marble is timed";
+    self.transform().localPosition = {0, 0, 0};
+    rb(self).setVelocity({0, 0});
+    other.transform().localPosition = {0.7f, 0, 0};
+
+    // The other marble comes in and keeps pressing: its begin is timed, and its stays
+    // push the motion's marble away once they have lasted more than a second.
+    engine::physics::setLayerCollision(3, 3, true);
+    rb(other).setBodyType(engine::BodyType::kinematicBody);
+    rb(other).setVelocity({-0.5f, 0});
+    frames(2, 0.25f);
+    EXPECT_EQ(motion->collisionTimeTracker.size(), 1u);
+    EXPECT_TRUE(motion->listensForStays());
+    EXPECT_NEAR(rb(self).velocity().x, -0.5f, 0.05f) << "pushed along, not away";
+    frames(5, 0.25f);
+    EXPECT_LT(rb(self).velocity().x, -4.0f) << "the stuck push";
+    EXPECT_TRUE(motion->collisionTimeTracker.empty());
+    EXPECT_FALSE(motion->listensForStays());
+
+    // A begin and an end of a timed marble outside the world switch it likewise.
+    motion->onContactBegin(contact(self, other));
+    EXPECT_TRUE(motion->listensForStays());
+    motion->onContactEnd(contact(self, other));
+    EXPECT_FALSE(motion->listensForStays());
+}
+
 TEST_F(CageRulesTest, MarblesPassThroughEachOtherInTheCageAndCollideOnceItOpens) {
     engine::GameObject& a = body("a", {0, 0});
     engine::GameObject& b = body("b", {3, 0});
