@@ -190,6 +190,7 @@ void GameObject::markSurvivesSceneChanges() {
 
 void GameObject::hooksChanged() {
     ++hooksVersion_;
+    ++scene_->hooksVersion_;
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {

@@ -379,6 +379,7 @@ void Scene::compactRegistries() {
 void Scene::registerTree(GameObject& object) {
     object.scene_ = this;
     object.stateVersion_ = 0;  // worked out against the other scene's versions
+    ++hooksVersion_;
     objects_.push_back(&object);
     if (object.tagged_) listTagged(object);
     for (auto& c : object.components_)
@@ -398,6 +399,7 @@ void Scene::moveSurvivorsTo(Scene& next) {
         }
     }
     if (moving.empty()) return;
+    ++hooksVersion_;
     std::unordered_set<Component*> moved;
     for (auto& root : moving) {
         std::vector<GameObject*> stack{root.get()};

@@ -76,6 +76,10 @@ public:
     // Grows whenever an object's active flag, removal mark or parent changes: while it stays
     // the same, so does every object's activeInHierarchy.
     std::uint64_t hierarchyVersion() const { return schedule_.hierarchyVersion(); }
+    // Grows whenever one of its objects' hooksVersion changes and whenever objects come in
+    // from another scene or leave for one: while it stays the same, every list of the
+    // components that handle a physics hook on its objects still holds.
+    std::uint64_t hooksVersion() const { return hooksVersion_; }
 
     PhysicsSimulation* physics() const { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSimulation> physics);
@@ -162,6 +166,7 @@ private:
     Routine::Handle running_;
     int buildDepth_ = 0;
     bool unloading_ = false;
+    std::uint64_t hooksVersion_ = 1;
 };
 
 }  // namespace engine

@@ -73,6 +73,9 @@ public:
     // The components of the object that may handle each event hook (a course body holds
     // hundreds of colliders, a marble many components, and most of them handle none).
     HookHandlers hooks;
+    // Whether its stay list held a component when the world last looked at every body's
+    // (PhysicsWorld::Impl::staysAt).
+    bool hearsStays = true;
 };
 
 namespace physics {

@@ -81,7 +81,20 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     void bodiesChanged() {
         activityScene = nullptr;
         movingStale = true;
+        staysScene = nullptr;
     }
+    // The stays' shortcut: the scene whose hooks version (Scene::hooksVersion) every body's
+    // stay list was last looked at (null: look again; also when the bodies' objects were
+    // not all in one scene), that version, and how many bodies had a stay handler then
+    // (PhysicsBody::hearsStays). While that version stays and no body comes or goes, a
+    // pair whose two bodies have none needs no delivery, and with none at all neither does
+    // the whole phase.
+    const Scene* staysScene = nullptr;
+    std::uint64_t staysAt = 0;
+    std::size_t bodiesHearingStays = 0;
+    // Looks at every body's stay list again if the shortcut no longer holds; false when it
+    // cannot be had (bodies of more than one scene).
+    bool stayListenersKnown(const Scene& scene);
     // The live worlds of the session it was made in (it leaves that list whatever runs then).
     std::vector<PhysicsWorld*>* liveList = nullptr;
     // The layer switches of that session (see sessionLayerRows).

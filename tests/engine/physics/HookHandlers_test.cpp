@@ -186,8 +186,11 @@ bool Listener::heard(Hook hook, const char* what, const Collider2D& other, const
     world_.log.push_back(std::move(line));
     if (world_.chance(4)) world_.change();
     // Now and then a listener of the same object goes quiet or listens again before or
-    // after its own turn in the event being delivered.
-    if (world_.chance(8)) world_.switchStaysOf(gameObject());
+    // after its own turn in the event being delivered, or one of another object before
+    // that object's turn in a later pair.
+    if (world_.chance(8))
+        world_.switchStaysOf(world_.chance(50) ? gameObject()
+                                               : *world_.objects[world_.draw(int(world_.objects.size()))]);
     return true;
 }
 
