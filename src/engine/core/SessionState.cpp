@@ -9,8 +9,16 @@ namespace engine {
 namespace {
 
 // The states bound to this thread, oldest first, and the last of them (read on every
-// look-up of time, so kept apart from the list).
-thread_local std::vector<SessionState*>* boundStack = nullptr;
+// look-up of time, so kept apart from the list). A state bound again while it is the last
+// counts one more on its entry instead of taking another: every frame binds the session it
+// runs in twice (the session's frame, the runtime's), and it is nearly always bound already,
+// so the frame's bindings cost a count instead of a search of the list at their end. The
+// list stands for the plain one with each entry written out `1 + again` times.
+struct Binding {
+    SessionState* state;
+    std::size_t again = 0;
+};
+thread_local std::vector<Binding>* boundStack = nullptr;
 thread_local SessionState* bound = nullptr;
 // A state of this thread's own, for a thread that reached for state without a session.
 thread_local std::unique_ptr<SessionState> strayState;
@@ -29,24 +37,35 @@ Registry& registry() {
     return *r;
 }
 
-std::vector<SessionState*>& stack() {
+std::vector<Binding>& stack() {
     if (!boundStack) {
-        static thread_local std::vector<SessionState*> own;
+        static thread_local std::vector<Binding> own;
         boundStack = &own;
     }
     return *boundStack;
 }
 
 void push(SessionState& state) {
-    stack().push_back(&state);
+    // `bound` is the last entry's state, so the list is there when it is this one.
+    if (bound == &state) {
+        ++boundStack->back().again;
+        return;
+    }
+    stack().push_back({&state});
     bound = &state;
 }
 
+// Takes out the latest binding of `state`.
 void pop(SessionState& state) {
-    std::vector<SessionState*>& s = stack();
-    auto it = std::find(s.rbegin(), s.rend(), &state);
-    if (it != s.rend()) s.erase(std::next(it).base());
-    bound = s.empty() ? nullptr : s.back();
+    std::vector<Binding>& s = stack();
+    auto it = std::find_if(s.rbegin(), s.rend(), [&](const Binding& b) { return b.state == &state; });
+    if (it == s.rend()) return;
+    if (it->again > 0) {
+        --it->again;
+        return;
+    }
+    s.erase(std::next(it).base());
+    bound = s.empty() ? nullptr : s.back().state;
 }
 
 }  // namespace
@@ -68,9 +87,9 @@ SessionState::~SessionState() {
     }
     // A binding left behind would point at a state that is gone.
     if (boundStack) {
-        std::vector<SessionState*>& s = *boundStack;
-        s.erase(std::remove(s.begin(), s.end(), this), s.end());
-        bound = s.empty() ? nullptr : s.back();
+        std::vector<Binding>& s = *boundStack;
+        std::erase_if(s, [&](const Binding& b) { return b.state == this; });
+        bound = s.empty() ? nullptr : s.back().state;
     }
 }
 

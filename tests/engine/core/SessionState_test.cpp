@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -63,6 +67,58 @@ TEST_F(SessionStateTest, EachThreadRunsTheStateBoundToItAndTheBindingsNest) {
     EXPECT_EQ(&SessionState::current(), &b);
     b.unbind();
     EXPECT_EQ(&SessionState::current(), &SessionState::process());
+}
+
+// The thread's bindings against the plain list of them: seeded sequences of scoped and
+// open bindings of three states, taken out in and out of order, bound again on top of
+// themselves or under others; after each step the thread runs the last of the list.
+TEST_F(SessionStateTest, TheBindingsOfAThreadFollowThePlainListOfThem) {
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        SessionState states[3];
+        std::vector<SessionState*> plain;  // every binding, oldest first
+        std::vector<std::pair<SessionState*, std::unique_ptr<SessionState::Bind>>> scopes;
+        const auto takeOutLatest = [&](SessionState* s) {
+            auto it = std::find(plain.rbegin(), plain.rend(), s);
+            if (it != plain.rend()) plain.erase(std::next(it).base());
+        };
+        for (int step = 0; step < 60; ++step) {
+            SessionState* s = &states[draw(3)];
+            // Mostly the state bound last again, as a frame binds its own session.
+            if (!plain.empty() && draw(2) == 0) s = plain.back();
+            switch (draw(4)) {
+                case 0:
+                    scopes.emplace_back(s, std::make_unique<SessionState::Bind>(*s));
+                    plain.push_back(s);
+                    break;
+                case 1:
+                    s->bind();
+                    plain.push_back(s);
+                    break;
+                case 2:
+                    s->unbind();
+                    takeOutLatest(s);
+                    break;
+                default:
+                    // A scope ends, the latest one or another.
+                    if (!scopes.empty()) {
+                        const auto at =
+                            scopes.begin() + (draw(2) ? int(scopes.size()) - 1 : draw(int(scopes.size())));
+                        takeOutLatest(at->first);
+                        scopes.erase(at);
+                    }
+                    break;
+            }
+            ASSERT_EQ(SessionState::boundOrNull(), plain.empty() ? nullptr : plain.back())
+                << "seed " << seed << ", step " << step;
+        }
+        while (!plain.empty()) {
+            plain.back()->unbind();
+            plain.pop_back();
+        }
+        scopes.clear();
+    }
 }
 
 TEST_F(SessionStateTest, TwoThreadsRunTwoClocksAtOnce) {
