@@ -76,6 +76,13 @@ public:
     void invoke(const std::string& name, float delaySeconds);
     bool hasCall(const std::string& name) const { return calls_.count(name) != 0; }
 
+    // Undoes stopFrameTicks: the component is back in the frame ticks in its place in
+    // creation order, in the loop under way when its turn there is still to come, else
+    // from the next loop on. For a component that sleeps between rare moments, woken by
+    // whatever brings the moment (a component asleep has nothing to do in its ticks, so a
+    // wake for nothing costs one tick and changes nothing).
+    void resumeFrameTicks();
+
     bool started() const { return started_; }
     // Its place in creation order across the process (later components compare greater).
     std::uint64_t order() const { return order_; }
@@ -94,10 +101,6 @@ protected:
     void stopPhysicsTicks() { skipsPhysicsTick_ = true; }
     // Likewise for onFrame: the schedule takes it out of the frame ticks after this tick.
     void stopFrameTicks() { skipsFrame_ = true; }
-    // Undoes stopFrameTicks: the component is back in the frame ticks in its place in
-    // creation order, in the loop under way when its turn there is still to come, else
-    // from the next loop on. For a component that sleeps between rare moments.
-    void resumeFrameTicks();
     // For a component whose onFrame has nothing to do while `object` stays hidden: it
     // leaves the frame ticks after this tick and resumes them when `object`'s own active
     // flag is next set. Refused (it keeps ticking) when `object` is active already or lives

@@ -7,7 +7,12 @@
 namespace game {
 
 void BackNavigation::onFrame() {
-    if (!engine::backbutton::pressed()) return;
+    if (!engine::backbutton::pressed()) {
+        // Frame after frame there is nothing to do until a press, which wakes this tick.
+        stopFrameTicks();
+        engine::backbutton::waitForPress(*this);
+        return;
+    }
     for (const Step& step : steps) {
         if (!step.screen || !step.screen->activeInHierarchy()) continue;
         if (step.back && step.back->gameObject().activeInHierarchy() && step.back->isActiveAndEnabled())
@@ -16,6 +21,10 @@ void BackNavigation::onFrame() {
             step.action();
         return;
     }
+}
+
+void BackNavigation::onDestroy() {
+    engine::backbutton::stopWaiting(*this);
 }
 
 }  // namespace game

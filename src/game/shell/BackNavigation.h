@@ -28,6 +28,7 @@ public:
     std::vector<Step> steps;
 
     void onFrame() override;
+    void onDestroy() override;
 };
 
 }  // namespace game
