@@ -73,9 +73,10 @@ public:
     // The components of the object that may handle each event hook (a course body holds
     // hundreds of colliders, a marble many components, and most of them handle none).
     HookHandlers hooks;
-    // Whether its stay list held a component when the world last looked at every body's
-    // (PhysicsWorld::Impl::staysAt).
+    // Whether its stay list held a component at the scene's hooks version `staysLookedAt`
+    // (0: never looked at; see PhysicsWorld::Impl::hearsStays).
     bool hearsStays = true;
+    std::uint64_t staysLookedAt = 0;
 };
 
 namespace physics {

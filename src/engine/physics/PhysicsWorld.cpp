@@ -337,9 +337,8 @@ void PhysicsWorld::dispatchEvents() {
     using Hook = Component::PhysicsEvent;
     // Each component of `body`'s object that may use `hook`, in the object's order; each
     // one's state is looked at when its turn comes, as an earlier one's call may have
-    // changed it. `call(c)` makes the call. True when the body's list let go of
-    // components that turned out to skip the hook.
-    auto deliver = [plain = im.plainDelivery](Hook hook, PhysicsBody* body, auto&& call) -> bool {
+    // changed it. `call(c)` makes the call.
+    auto deliver = [plain = im.plainDelivery](Hook hook, PhysicsBody* body, auto&& call) {
         GameObject& o = *body->object;
         bool objectActive = false, checked = false;
         auto ask = [&](Component& c) {
@@ -369,10 +368,10 @@ void PhysicsWorld::dispatchEvents() {
                 Component& c = *o.components()[i];
                 if (heard[i] && c.hears(hook)) ask(c);
             }
-            return false;
+            return;
         }
         const std::span<const std::uint32_t> places = body->hooks.of(o, hook);
-        if (places.empty()) return false;
+        if (places.empty()) return;
         // A hook left to the base version marks itself skipped when called; the list lets
         // go of it at the next event. One gone quiet meanwhile is passed over.
         bool learnt = false;
@@ -384,7 +383,6 @@ void PhysicsWorld::dispatchEvents() {
                 learnt = learnt || c.skips(hook);
         }
         if (learnt) body->hooks.drop(o, hook);
-        return learnt;
     };
     // Begins (and enters) first, then stays, then ends (and leaves); each in the order
     // the physics reported them, side A before side B. A removal during delivery drops
@@ -423,75 +421,54 @@ void PhysicsWorld::dispatchEvents() {
     };
     for (const auto& e : events)
         if (e.kind == Impl::Kind::begin) eventOnBothSides(e, Hook::contactBegin, Hook::triggerEnter);
+    // The pairs that touched before this step, as they are now: a call may end contacts
+    // (a collider changed is made anew at once), which must not change the list walked.
+    std::vector<Impl::Pair>& stays = im.stays;
+    stays.clear();
+    if (im.plainDelivery) {
+        for (const Impl::Pair& p : im.touching)
+            if (p.since < im.stepSerial) stays.push_back(p);
+    } else {
+        // Pairs join the list only at its end, as they begin, and a step's number only
+        // grows: those that began before this step are the list's front, copied whole.
+        const auto firstNew =
+            std::partition_point(im.touching.begin(), im.touching.end(),
+                                 [&](const Impl::Pair& p) { return p.since < im.stepSerial; });
+        stays.assign(im.touching.begin(), firstNew);
+    }
     // Most pairs touch a wall or a peg with no stay handler and a marble whose handler has
-    // nothing to do (it goes quiet): while no body's stay list changed, such a pair is
-    // passed over on two flags of the bodies' records, without a look at their objects.
-    const Scene* scene = im.bodies.empty() ? nullptr : &im.bodies.front()->object->scene();
-    const bool shortcut = scene && !im.plainDelivery;
-    auto deliverStays = [&] {
-        // The pairs that touched before this step, as they are now: a call may end contacts
-        // (a collider changed is made anew at once), which must not change the list walked.
-        std::vector<Impl::Pair>& stays = im.stays;
-        stays.clear();
-        if (im.plainDelivery) {
-            for (const Impl::Pair& p : im.touching)
-                if (p.since < im.stepSerial) stays.push_back(p);
-        } else {
-            // Pairs join the list only at its end, as they begin, and a step's number only
-            // grows: those that began before this step are the list's front, copied whole.
-            const auto firstNew =
-                std::partition_point(im.touching.begin(), im.touching.end(),
-                                     [&](const Impl::Pair& p) { return p.since < im.stepSerial; });
-            stays.assign(im.touching.begin(), firstNew);
+    // nothing to do (it goes quiet): such a pair is passed over on the bodies' records.
+    const Scene* scene = !im.plainDelivery && !stays.empty() && im.staysShortcut() ? im.staysScene : nullptr;
+    // A stay tells no point; its normal is the unknown one, turned round for side B.
+    const Vec2 unknownNormalB = Vec2{} * -1.0f;
+    for (const Impl::Pair& p : stays) {
+        if (p.trigger) continue;  // a trigger has its enter and leave alone
+        if (scene) {
+            // Read for each pair: a call may have changed a list, of any body.
+            const std::uint64_t version = scene->hooksVersion();
+            const bool heardA = im.hearsStays(*p.bodyA, version);
+            if (!im.hearsStays(*p.bodyB, version) && !heardA) continue;
         }
-        // A stay tells no point; its normal is the unknown one, turned round for side B.
-        const Vec2 unknownNormalB = Vec2{} * -1.0f;
-        // A body's list that let go of components may have become empty: its flag and the
-        // count follow, so that they stay what a new look would find.
-        auto relook = [&](PhysicsBody& pb) {
-            const bool hears = !pb.hooks.of(*pb.object, Hook::contactStay).empty();
-            if (hears == pb.hearsStays) return;
-            pb.hearsStays = hears;
-            im.bodiesHearingStays += hears ? 1 : 0;
-            im.bodiesHearingStays -= hears ? 0 : 1;
-        };
-        for (const Impl::Pair& p : stays) {
-            if (p.trigger) continue;  // a trigger has its enter and leave alone
-            // A call may have changed a list (of any body): the flags are looked at again then.
-            const bool known = shortcut && im.stayListenersKnown(*scene);
-            if (known && !p.bodyA->hearsStays && !p.bodyB->hearsStays) continue;
-            if (deliver(Hook::contactStay, p.bodyA,
-                        [&](Component& c) {
-                            c.onContactStay(Contact2D{p.a, p.b, {}, {}});
-                        }) &&
-                known)
-                relook(*p.bodyA);
-            if (deliver(Hook::contactStay, p.bodyB,
-                        [&](Component& c) {
-                            c.onContactStay(Contact2D{p.b, p.a, {}, unknownNormalB});
-                        }) &&
-                known)
-                relook(*p.bodyB);
-        }
-    };
-    if (!shortcut || !im.stayListenersKnown(*scene) || im.bodiesHearingStays != 0) deliverStays();
+        deliver(Hook::contactStay, p.bodyA, [&](Component& c) {
+            c.onContactStay(Contact2D{p.a, p.b, {}, {}});
+        });
+        deliver(Hook::contactStay, p.bodyB, [&](Component& c) {
+            c.onContactStay(Contact2D{p.b, p.a, {}, unknownNormalB});
+        });
+    }
     for (const auto& e : events)
         if (e.kind == Impl::Kind::end) eventOnBothSides(e, Hook::contactEnd, Hook::triggerLeave);
 }
 
-bool PhysicsWorld::Impl::stayListenersKnown(const Scene& scene) {
-    if (staysScene == &scene && staysAt == scene.hooksVersion()) return true;
-    bool oneScene = true;
-    bodiesHearingStays = 0;
+bool PhysicsWorld::Impl::staysShortcut() {
+    if (staysScene) return true;
+    const Scene& scene = bodies.front()->object->scene();
     for (auto& owned : bodies) {
-        PhysicsBody& pb = *owned;
-        oneScene = oneScene && &pb.object->scene() == &scene;
-        pb.hearsStays = !pb.hooks.of(*pb.object, Component::PhysicsEvent::contactStay).empty();
-        bodiesHearingStays += pb.hearsStays ? 1 : 0;
+        if (&owned->object->scene() != &scene) return false;
+        owned->staysLookedAt = 0;  // looked at against another scene's versions, if at all
     }
-    staysScene = oneScene ? &scene : nullptr;
-    staysAt = scene.hooksVersion();
-    return oneScene;
+    staysScene = &scene;
+    return true;
 }
 
 void PhysicsWorld::refilterLayers(int a, int b) {

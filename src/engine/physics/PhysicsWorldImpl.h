@@ -83,18 +83,21 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         movingStale = true;
         staysScene = nullptr;
     }
-    // The stays' shortcut: the scene whose hooks version (Scene::hooksVersion) every body's
-    // stay list was last looked at (null: look again; also when the bodies' objects were
-    // not all in one scene), that version, and how many bodies had a stay handler then
-    // (PhysicsBody::hearsStays). While that version stays and no body comes or goes, a
-    // pair whose two bodies have none needs no delivery, and with none at all neither does
-    // the whole phase.
+    // The scene of every body's object, for the stays' shortcut (null: look again; also
+    // when they were not all in one scene, and then the shortcut is off).
     const Scene* staysScene = nullptr;
-    std::uint64_t staysAt = 0;
-    std::size_t bodiesHearingStays = 0;
-    // Looks at every body's stay list again if the shortcut no longer holds; false when it
-    // cannot be had (bodies of more than one scene).
-    bool stayListenersKnown(const Scene& scene);
+    // Whether the stays of `pb` may reach a component: its stay list is looked at again
+    // only when the scene's hooks version (Scene::hooksVersion) has changed since it was
+    // last, so a pair whose two bodies have none is passed over on their records alone.
+    bool hearsStays(PhysicsBody& pb, std::uint64_t hooksVersion) {
+        if (pb.staysLookedAt != hooksVersion) {
+            pb.hearsStays = !pb.hooks.of(*pb.object, Component::PhysicsEvent::contactStay).empty();
+            pb.staysLookedAt = hooksVersion;
+        }
+        return pb.hearsStays;
+    }
+    // Finds staysScene again after bodies came or went; false when the shortcut is off.
+    bool staysShortcut();
     // The live worlds of the session it was made in (it leaves that list whatever runs then).
     std::vector<PhysicsWorld*>* liveList = nullptr;
     // The layer switches of that session (see sessionLayerRows).
