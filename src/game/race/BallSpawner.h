@@ -38,8 +38,8 @@ public:
     engine::GameObject* myObject = nullptr;  // the spawn point
     engine::ObjectRef circleCage;            // the start cage
     engine::Template raceMarbleTemplate;
-    engine::GameObject* camera =
-        nullptr;  // the follow camera's object, set with the scene (none: nothing follows)
+    // The follow camera's object, set with the scene (none: nothing follows).
+    engine::GameObject* camera = nullptr;
     engine::Camera* mainCamera = nullptr;  // the camera fitted to the screen
     // The screen's pixel size for the fit (the 9:16 reference when unset).
     std::function<engine::Vec2()> screenSize;
